@@ -1,0 +1,16 @@
+#include "app/ErrorText.h"
+
+#include "app/ConfigurationError.h"
+#include "data/DatabaseError.h"
+#include "data/DatasetError.h"
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* c = dynamic_cast<const ConfigurationError*>(&e))
+        return c->message();
+    if (const auto* d = dynamic_cast<const DatabaseError*>(&e))
+        return d->message();
+    if (const auto* s = dynamic_cast<const DatasetError*>(&e))
+        return s->message();
+    return QString::fromUtf8(e.what());
+}

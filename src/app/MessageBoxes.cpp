@@ -1,0 +1,20 @@
+#include "app/MessageBoxes.h"
+
+#include "app/QtMessageBoxes.h"
+
+namespace {
+
+MessageBoxes* installedBoxes = nullptr;
+
+} // namespace
+
+MessageBoxes& MessageBoxes::current()
+{
+    static QtMessageBoxes real;
+    return installedBoxes ? *installedBoxes : real;
+}
+
+void MessageBoxes::install(MessageBoxes* boxes)
+{
+    installedBoxes = boxes;
+}

@@ -1,0 +1,51 @@
+#include "app/QtMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+int showBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+            QWidget* parent)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    // Database error texts may hold '<' and '&'; they are shown as they are.
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    return box.exec();
+}
+
+} // namespace
+
+QString QtMessageBoxes::applicationTitle()
+{
+    QString title = QApplication::applicationDisplayName();
+    if (title.isEmpty())
+        title = QApplication::applicationName();
+    return title.isEmpty() ? QStringLiteral("ZEP3") : title;
+}
+
+void QtMessageBoxes::error(QWidget* parent, const QString& text)
+{
+    showBox(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
+void QtMessageBoxes::information(QWidget* parent, const QString& text)
+{
+    showBox(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
+bool QtMessageBoxes::confirmDeletion(QWidget* parent, const QString& question)
+{
+    // No is the default, so that a stray Enter deletes nothing; Escape and
+    // closing the box answer No as well.
+    const int answer = showBox(QMessageBox::NoIcon, QStringLiteral("Potwierdź usunięcie"), question,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, parent);
+    return answer == QMessageBox::Yes;
+}
+
+void QtMessageBoxes::plain(QWidget* parent, const QString& text)
+{
+    showBox(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, QMessageBox::Ok, parent);
+}

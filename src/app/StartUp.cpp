@@ -1,0 +1,42 @@
+#include "app/StartUp.h"
+
+#include "app/ConfigurationError.h"
+#include "app/ConnectionSettingsFile.h"
+#include "app/ErrorText.h"
+#include "app/MessageBoxes.h"
+#include "app/TMainForm.h"
+#include "data/TZEPMainDataModule.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include <memory>
+
+
+void StartUp::initialiseToolkit(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("ZEP3"));
+    app.setApplicationDisplayName(QStringLiteral("ZEP3"));
+    // Tahoma is not on Linux desktops; the metric-compatible fonts stand in.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    app.setFont(QFont(QStringLiteral("Tahoma"), 8));
+}
+
+int StartUp::run(QApplication& app)
+{
+    initialiseToolkit(app);
+    try {
+        const ConnectionSettings settings = ConnectionSettingsFile::load(ConnectionSettingsFile::locate());
+        TZEPMainDataModule dataModule(settings);
+        TMainForm mainForm;
+        mainForm.show();
+        app.exec();
+    } catch (const std::exception& e) {
+        MessageBoxes::current().error(nullptr, errorText(e));
+    } catch (...) {
+        MessageBoxes::current().error(nullptr, QString());
+    }
+    return 0;
+}

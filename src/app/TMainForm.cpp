@@ -1,0 +1,84 @@
+#include "app/TMainForm.h"
+
+#include "ui_TMainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QWidget* makePage(const QString& objectName)
+{
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    return page;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    tabSheetProwadzacy_ = makePage(QStringLiteral("TabSheetProwadzacy"));
+    tabSheetPrzedmiot_ = makePage(QStringLiteral("TabSheetPrzedmiot"));
+    tabSheetRaporty_ = makePage(QStringLiteral("TabSheetRaporty"));
+    tabSheetHaslo_ = makePage(QStringLiteral("TabSheetHaslo"));
+    QTabWidget* pages = ui->PageControlMainForm;
+    pages->addTab(tabSheetProwadzacy_, QStringLiteral("Prowadzący"));
+    pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
+    pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
+    pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
+    connect(pages, &QTabWidget::currentChanged, this, &TMainForm::pageShown);
+
+    resize(958, 836);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::setSesja(const Sesja* sesja) { sesja_ = sesja; }
+
+QTabWidget* TMainForm::PageControlMainForm() const { return ui->PageControlMainForm; }
+
+void TMainForm::setPageVisible(QWidget* page, bool visible)
+{
+    QTabWidget* pages = ui->PageControlMainForm;
+    pages->setTabVisible(pages->indexOf(page), visible);
+}
+
+bool TMainForm::isPageVisible(QWidget* page) const
+{
+    QTabWidget* pages = ui->PageControlMainForm;
+    return pages->isTabVisible(pages->indexOf(page));
+}
+
+void TMainForm::pageShown(int index)
+{
+    QWidget* page = ui->PageControlMainForm->widget(index);
+    if (page == tabSheetProwadzacy_)
+        TabSheetProwadzacyShow();
+    else if (page == tabSheetPrzedmiot_)
+        TabSheetPrzedmiotShow();
+}
+
+void TMainForm::TabSheetProwadzacyShow()
+{
+    // The staff page opens its datasets here.
+}
+
+void TMainForm::TabSheetPrzedmiotShow()
+{
+    // The courses page opens its datasets here.
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // FormClose: the program ends now; pending edits are dropped unasked.
+    event->accept();
+    QCoreApplication::quit();
+}

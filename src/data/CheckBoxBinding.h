@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class DataSource;
+class QCheckBox;
+
+// Binds a check box to a numeric field holding 1 when ticked and 0 when not.
+class CheckBoxBinding : public QObject {
+    Q_OBJECT
+public:
+    CheckBoxBinding(DataSource& source, const QString& field, QCheckBox* box);
+
+private:
+    void show();
+
+    DataSource& source_;
+    QString field_;
+    QPointer<QCheckBox> box_;
+    bool storing_ = false;
+};

@@ -1,0 +1,244 @@
+#include "data/DatabaseConnection.h"
+
+#include "data/DatabaseError.h"
+#include "data/NamedParameters.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QUuid>
+
+namespace {
+
+DatabaseError errorOf(const QSqlError& error, const QString& context = {})
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    if (!context.isEmpty())
+        text = context + u'\n' + text;
+    return DatabaseError(text, error.nativeErrorCode().toInt());
+}
+
+// Values spliced into the session set-up and connect options must not be
+// able to change what those statements do.
+void requirePlainWord(const QString& value, const QString& what)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!word.match(value).hasMatch())
+        throw DatabaseError(QStringLiteral("Nieprawidłowa wartość ustawienia %1: „%2”.").arg(what, value));
+}
+
+void requireNoSeparator(const QString& value, const QString& what)
+{
+    if (value.contains(u';') || value.contains(u'='))
+        throw DatabaseError(QStringLiteral("Ustawienie %1 nie może zawierać znaków „;” ani „=”.").arg(what));
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(ConnectionSettings settings, const QString& name)
+    : settings_(std::move(settings)),
+      name_(name + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name_);
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QString DatabaseConnection::connectOptions() const
+{
+    QStringList options;
+    // Affected rows count matched rows, so an update that writes the values
+    // already stored still proves the row was found.
+    options << QStringLiteral("CLIENT_FOUND_ROWS=1") << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    if (!settings_.socket.isEmpty()) {
+        requireNoSeparator(settings_.socket, QStringLiteral("socket"));
+        options << QStringLiteral("UNIX_SOCKET=") + settings_.socket;
+    }
+    if (settings_.compression)
+        options << QStringLiteral("CLIENT_COMPRESS=1");
+    if (settings_.ssl) {
+        const std::pair<const char*, const QString*> files[] = {
+            {"SSL_CA", &settings_.sslCa}, {"SSL_CERT", &settings_.sslCert}, {"SSL_KEY", &settings_.sslKey}};
+        for (const auto& [key, value] : files) {
+            if (value->isEmpty())
+                continue;
+            requireNoSeparator(*value, QString::fromLatin1(key).toLower());
+            options << QString::fromLatin1(key) + u'=' + *value;
+        }
+    }
+    return options.join(u';');
+}
+
+void DatabaseConnection::open()
+{
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen())
+        return;
+    requirePlainWord(settings_.charset, QStringLiteral("charset"));
+    db.setHostName(settings_.socket.isEmpty() ? settings_.host : QStringLiteral("localhost"));
+    db.setPort(settings_.port);
+    db.setDatabaseName(settings_.database);
+    db.setUserName(settings_.user);
+    db.setPassword(settings_.password);
+    db.setConnectOptions(connectOptions());
+    if (!db.open())
+        throw errorOf(db.lastError(), QStringLiteral("Nie można połączyć się z bazą danych."));
+    try {
+        setUpSession();
+    } catch (...) {
+        db.close();
+        throw;
+    }
+}
+
+void DatabaseConnection::setUpSession()
+{
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    QSqlQuery q(db);
+    const QString names = QStringLiteral("SET NAMES %1 COLLATE %1_polish_ci").arg(settings_.charset);
+    const QString mode = QStringLiteral(
+        "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+        "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
+    for (const QString& statement : {names, mode}) {
+        if (!q.exec(statement))
+            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+    }
+    if (settings_.ssl) {
+        // Against a server without TLS the client library silently falls back
+        // to plain text; refuse such a link when encryption was asked for.
+        if (!q.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")))
+            throw errorOf(q.lastError());
+        const bool encrypted = q.next() && !q.value(1).toString().isEmpty();
+        if (!encrypted)
+            throw DatabaseError(QStringLiteral(
+                "Połączenie z bazą danych nie jest szyfrowane, choć konfiguracja wymaga szyfrowania (ssl)."));
+    }
+}
+
+void DatabaseConnection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    if (db.isOpen())
+        db.close();
+    inTransaction_ = false;
+}
+
+bool DatabaseConnection::isOpen() const
+{
+    return QSqlDatabase::database(name_, false).isOpen();
+}
+
+void DatabaseConnection::reopen()
+{
+    close();
+    open();
+}
+
+QSqlQuery DatabaseConnection::runOnce(const QString& statement, const QVariantMap& params)
+{
+    open();
+    const PositionalStatement positional = toPositional(statement);
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(positional.text))
+        throw errorOf(q.lastError());
+    for (int i = 0; i < positional.parameterOrder.size(); ++i) {
+        const QString& name = positional.parameterOrder[i];
+        const auto value = params.constFind(name);
+        if (value == params.constEnd())
+            throw DatabaseError(QStringLiteral("Brak wartości parametru :%1 zapytania.").arg(name));
+        q.bindValue(i, *value);
+    }
+    if (!q.exec())
+        throw errorOf(q.lastError());
+    return q;
+}
+
+QSqlQuery DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry)
+{
+    try {
+        return runOnce(statement, params);
+    } catch (const DatabaseError& e) {
+        if (!e.isLinkLost())
+            throw;
+        if (!mayRetry || inTransaction_) {
+            // The server rolled back whatever the transaction had written.
+            inTransaction_ = false;
+            close();
+            throw;
+        }
+    }
+    reopen();
+    return runOnce(statement, params);
+}
+
+QSqlQuery DatabaseConnection::select(const QString& statement, const QVariantMap& params)
+{
+    return run(statement, params, true);
+}
+
+int DatabaseConnection::execute(const QString& statement, const QVariantMap& params)
+{
+    // Outside a transaction a lost link is found at prepare time, before
+    // anything was written, so one retry is safe there too.
+    QSqlQuery q = run(statement, params, !inTransaction_);
+    return q.numRowsAffected();
+}
+
+void DatabaseConnection::beginTransaction()
+{
+    // Nothing is written yet, so a link lost before the start may be reopened.
+    run(QStringLiteral("START TRANSACTION"), {}, true);
+    inTransaction_ = true;
+}
+
+void DatabaseConnection::commit()
+{
+    run(QStringLiteral("COMMIT"), {}, false);
+    inTransaction_ = false;
+}
+
+void DatabaseConnection::rollback()
+{
+    if (!inTransaction_)
+        return;
+    inTransaction_ = false;
+    try {
+        run(QStringLiteral("ROLLBACK"), {}, false);
+    } catch (const DatabaseError&) {
+        // A broken link rolls the transaction back on the server by itself.
+    }
+}
+
+qlonglong DatabaseConnection::serverSessionId()
+{
+    QSqlQuery q = select(QStringLiteral("SELECT CONNECTION_ID()"));
+    q.next();
+    return q.value(0).toLongLong();
+}
+
+Transaction::Transaction(DatabaseConnection& connection) : connection_(connection)
+{
+    connection_.beginTransaction();
+}
+
+Transaction::~Transaction()
+{
+    if (!done_)
+        connection_.rollback();
+}
+
+void Transaction::commit()
+{
+    connection_.commit();
+    done_ = true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantMap>
+
+// The program's link to the database server. Every statement goes through
+// here with bound parameters only; a read that meets a lost link reopens the
+// connection once, reruns the session set-up and tries again. Nothing is
+// retried inside a transaction: the server has rolled it back already.
+class DatabaseConnection {
+public:
+    explicit DatabaseConnection(ConnectionSettings settings,
+                                const QString& name = QStringLiteral("LOCALZEP"));
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Opens the link and sets up the session; does nothing when open.
+    void open();
+    void close();
+    bool isOpen() const;
+    const ConnectionSettings& settings() const { return settings_; }
+
+    // A query returning rows, positioned before the first one.
+    QSqlQuery select(const QString& statement, const QVariantMap& params = {});
+    // A statement returning no rows; the number of rows it matched.
+    int execute(const QString& statement, const QVariantMap& params = {});
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+    // The server's id of this session (for KILL in tests and diagnostics).
+    qlonglong serverSessionId();
+
+private:
+    QSqlQuery run(const QString& statement, const QVariantMap& params, bool mayRetry);
+    QSqlQuery runOnce(const QString& statement, const QVariantMap& params);
+    void reopen();
+    void setUpSession();
+    QString connectOptions() const;
+
+    ConnectionSettings settings_;
+    QString name_;
+    bool inTransaction_ = false;
+};
+
+// Begins a transaction and rolls it back unless commit() was reached.
+class Transaction {
+public:
+    explicit Transaction(DatabaseConnection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    DatabaseConnection& connection_;
+    bool done_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/ChangeKind.h"
+#include "data/FieldDef.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <vector>
+
+// Reads rows for a cached dataset and writes its change log back.
+class DatasetProvider {
+public:
+    struct Rows {
+        QList<FieldDef> fields;
+        std::vector<QVector<QVariant>> values;
+    };
+
+    // The first change the database refused; everything was rolled back.
+    struct Refusal {
+        int changeIndex;
+        QString message;
+        int nativeCode;
+    };
+
+    virtual ~DatasetProvider() = default;
+    virtual Rows read(const QVariantMap& params) = 0;
+    // Writes every change in one transaction, all or nothing; throws Refusal.
+    virtual void apply(const QList<FieldDef>& fields, const std::vector<Change>& changes) = 0;
+};

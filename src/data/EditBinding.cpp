@@ -1,0 +1,60 @@
+#include "data/EditBinding.h"
+
+#include "data/CachedDataset.h"
+#include "data/DataSource.h"
+#include "data/DatasetError.h"
+#include "data/FieldText.h"
+
+#include <QLineEdit>
+
+EditBinding::EditBinding(DataSource& source, const QString& field, QLineEdit* edit)
+    : QObject(edit), source_(source), field_(field), edit_(edit)
+{
+    connect(&source_, &DataSource::reset, this, &EditBinding::show);
+    connect(&source_, &DataSource::currentChanged, this, &EditBinding::show);
+    connect(&source_, &DataSource::rowChanged, this, [this](int row) {
+        if (row == source_.dataset().currentRow())
+            show();
+    });
+    connect(edit_, &QLineEdit::textEdited, this, [this] { store(false); });
+    connect(edit_, &QLineEdit::editingFinished, this, [this] { store(true); });
+    show();
+}
+
+void EditBinding::show()
+{
+    if (storing_ || !edit_)
+        return;
+    const CachedDataset& ds = source_.dataset();
+    const bool ready = ds.isActive() && ds.hasField(field_);
+    edit_->setText(ready ? fieldText(ds.field(field_), ds.value(field_)) : QString());
+    edit_->setReadOnly(ready && ds.field(field_).readOnly);
+}
+
+bool EditBinding::updateRecord() { return store(true); }
+
+bool EditBinding::store(bool report)
+{
+    CachedDataset& ds = source_.dataset();
+    if (!edit_ || !ds.isActive() || !ds.hasField(field_) || ds.field(field_).readOnly)
+        return true;
+    storing_ = true;
+    bool ok = true;
+    try {
+        const QVariant value = fieldValueFromText(ds.field(field_), edit_->text());
+        if (ds.state() == DatasetState::Browse) {
+            if (!edit_->isModified())
+                ok = true;
+            else
+                source_.edit();
+        }
+        if (ds.state() != DatasetState::Browse)
+            ds.setValue(field_, value);
+    } catch (const DatasetError& e) {
+        ok = false;
+        if (report && onError_)
+            onError_(e.message());
+    }
+    storing_ = false;
+    return ok;
+}

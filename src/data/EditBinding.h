@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class DataSource;
+class QLineEdit;
+
+// Binds a line edit to one field of a data source's current row: the edit
+// follows the row; typing puts the dataset into edit mode and stores the
+// value; a text that is not a value of the field is reported when the user
+// leaves the edit.
+class EditBinding : public QObject {
+    Q_OBJECT
+public:
+    EditBinding(DataSource& source, const QString& field, QLineEdit* edit);
+
+    QString field() const { return field_; }
+    void setErrorHandler(std::function<void(const QString&)> handler) { onError_ = std::move(handler); }
+    // Stores the edit's text now (as leaving it would).
+    bool updateRecord();
+
+private:
+    void show();
+    bool store(bool report);
+
+    DataSource& source_;
+    QString field_;
+    QPointer<QLineEdit> edit_;
+    bool storing_ = false;
+    std::function<void(const QString&)> onError_;
+};

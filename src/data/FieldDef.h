@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+enum class FieldType { Integer, LargeInt, Single, Double, String, DateTime, Date, Time, Boolean, Bytes };
+
+// One column of a cached dataset. Calculated fields are computed in memory
+// for each row and never written; hidden fields are carried but neither
+// shown nor written.
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0;
+    bool required = false;
+    bool readOnly = false;
+    bool hidden = false;
+    bool calculated = false;
+
+    bool isNumeric() const
+    {
+        return type == FieldType::Integer || type == FieldType::LargeInt || type == FieldType::Single
+               || type == FieldType::Double;
+    }
+};

@@ -1,0 +1,78 @@
+#include "data/FieldValue.h"
+
+#include "data/DatasetError.h"
+
+#include <QDateTime>
+
+bool isNullValue(const QVariant& value)
+{
+    // An empty text is a value (users.password holds one); SQL NULL arrives
+    // from the provider as an invalid QVariant.
+    if (value.typeId() == QMetaType::QString)
+        return false;
+    return !value.isValid() || value.isNull();
+}
+
+bool sameFieldValue(const QVariant& a, const QVariant& b)
+{
+    const bool aNull = isNullValue(a);
+    const bool bNull = isNullValue(b);
+    if (aNull || bNull)
+        return aNull == bNull;
+    return a == b;
+}
+
+QVariant toFieldValue(const FieldDef& field, const QVariant& value)
+{
+    if (isNullValue(value))
+        return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    switch (field.type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt: {
+        if (isText) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            bool ok = false;
+            const qlonglong n = text.toLongLong(&ok);
+            if (!ok)
+                throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą całkowitą.").arg(value.toString()));
+            return n;
+        }
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return qlonglong(value.toDouble());
+        return value.toLongLong();
+    }
+    case FieldType::Single:
+    case FieldType::Double: {
+        if (isText) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return {};
+            bool ok = false;
+            const double x = text.toDouble(&ok);
+            if (!ok)
+                throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą.").arg(value.toString()));
+            return field.type == FieldType::Single ? double(float(x)) : x;
+        }
+        const double x = value.toDouble();
+        return field.type == FieldType::Single ? double(float(x)) : x;
+    }
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::DateTime:
+        return value.toDateTime();
+    case FieldType::Date:
+        return value.toDate();
+    case FieldType::Time:
+        return value.toTime();
+    case FieldType::Bytes:
+        return value.toByteArray();
+    case FieldType::String: {
+        const QString text = value.toString();
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    }
+    }
+    return value;
+}

@@ -1,0 +1,170 @@
+#include "data/SqlDatasetProvider.h"
+
+#include "data/DatabaseConnection.h"
+#include "data/DatabaseError.h"
+#include "data/FieldValue.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+
+FieldType typeOf(const QMetaType& type)
+{
+    switch (type.id()) {
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return FieldType::Integer;
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Float:
+        return FieldType::Single;
+    case QMetaType::Double:
+        return FieldType::Double;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QByteArray:
+        return FieldType::Bytes;
+    default:
+        return FieldType::String;
+    }
+}
+
+QString quoted(const QString& identifier)
+{
+    QString name = identifier;
+    return u'`' + name.replace(u'`', QStringLiteral("``")) + u'`';
+}
+
+QString parameterName(int i) { return QStringLiteral("p%1").arg(i); }
+
+} // namespace
+
+SqlDatasetProvider::SqlDatasetProvider(DatabaseConnection& connection, const QString& statement, WriteRules rules)
+    : connection_(connection), statement_(statement), rules_(std::move(rules))
+{
+}
+
+DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
+{
+    QSqlQuery q = connection_.select(statement_, params);
+    Rows rows;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        FieldDef def;
+        def.name = f.name();
+        def.type = typeOf(f.metaType());
+        def.size = f.length() > 0 ? int(f.length()) : 0;
+        rows.fields << def;
+    }
+    while (q.next()) {
+        QVector<QVariant> values(record.count());
+        for (int i = 0; i < record.count(); ++i) {
+            const QVariant v = q.value(i);
+            values[i] = v.isNull() ? QVariant() : toFieldValue(rows.fields[i], v);
+        }
+        rows.values.push_back(std::move(values));
+    }
+    return rows;
+}
+
+bool SqlDatasetProvider::isWritable(const FieldDef& field) const
+{
+    if (field.calculated || field.hidden)
+        return false;
+    if (!rules_.writableColumns.isEmpty())
+        return rules_.writableColumns.contains(field.name, Qt::CaseInsensitive);
+    return !rules_.notWritten.contains(field.name, Qt::CaseInsensitive);
+}
+
+// Writes one change; returns the rows it matched (-1 when nothing needed writing).
+int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& change)
+{
+    QVariantMap params;
+    const auto bind = [&params](const QVariant& v) {
+        const QString name = parameterName(int(params.size()));
+        params.insert(name, v);
+        return u':' + name;
+    };
+    const auto indexOf = [&fields](const QString& name) {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        throw DatabaseError(QStringLiteral("Brak kolumny %1 potrzebnej do zapisu.").arg(name));
+    };
+    const auto whereKeys = [&] {
+        QStringList conditions;
+        for (const QString& key : rules_.keyColumns)
+            conditions << quoted(key) + QStringLiteral(" <=> ") + bind(change.original[indexOf(key)]);
+        return conditions.join(QStringLiteral(" AND "));
+    };
+
+    switch (change.kind) {
+    case ChangeKind::Insert: {
+        QStringList columns, values;
+        for (int i = 0; i < fields.size(); ++i) {
+            // Columns left null take the database's default.
+            if (isWritable(fields[i]) && !isNullValue(change.values[i])) {
+                columns << quoted(fields[i].name);
+                values << bind(change.values[i]);
+            }
+        }
+        connection_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quoted(rules_.table), columns.join(u','), values.join(u',')),
+                            params);
+        return 1;
+    }
+    case ChangeKind::Update: {
+        QStringList assignments;
+        for (int i = 0; i < fields.size(); ++i) {
+            if (isWritable(fields[i]) && !sameFieldValue(change.values[i], change.original[i]))
+                assignments << quoted(fields[i].name) + QStringLiteral(" = ") + bind(change.values[i]);
+        }
+        if (assignments.isEmpty())
+            return -1;
+        const QString set = assignments.join(QStringLiteral(", "));
+        return connection_.execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(rules_.table), set, whereKeys()), params);
+    }
+    case ChangeKind::Delete:
+        return connection_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(rules_.table), whereKeys()),
+                                   params);
+    }
+    return -1;
+}
+
+void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<Change>& changes)
+{
+    if (rules_.table.isEmpty())
+        throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
+    int at = 0;
+    try {
+        Transaction transaction(connection_);
+        for (; at < int(changes.size()); ++at) {
+            if (write(fields, changes[at]) == 0)
+                throw DatabaseError(QStringLiteral(
+                    "Nie znaleziono zapisywanego rekordu w tabeli %1: mógł zostać zmieniony lub usunięty "
+                    "przez innego użytkownika. Odśwież dane i spróbuj ponownie.").arg(rules_.table));
+        }
+        at = int(changes.size()) - 1;
+        transaction.commit();
+    } catch (const DatabaseError& e) {
+        throw Refusal{at, e.message(), e.nativeCode()};
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "data/DatasetProvider.h"
+
+#include <QStringList>
+
+class DatabaseConnection;
+
+// How a chain's change log is written: the table, the columns a change may
+// set, and the columns that find the row (compared with the values read).
+struct WriteRules {
+    QString table; // empty: the chain is never written
+    QStringList writableColumns; // when empty: every data field except notWritten
+    QStringList notWritten;
+    QStringList keyColumns;
+};
+
+// Reads a query's rows and resolves a change log into INSERT, UPDATE and
+// DELETE statements with bound parameters, all in one transaction.
+class SqlDatasetProvider : public DatasetProvider {
+public:
+    SqlDatasetProvider(DatabaseConnection& connection, const QString& statement, WriteRules rules = {});
+
+    void setStatement(const QString& statement) { statement_ = statement; }
+    QString statement() const { return statement_; }
+    const WriteRules& rules() const { return rules_; }
+
+    Rows read(const QVariantMap& params) override;
+    void apply(const QList<FieldDef>& fields, const std::vector<Change>& changes) override;
+
+private:
+    bool isWritable(const FieldDef& field) const;
+    int write(const QList<FieldDef>& fields, const Change& change);
+
+    DatabaseConnection& connection_;
+    QString statement_;
+    WriteRules rules_;
+};

@@ -1,0 +1,226 @@
+#include "data/TZEPMainDataModule.h"
+
+#include "data/DatabaseError.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+TZEPMainDataModule* theInstance = nullptr;
+
+const QStringList forms = {QStringLiteral("w"), QStringLiteral("c"), QStringLiteral("l"), QStringLiteral("p"),
+                           QStringLiteral("lk")};
+
+QString coursesStatement()
+{
+    QStringList columns = {
+        QStringLiteral("idPrzedmiot"), QStringLiteral("kod"), QStringLiteral("rodzaj"), QStringLiteral("nazwa"),
+        QStringLiteral("idWydzial"), QStringLiteral("semestr"), QStringLiteral("liczbaStudentow"),
+        QStringLiteral("wydzial_dla"), QStringLiteral("stopien"), QStringLiteral("przelicznik_liczbaStudentow"),
+        QStringLiteral("idZaklad"), QStringLiteral("idUser"), QStringLiteral("rok"), QStringLiteral("letnizimowy"),
+        QStringLiteral("wsp_kosztochlonnosc"), QStringLiteral("c_s"), QStringLiteral("l_s"), QStringLiteral("p_s"),
+        QStringLiteral("lk_s")};
+    for (const QString& f : forms) {
+        for (const char* suffix : {"liczbaGodzin", "grupy", "g", "sobota", "niedziela", "dojazd", "po21", "ang1", "ang2"})
+            columns << f + u'_' + QLatin1String(suffix);
+        columns << QStringLiteral("wsp_") + f;
+    }
+    for (QString& c : columns)
+        c = QStringLiteral("p.") + c;
+    return QStringLiteral("SELECT %1, w.skrot FROM przedmiot p LEFT OUTER JOIN wydzial w ON w.idWydzial = p.wydzial_dla "
+                          "WHERE p.rok = :rok AND p.letnizimowy = :semestr AND p.idWydzial = :idWydzial")
+        .arg(columns.join(QStringLiteral(", ")));
+}
+
+QStringList courseRequiredFields()
+{
+    QStringList names = {QStringLiteral("nazwa"), QStringLiteral("kod"), QStringLiteral("semestr"),
+                         QStringLiteral("liczbaStudentow"), QStringLiteral("idWydzial"), QStringLiteral("idZaklad"),
+                         QStringLiteral("rodzaj"), QStringLiteral("stopien"), QStringLiteral("idUser"),
+                         QStringLiteral("letnizimowy"), QStringLiteral("rok"), QStringLiteral("wsp_kosztochlonnosc")};
+    for (const QString& f : forms)
+        names << f + QStringLiteral("_g") << QStringLiteral("wsp_") + f;
+    return names;
+}
+
+const QString staffStatement = QStringLiteral(
+    "SELECT o.idOsoba, o.imie, o.nazwisko, o.pensum, o.nieobecnosci, o.uwagi, o.idZaklad, o.idWydzial, "
+    "o.stanowisko, o.tytul, o.idUser, o.nieobecnosci_zima, o.nieobecnosci_lato, o.rok, o.`timestamp`, "
+    "CONCAT(o.nazwisko, ' ', o.imie) AS nazwiskoimie, t.opis AS tytultxt, s.opis AS stanowiskotxt, "
+    "w.skrot AS wydzialtxt, z.opis AS zakladtxt "
+    "FROM osoba o "
+    "INNER JOIN tytul t ON t.idTytul = o.tytul "
+    "INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko "
+    "INNER JOIN wydzial w ON w.idWydzial = o.idWydzial "
+    "INNER JOIN zaklad z ON z.idZaklad = o.idZaklad "
+    "WHERE o.rok = :rok AND o.idWydzial = :idWydzial");
+
+const QString assignmentsStatement = QStringLiteral(
+    "SELECT op.idPrzedmiot, op.idOsoba, op.w_g, op.c_g, op.p_g, op.l_g, op.l_lk, op.wydzial, op.`timestamp`, "
+    "o.imie, o.nazwisko, t.opis AS txtTytul, s.opis AS txtStanowisko "
+    "FROM osoba_przedmiot op "
+    "INNER JOIN osoba o ON o.idOsoba = op.idOsoba "
+    "INNER JOIN tytul t ON t.idTytul = o.tytul "
+    "INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko "
+    "WHERE op.idPrzedmiot = :idPrzedmiot");
+
+const QString usersStatement = QStringLiteral(
+    "SELECT idUser, username, password, password_hash, idWydzial, idZaklad, idZespol, rola "
+    "FROM users WHERE username = :login");
+
+const QString coefficientStatement = QStringLiteral(
+    "SELECT ang1, sobota, niedziela, dojazd, po21 FROM zestaw_wspolczynnikow "
+    "WHERE obowiazuje_do IS NULL ORDER BY idzestaw_wspolczynnikow DESC");
+
+WriteRules coursesRules()
+{
+    return {QStringLiteral("przedmiot"), {},
+            {QStringLiteral("idPrzedmiot"), QStringLiteral("skrot"), QStringLiteral("wsp_kosztochlonnosc"),
+             QStringLiteral("przelicznik_liczbaStudentow")},
+            {QStringLiteral("idPrzedmiot")}};
+}
+
+WriteRules staffRules()
+{
+    return {QStringLiteral("osoba"),
+            {QStringLiteral("imie"), QStringLiteral("nazwisko"), QStringLiteral("pensum"), QStringLiteral("uwagi"),
+             QStringLiteral("idZaklad"), QStringLiteral("idWydzial"), QStringLiteral("stanowisko"),
+             QStringLiteral("tytul"), QStringLiteral("idUser"), QStringLiteral("nieobecnosci_lato"),
+             QStringLiteral("nieobecnosci_zima"), QStringLiteral("rok")},
+            {},
+            {QStringLiteral("idOsoba")}};
+}
+
+WriteRules assignmentRules()
+{
+    return {QStringLiteral("osoba_przedmiot"),
+            {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba"), QStringLiteral("w_g"), QStringLiteral("c_g"),
+             QStringLiteral("p_g"), QStringLiteral("l_g"), QStringLiteral("l_lk"), QStringLiteral("wydzial")},
+            {},
+            {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba")}};
+}
+
+WriteRules usersRules()
+{
+    // Found by name and by the credential as it was read, so a password
+    // changed meanwhile by someone else makes the save find no row.
+    return {QStringLiteral("users"),
+            {QStringLiteral("password"), QStringLiteral("password_hash")},
+            {},
+            {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("password_hash")}};
+}
+
+FieldDef calculatedText(const QString& name, int size)
+{
+    FieldDef f;
+    f.name = name;
+    f.size = size;
+    f.calculated = true;
+    return f;
+}
+
+} // namespace
+
+TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
+    : connection_(settings),
+      przedmioty_(connection_, QStringLiteral("ClientDataSetPrzedmiotyWylicz"), coursesStatement(), coursesRules()),
+      osoby_(connection_, QStringLiteral("ClientDataSetOsoby"), staffStatement, staffRules()),
+      osobaPrzedmiot_(connection_, QStringLiteral("ClientDataSetOsobaPrzedmiot"), assignmentsStatement,
+                      assignmentRules()),
+      users_(connection_, QStringLiteral("ClientDataSetUsers"), usersStatement, usersRules()),
+      zestaw_(connection_, QStringLiteral("ClientDataSetZestawWspolczynnikow"), coefficientStatement),
+      wydzial_(connection_, QStringLiteral("ClientDataSetWydzial"), QStringLiteral("SELECT * FROM wydzial")),
+      zaklad_(connection_, QStringLiteral("ClientDataSetZaklad"),
+              QStringLiteral("SELECT * FROM zaklad WHERE idWydzial = :idWydzial")),
+      rodzajStudiow_(connection_, QStringLiteral("ClientDataSetRodzajStudiow"),
+                     QStringLiteral("SELECT * FROM rodzaj_studiow")),
+      tytul_(connection_, QStringLiteral("ClientDataSetTytul"), QStringLiteral("SELECT * FROM tytul")),
+      stanowisko_(connection_, QStringLiteral("ClientDataSetStanowisko"), QStringLiteral("SELECT * FROM stanowisko"))
+{
+    CachedDataset& courses = *przedmioty_.dataset;
+    courses.setRequiredFields(courseRequiredFields());
+    courses.addRowConstraint([](const CachedDataset& ds) { return ds.value(QStringLiteral("liczbaStudentow")).toLongLong() > 0; },
+                             QStringLiteral("Liczba studentów musi być większa od zera"));
+
+    CachedDataset& staff = *osoby_.dataset;
+    staff.setRequiredFields({QStringLiteral("imie"), QStringLiteral("nazwisko"), QStringLiteral("pensum"),
+                             QStringLiteral("idZaklad"), QStringLiteral("idWydzial"), QStringLiteral("stanowisko"),
+                             QStringLiteral("tytul"), QStringLiteral("idUser"), QStringLiteral("timestamp")});
+    staff.setReadOnlyFields({QStringLiteral("idOsoba"), QStringLiteral("nazwiskoimie")});
+    staff.setHiddenFields({QStringLiteral("nieobecnosci")});
+    staff.addCalculatedField(calculatedText(QStringLiteral("txtWydzial"), 70));
+    staff.addCalculatedField(calculatedText(QStringLiteral("txtZaklad"), 70));
+    staff.addCalculatedField(calculatedText(QStringLiteral("txtStanowisko"), 30));
+    staff.addCalculatedField(calculatedText(QStringLiteral("txtTytul"), 20));
+
+    CachedDataset& assignments = *osobaPrzedmiot_.dataset;
+    assignments.setRequiredFields({QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba"), QStringLiteral("wydzial")});
+    assignments.setReadOnlyFields({QStringLiteral("imie"), QStringLiteral("nazwisko"), QStringLiteral("txtTytul"),
+                                   QStringLiteral("txtStanowisko")});
+    assignments.addCalculatedField(calculatedText(QStringLiteral("osoba_nazwa"), 64));
+    assignments.setMasterSource(&courses, QStringLiteral("idPrzedmiot"), QStringLiteral("idPrzedmiot"));
+    assignments.setIndexFieldNames({QStringLiteral("idPrzedmiot")});
+
+    CachedDataset& users = *users_.dataset;
+    users.setRequiredFields({QStringLiteral("password")});
+    users.setReadOnlyFields({QStringLiteral("idUser"), QStringLiteral("username")});
+
+    tytul_.dataset->setIndexFieldNames({QStringLiteral("idTytul")});
+    wydzial_.dataset->setReadOnlyFields({QStringLiteral("idWydzial"), QStringLiteral("opis"), QStringLiteral("skrot"),
+                                         QStringLiteral("active"), QStringLiteral("opis_krotka")});
+
+    DataModuleCreate();
+    theInstance = this;
+}
+
+TZEPMainDataModule::~TZEPMainDataModule()
+{
+    if (theInstance == this)
+        theInstance = nullptr;
+}
+
+TZEPMainDataModule& TZEPMainDataModule::instance()
+{
+    if (!theInstance)
+        throw DatabaseError(QStringLiteral("Moduł danych nie został utworzony."));
+    return *theInstance;
+}
+
+bool TZEPMainDataModule::exists() { return theInstance != nullptr; }
+
+void TZEPMainDataModule::DataModuleCreate()
+{
+    connection_.open();
+    verifySchema();
+}
+
+const QStringList& TZEPMainDataModule::requiredTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("users"), QStringLiteral("wydzial"), QStringLiteral("zaklad"), QStringLiteral("tytul"),
+        QStringLiteral("stanowisko"), QStringLiteral("rodzaj_studiow"), QStringLiteral("zestaw_wspolczynnikow"),
+        QStringLiteral("przedmiot"), QStringLiteral("osoba"), QStringLiteral("osoba_przedmiot"),
+        QStringLiteral("stawki"), QStringLiteral("stawkiRodzaje"), QStringLiteral("reportDlogicB"),
+        QStringLiteral("reportZestZbiorLogic")};
+    return tables;
+}
+
+void TZEPMainDataModule::verifySchema()
+{
+    QSqlQuery q = connection_.select(QStringLiteral(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"));
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString();
+    QStringList missing;
+    for (const QString& t : requiredTables()) {
+        if (!present.contains(t))
+            missing << t;
+    }
+    if (!missing.isEmpty()) {
+        throw DatabaseError(QStringLiteral("Baza danych „%1” nie ma tabel programu: %2.\n"
+                                           "Sprawdź ustawienie database w pliku konfiguracji albo załaduj schemat "
+                                           "bazy (db/schema.sql).")
+                                .arg(connection_.settings().database, missing.join(QStringLiteral(", "))));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/ConnectionSettings.h"
+#include "data/DatabaseConnection.h"
+#include "data/DatasetChain.h"
+
+#include <memory>
+
+// The one container through which the program reads and writes the
+// database: the connection and every dataset chain of the windows. It lives
+// for the whole run; windows reach it through instance().
+class TZEPMainDataModule {
+public:
+    // Opens the connection and checks that the schema is there; throws
+    // DatabaseError when either fails.
+    explicit TZEPMainDataModule(const ConnectionSettings& settings);
+    ~TZEPMainDataModule();
+    TZEPMainDataModule(const TZEPMainDataModule&) = delete;
+    TZEPMainDataModule& operator=(const TZEPMainDataModule&) = delete;
+
+    static TZEPMainDataModule& instance();
+    static bool exists();
+
+    DatabaseConnection& LOCALZEP() { return connection_; }
+
+    // courses of the user's faculty in the chosen year and semester
+    SqlDatasetProvider& SQLDataSetPrzedmiotyWylicz() { return *przedmioty_.provider; }
+    CachedDataset& ClientDataSetPrzedmiotyWylicz() { return *przedmioty_.dataset; }
+    DataSource& DataSourcePrzedmiotyWylicz() { return *przedmioty_.source; }
+
+    // staff of the user's faculty in the chosen year
+    SqlDatasetProvider& SQLDataSetOsoby() { return *osoby_.provider; }
+    CachedDataset& ClientDataSetOsoby() { return *osoby_.dataset; }
+    DataSource& DataSourceOsoby() { return *osoby_.source; }
+
+    // assignments of the current course (detail of the courses)
+    SqlDatasetProvider& SQLDataSetOsobaPrzedmiot() { return *osobaPrzedmiot_.provider; }
+    CachedDataset& ClientDataSetOsobaPrzedmiot() { return *osobaPrzedmiot_.dataset; }
+    DataSource& DataSourceOsobaPrzedmiot() { return *osobaPrzedmiot_.source; }
+
+    // the row of one user, read by login
+    SqlDatasetProvider& SQLDataSetUsers() { return *users_.provider; }
+    CachedDataset& ClientDataSetUsers() { return *users_.dataset; }
+
+    // the coefficient set in force
+    SqlDatasetProvider& SQLDataSetZestawWspolczynnikow() { return *zestaw_.provider; }
+    CachedDataset& ClientDataSetZestawWspolczynnikow() { return *zestaw_.dataset; }
+
+    // lookup lists
+    CachedDataset& ClientDataSetWydzial() { return *wydzial_.dataset; }
+    DataSource& DataSourceWydzialy() { return *wydzial_.source; }
+    SqlDatasetProvider& SQLDataSetZaklad() { return *zaklad_.provider; }
+    CachedDataset& ClientDataSetZaklad() { return *zaklad_.dataset; }
+    DataSource& DataSourceZaklady() { return *zaklad_.source; }
+    CachedDataset& ClientDataSetRodzajStudiow() { return *rodzajStudiow_.dataset; }
+    DataSource& DataSourceRodzajStudiow() { return *rodzajStudiow_.source; }
+    CachedDataset& ClientDataSetTytul() { return *tytul_.dataset; }
+    DataSource& DataSourceTytul() { return *tytul_.source; }
+    CachedDataset& ClientDataSetStanowisko() { return *stanowisko_.dataset; }
+    DataSource& DataSourceStanowisko() { return *stanowisko_.source; }
+
+    // The tables the program needs; a database lacking any of them is refused.
+    static const QStringList& requiredTables();
+
+private:
+    void DataModuleCreate();
+    void verifySchema();
+
+    DatabaseConnection connection_;
+    DatasetChain przedmioty_;
+    DatasetChain osoby_;
+    DatasetChain osobaPrzedmiot_;
+    DatasetChain users_;
+    DatasetChain zestaw_;
+    DatasetChain wydzial_;
+    DatasetChain zaklad_;
+    DatasetChain rodzajStudiow_;
+    DatasetChain tytul_;
+    DatasetChain stanowisko_;
+};

@@ -1,0 +1,315 @@
+#include "MemoryProvider.h"
+
+#include "data/CachedDataset.h"
+#include "data/DatabaseError.h"
+#include "data/DatasetError.h"
+#include "data/DatasetObserver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FieldDef field(const char* name, FieldType type)
+{
+    FieldDef f;
+    f.name = QString::fromUtf8(name);
+    f.type = type;
+    return f;
+}
+
+// Three departments' people: id, name, department.
+class CachedDatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        provider.fields = {field("id", FieldType::Integer), field("nazwa", FieldType::String),
+                           field("idZaklad", FieldType::Integer)};
+        provider.rows = {{1, QStringLiteral("Żak"), 1},  {2, QStringLiteral("adamski"), 2},
+                         {3, QStringLiteral("Ćwik"), 1}, {4, QStringLiteral("Bąk"), 3},
+                         {5, QStringLiteral("łuczak"), 2}};
+        ds.setProvider(&provider);
+        ds.setKeyFields({QStringLiteral("id")});
+    }
+
+    QStringList names()
+    {
+        QStringList out;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            out << ds.valueAt(r, QStringLiteral("nazwa")).toString();
+        return out;
+    }
+
+    MemoryProvider provider;
+    CachedDataset ds{QStringLiteral("test")};
+};
+
+TEST_F(CachedDatasetTest, ChangeLogKeepsOneEntryPerRowWithItsOriginalValues)
+{
+    ds.open();
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("Żakowski"));
+    ds.post();
+    ds.edit();
+    ds.setValue(QStringLiteral("idZaklad"), 2);
+    ds.post();
+    EXPECT_EQ(ds.changeCount(), 1);
+
+    ds.setCurrentRow(1);
+    ds.edit(); // posting without a change logs nothing
+    ds.post();
+    EXPECT_EQ(ds.changeCount(), 1);
+
+    ds.append();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("Nowak"));
+    ds.post();
+    ASSERT_EQ(ds.changeCount(), 2);
+    ds.deleteRecord(); // an unsaved insert simply goes away
+    EXPECT_EQ(ds.changeCount(), 1);
+
+    ds.first();
+    ASSERT_TRUE(ds.deleteRecord()); // an edited row, then deleted: one deletion of the row as read
+    ds.applyUpdates(0);
+    ASSERT_EQ(provider.applied.size(), 1u);
+    ASSERT_EQ(provider.applied[0].size(), 1u);
+    const Change& c = provider.applied[0][0];
+    EXPECT_EQ(c.kind, ChangeKind::Delete);
+    EXPECT_EQ(c.original[1].toString(), QStringLiteral("Żak"));
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(ds.recordCount(), 4);
+}
+
+TEST_F(CachedDatasetTest, CancelDropsTheEditAndAnInsertedRow)
+{
+    ds.open();
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("X"));
+    ds.cancel();
+    EXPECT_EQ(ds.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Żak"));
+    ds.insert();
+    EXPECT_EQ(ds.recordCount(), 6);
+    ds.cancel();
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.changeCount(), 0);
+}
+
+TEST_F(CachedDatasetTest, RefusedSaveKeepsTheWholeLogAndReportsTheRefusedChange)
+{
+    ds.open();
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("A"));
+    ds.post();
+    ds.append();
+    ds.setValue(QStringLiteral("id"), 9);
+    ds.post();
+    provider.refuseAt = 1;
+
+    std::optional<ReconcileError> reported;
+    int afterErrors = -1;
+    ds.setOnReconcileError([&](const ReconcileError& e) { reported = e; });
+    ds.setAfterApplyUpdates([&](int errors) { afterErrors = errors; });
+    EXPECT_EQ(ds.applyUpdates(0), 1);
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(reported->kind, ChangeKind::Insert);
+    EXPECT_EQ(reported->message, QStringLiteral("refused"));
+    EXPECT_EQ(afterErrors, 1);
+    EXPECT_EQ(ds.changeCount(), 2);
+
+    // without a handler of its own the refusal reaches the caller
+    ds.setOnReconcileError(nullptr);
+    EXPECT_THROW(ds.applyUpdates(0), DatabaseError);
+    EXPECT_EQ(ds.changeCount(), 2);
+
+    provider.refuseAt = -1;
+    EXPECT_EQ(ds.applyUpdates(0), 0);
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_EQ(ds.applyUpdates(0), 0); // a second save has nothing to write
+    EXPECT_EQ(provider.applied.size(), 1u);
+}
+
+TEST_F(CachedDatasetTest, PostChecksRequiredFieldsAndRowConstraints)
+{
+    ds.setRequiredFields({QStringLiteral("nazwa")});
+    ds.addRowConstraint([](const CachedDataset& d) { return d.value(QStringLiteral("idZaklad")).toInt() > 0; },
+                        QStringLiteral("Liczba studentów musi być większa od zera"));
+    ds.open();
+    ds.append();
+    ds.setValue(QStringLiteral("idZaklad"), 1);
+    try {
+        ds.post();
+        FAIL() << "post with an empty required field";
+    } catch (const DatasetError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nazwa")));
+    }
+    EXPECT_EQ(ds.state(), DatasetState::Insert);
+    ds.setValue(QStringLiteral("nazwa"), QString()); // an empty text is a value, not a missing one
+    ds.setValue(QStringLiteral("idZaklad"), 0);
+    try {
+        ds.post();
+        FAIL() << "post breaking the row constraint";
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Liczba studentów musi być większa od zera"));
+    }
+    ds.setValue(QStringLiteral("idZaklad"), 2);
+    ds.post();
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+}
+
+TEST_F(CachedDatasetTest, RefreshIsRefusedWithPendingChangesAndKeepsTheCurrentRowByKey)
+{
+    ds.open();
+    ds.setCurrentRow(3);
+    provider.rows.insert(provider.rows.begin(), {7, QStringLiteral("Nowy"), 1});
+    ds.refresh();
+    EXPECT_EQ(ds.value(QStringLiteral("id")).toInt(), 4);
+    EXPECT_EQ(ds.recordCount(), 6);
+
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("Zmieniony"));
+    ds.post();
+    EXPECT_THROW(ds.refresh(), DatasetError);
+    EXPECT_EQ(ds.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(ds.changeCount(), 1);
+}
+
+TEST_F(CachedDatasetTest, IndexesOrderPolishTextIgnoringCaseAndDeletingTheCurrentOneRestoresDefaultOrder)
+{
+    ds.open();
+    ds.addIndex({QStringLiteral("nazwaIndex"), {QStringLiteral("nazwa")}, {}, {QStringLiteral("nazwa")}});
+    ds.setIndexName(QStringLiteral("nazwaIndex"));
+    EXPECT_EQ(names(), (QStringList{"adamski", "Bąk", "Ćwik", "łuczak", "Żak"}));
+    ds.addIndex({QStringLiteral("nazwaDescIndex"), {QStringLiteral("nazwa")}, {QStringLiteral("nazwa")},
+                 {QStringLiteral("nazwa")}});
+    ds.setIndexName(QStringLiteral("nazwaDescIndex"));
+    EXPECT_EQ(names(), (QStringList{"Żak", "łuczak", "Ćwik", "Bąk", "adamski"}));
+    ds.deleteIndex(QStringLiteral("nazwaDescIndex"));
+    EXPECT_EQ(names(), (QStringList{"Żak", "adamski", "Ćwik", "Bąk", "łuczak"}));
+    EXPECT_THROW(ds.addIndex({QStringLiteral("x"), {QStringLiteral("brak")}, {}, {}}), DatasetError);
+
+    // a posted edit moves its row to its place and stays current
+    ds.setIndexName(QStringLiteral("nazwaIndex"));
+    ds.first();
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("żżż"));
+    ds.post();
+    EXPECT_EQ(ds.currentRow(), 4);
+    EXPECT_EQ(ds.value(QStringLiteral("id")).toInt(), 2);
+    ds.close(); // closing discards the run-time indexes
+    ds.open();
+    EXPECT_TRUE(ds.indexNames().isEmpty());
+}
+
+TEST_F(CachedDatasetTest, FilterShowsOnlyMatchingRows)
+{
+    ds.open();
+    ds.setFilter(QStringLiteral("idZaklad = 2"));
+    EXPECT_EQ(ds.recordCount(), 5); // not yet switched on
+    ds.setFiltered(true);
+    EXPECT_EQ(names(), (QStringList{"adamski", "łuczak"}));
+    ds.setFilter(QStringLiteral("nazwa = 'Bąk' and idZaklad <> 1"));
+    EXPECT_EQ(names(), (QStringList{"Bąk"}));
+    EXPECT_THROW(ds.setFilter(QStringLiteral("idZaklad ~ 2")), DatasetError);
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 5);
+}
+
+TEST_F(CachedDatasetTest, DetailShowsTheCurrentMastersRowsIncludingUnsavedOnes)
+{
+    MemoryProvider detailProvider;
+    detailProvider.fields = {field("idZaklad", FieldType::Integer), field("opis", FieldType::String)};
+    detailProvider.rows = {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {1, QStringLiteral("c")}};
+    detailProvider.rangeField = QStringLiteral("idZaklad");
+    CachedDataset detail(QStringLiteral("detail"));
+    detail.setProvider(&detailProvider);
+    detail.setMasterSource(&ds, QStringLiteral("idZaklad"), QStringLiteral("idZaklad"));
+
+    ds.open();
+    detail.open();
+    EXPECT_EQ(detail.recordCount(), 2);
+    ds.setCurrentRow(1); // department 2
+    EXPECT_EQ(detail.recordCount(), 1);
+    detail.append();
+    EXPECT_EQ(detail.value(QStringLiteral("idZaklad")).toInt(), 2);
+    detail.setValue(QStringLiteral("opis"), QStringLiteral("nowy"));
+    ds.setCurrentRow(0); // moving the master posts the detail
+    EXPECT_EQ(detail.changeCount(), 1);
+    EXPECT_EQ(detail.recordCount(), 2);
+    ds.setCurrentRow(1);
+    EXPECT_EQ(detail.recordCount(), 2);
+    const int readsBefore = detailProvider.reads;
+    ds.setCurrentRow(2); // department 1 again: read once already
+    EXPECT_EQ(detailProvider.reads, readsBefore);
+}
+
+TEST_F(CachedDatasetTest, CalculatedFieldsFollowTheRowAndCannotBeSet)
+{
+    FieldDef label = field("etykieta", FieldType::String);
+    ds.addCalculatedField(label);
+    ds.setOnCalcFields([](CalcRow& row) {
+        row.setValue(QStringLiteral("etykieta"), row.value(QStringLiteral("nazwa")).toString() + QStringLiteral("!"));
+    });
+    ds.open();
+    EXPECT_EQ(ds.value(QStringLiteral("etykieta")).toString(), QStringLiteral("Żak!"));
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("Nowak"));
+    EXPECT_EQ(ds.value(QStringLiteral("etykieta")).toString(), QStringLiteral("Nowak!"));
+    EXPECT_THROW(ds.setValue(QStringLiteral("etykieta"), QStringLiteral("x")), DatasetError);
+}
+
+TEST_F(CachedDatasetTest, BeforeDeleteCanCancelSilentlyAndAfterPostRuns)
+{
+    bool allow = false;
+    int posts = 0;
+    ds.setBeforeDelete([&] {
+        if (!allow)
+            throw SilentAbort();
+    });
+    ds.setAfterPost([&] { ++posts; });
+    ds.open();
+    EXPECT_FALSE(ds.deleteRecord());
+    EXPECT_EQ(ds.recordCount(), 5);
+    EXPECT_EQ(ds.changeCount(), 0);
+    allow = true;
+    EXPECT_TRUE(ds.deleteRecord());
+    EXPECT_EQ(ds.recordCount(), 4);
+    ds.edit();
+    ds.post();
+    EXPECT_EQ(posts, 1);
+}
+
+TEST_F(CachedDatasetTest, SuspendedDisplayUpdatesArriveAsOneResetOnResume)
+{
+    struct Counter : DatasetObserver {
+        int resets = 0, rows = 0;
+        void datasetReset() override { ++resets; }
+        void rowChanged(int) override { ++rows; }
+    } counter;
+    ds.open();
+    ds.addObserver(&counter);
+    {
+        DisplayUpdatesSuspended suspended(ds);
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            ds.setCurrentRow(r);
+            ds.edit();
+            ds.setValue(QStringLiteral("idZaklad"), 9);
+            ds.post();
+        }
+        EXPECT_EQ(counter.resets + counter.rows, 0);
+    }
+    EXPECT_EQ(counter.resets, 1);
+    ds.removeObserver(&counter);
+}
+
+TEST_F(CachedDatasetTest, ValuesTakeTheFieldTypeAndBadNumbersAreRefused)
+{
+    ds.open();
+    ds.edit();
+    ds.setValue(QStringLiteral("idZaklad"), QStringLiteral(" 12 "));
+    EXPECT_EQ(ds.value(QStringLiteral("idZaklad")).toLongLong(), 12);
+    EXPECT_THROW(ds.setValue(QStringLiteral("idZaklad"), QStringLiteral("12a")), DatasetError);
+    EXPECT_EQ(ds.value(QStringLiteral("idZaklad")).toLongLong(), 12);
+    EXPECT_THROW(ds.setValue(QStringLiteral("brak"), 1), DatasetError);
+    ds.cancel();
+    EXPECT_THROW(ds.setValue(QStringLiteral("nazwa"), QStringLiteral("x")), DatasetError); // not in edit mode
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+#include "data/DatabaseError.h"
+#include "data/DatasetError.h"
+#include "data/TZEPMainDataModule.h"
+#include "support/DatabaseTest.h"
+#include "support/Fixtures.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+namespace {
+
+class ChainsTest : public DatabaseTest {
+protected:
+    QString fixture() const override { return smallFacultyFixture(); }
+
+    std::unique_ptr<TZEPMainDataModule> module()
+    {
+        return std::make_unique<TZEPMainDataModule>(db().settings());
+    }
+
+    static void openCourses(TZEPMainDataModule& dm, int semestr = 0)
+    {
+        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+        courses.setParam(QStringLiteral("rok"), 2026);
+        courses.setParam(QStringLiteral("semestr"), semestr);
+        courses.setParam(QStringLiteral("idWydzial"), 1);
+        courses.open();
+    }
+
+    static void fillNewCourse(CachedDataset& c, const QString& nazwa)
+    {
+        const std::pair<const char*, QVariant> values[] = {
+            {"nazwa", nazwa}, {"kod", QStringLiteral("N-1")}, {"rodzaj", QStringLiteral("s")}, {"semestr", 2},
+            {"liczbaStudentow", 25}, {"idWydzial", 1}, {"wydzial_dla", 1}, {"idZaklad", 2}, {"stopien", 1},
+            {"idUser", 1}, {"letnizimowy", 0}, {"rok", 2026}, {"wsp_kosztochlonnosc", QStringLiteral("1")},
+            {"c_s", 15}, {"l_s", 0}, {"p_s", 0}, {"lk_s", 0}};
+        for (const auto& [name, value] : values)
+            c.setValue(QString::fromLatin1(name), value);
+        for (const char* f : {"w", "c", "l", "p", "lk"}) {
+            const QString form = QString::fromLatin1(f);
+            c.setValue(form + QStringLiteral("_liczbaGodzin"), 0);
+            c.setValue(form + QStringLiteral("_grupy"), 0);
+            c.setValue(form + QStringLiteral("_g"), 0);
+            c.setValue(QStringLiteral("wsp_") + form, 1.0);
+        }
+        c.setValue(QStringLiteral("c_liczbaGodzin"), 15);
+        c.setValue(QStringLiteral("c_grupy"), 2);
+        c.setValue(QStringLiteral("c_g"), 30);
+    }
+};
+
+TEST_F(ChainsTest, CoursesAreListedWithTheSkrotOfTheirFacultyEvenWhenItIsMissing)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    ASSERT_EQ(courses.recordCount(), 2);
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    EXPECT_EQ(courses.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Mechanika płynów"));
+    EXPECT_TRUE(courses.value(QStringLiteral("skrot")).toString().isEmpty());
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 1));
+    EXPECT_EQ(courses.value(QStringLiteral("skrot")).toString(), QStringLiteral("WE"));
+}
+
+TEST_F(ChainsTest, CourseInsertLearnsItsKeyOnRefreshAndDeleteRemovesTheRow)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    courses.append();
+    fillNewCourse(courses, QStringLiteral("Źródła światła"));
+    courses.post();
+    EXPECT_TRUE(courses.value(QStringLiteral("idPrzedmiot")).isNull());
+    ASSERT_EQ(courses.applyUpdates(0), 0);
+    courses.refresh();
+    ASSERT_TRUE(courses.locate(QStringLiteral("nazwa"), QStringLiteral("Źródła światła")));
+    const int id = courses.value(QStringLiteral("idPrzedmiot")).toInt();
+    EXPECT_GT(id, 3);
+    // columns never written took their database defaults
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(wsp_kosztochlonnosc, '/', przelicznik_liczbaStudentow, '/', "
+                                         "idPrzelicznik) FROM przedmiot WHERE idPrzedmiot = %1").arg(id)).toString(),
+              QStringLiteral("1/0/0"));
+
+    ASSERT_TRUE(courses.deleteRecord());
+    ASSERT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE idPrzedmiot = %1").arg(id)).toInt(), 0);
+}
+
+TEST_F(ChainsTest, TwoUsersEditingOneCourseKeepEachOthersOtherColumns)
+{
+    auto first = module();
+    auto second = module();
+    openCourses(*first);
+    openCourses(*second);
+    CachedDataset& a = first->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& b = second->ClientDataSetPrzedmiotyWylicz();
+    ASSERT_TRUE(a.locate(QStringLiteral("idPrzedmiot"), 1));
+    ASSERT_TRUE(b.locate(QStringLiteral("idPrzedmiot"), 1));
+
+    b.edit();
+    b.setValue(QStringLiteral("nazwa"), QStringLiteral("Elektrotechnika ogólna"));
+    b.setValue(QStringLiteral("kod"), QStringLiteral("E-1b"));
+    b.post();
+    ASSERT_EQ(b.applyUpdates(0), 0);
+
+    a.edit();
+    a.setValue(QStringLiteral("liczbaStudentow"), 130);
+    a.setValue(QStringLiteral("kod"), QStringLiteral("E-1a"));
+    a.post();
+    ASSERT_EQ(a.applyUpdates(0), 0);
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', liczbaStudentow) FROM przedmiot "
+                                         "WHERE idPrzedmiot = 1")).toString(),
+              QStringLiteral("Elektrotechnika ogólna|E-1a|130"));
+}
+
+TEST_F(ChainsTest, SaveRefusedAtItsSecondChangeWritesNothingAndKeepsTheLog)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& assignments = dm->ClientDataSetOsobaPrzedmiot();
+    assignments.open();
+    ASSERT_EQ(assignments.recordCount(), 1);
+    assignments.edit();
+    assignments.setValue(QStringLiteral("w_g"), 20);
+    assignments.post();
+    assignments.append(); // the same person again: the key is taken
+    assignments.setValue(QStringLiteral("idOsoba"), 1);
+    assignments.setValue(QStringLiteral("wydzial"), QStringLiteral("1"));
+    assignments.post();
+    ASSERT_EQ(assignments.changeCount(), 2);
+
+    try {
+        assignments.applyUpdates(0);
+        FAIL() << "the duplicate assignment was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.nativeCode(), 1062);
+    }
+    EXPECT_EQ(assignments.changeCount(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT w_g FROM osoba_przedmiot WHERE idPrzedmiot = 1")).toInt(), 30);
+
+    // the course chain reports a refusal through its handler instead
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    QString reported;
+    courses.setOnReconcileError([&](const ReconcileError& e) { reported = e.message; });
+    courses.first();
+    courses.edit();
+    courses.setValue(QStringLiteral("kod"), QString(101, u'x')); // longer than the column
+    courses.post();
+    EXPECT_EQ(courses.applyUpdates(0), 1);
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(courses.changeCount(), 1);
+}
+
+TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)
+{
+    auto dm = module();
+    CachedDataset& staff = dm->ClientDataSetOsoby();
+    staff.setParam(QStringLiteral("rok"), 2026);
+    staff.setParam(QStringLiteral("idWydzial"), 1);
+    staff.open();
+    ASSERT_EQ(staff.recordCount(), 2);
+    ASSERT_TRUE(staff.locate(QStringLiteral("idOsoba"), 2));
+    EXPECT_EQ(staff.value(QStringLiteral("nazwiskoimie")).toString(), QStringLiteral("Źdźbło Łucja"));
+    EXPECT_EQ(staff.value(QStringLiteral("zakladtxt")).toString(), QStringLiteral("Zakład Układów Łączności"));
+    EXPECT_TRUE(staff.field(QStringLiteral("nieobecnosci")).hidden);
+    EXPECT_THROW(staff.setValue(QStringLiteral("nazwiskoimie"), QStringLiteral("x")), DatasetError);
+
+    staff.append();
+    const std::pair<const char*, QVariant> person[] = {
+        {"imie", QStringLiteral("Zażółć")}, {"nazwisko", QStringLiteral("Gęślą Jaźń")}, {"pensum", 240.5},
+        {"idZaklad", 1}, {"idWydzial", 1}, {"stanowisko", 3}, {"tytul", 4}, {"idUser", 1},
+        {"rok", QStringLiteral("2026")}, {"uwagi", QStringLiteral("„cytat” – ąęłńóśźż")}};
+    for (const auto& [name, value] : person)
+        staff.setValue(QString::fromLatin1(name), value);
+    EXPECT_THROW(staff.post(), DatasetError); // timestamp is required in the client
+    staff.setValue(QStringLiteral("timestamp"), QDateTime::currentDateTime());
+    staff.post();
+    ASSERT_EQ(staff.applyUpdates(0), 0);
+    staff.refresh();
+    ASSERT_TRUE(staff.locate(QStringLiteral("nazwisko"), QStringLiteral("Gęślą Jaźń")));
+    EXPECT_EQ(staff.value(QStringLiteral("uwagi")).toString(), QStringLiteral("„cytat” – ąęłńóśźż"));
+    EXPECT_EQ(staff.value(QStringLiteral("pensum")).toDouble(), 240.5);
+
+    // assignments: rows are found by both key columns
+    openCourses(*dm);
+    CachedDataset& assignments = dm->ClientDataSetOsobaPrzedmiot();
+    assignments.open();
+    assignments.append();
+    assignments.setValue(QStringLiteral("idOsoba"), 2);
+    assignments.setValue(QStringLiteral("c_g"), 12);
+    assignments.setValue(QStringLiteral("wydzial"), QStringLiteral("1"));
+    assignments.post();
+    EXPECT_EQ(assignments.value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    ASSERT_EQ(assignments.applyUpdates(0), 0);
+    ASSERT_TRUE(assignments.locate(QStringLiteral("idOsoba"), 1));
+    ASSERT_TRUE(assignments.deleteRecord());
+    ASSERT_EQ(assignments.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(idOsoba, ':', c_g)) FROM osoba_przedmiot")).toString(),
+              QStringLiteral("2:12"));
+}
+
+TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 0);
+    try {
+        courses.post();
+        FAIL();
+    } catch (const DatasetError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Liczba studentów musi być większa od zera"));
+    }
+    courses.setValue(QStringLiteral("liczbaStudentow"), 10);
+    courses.setValue(QStringLiteral("kod"), QVariant());
+    try {
+        courses.post();
+        FAIL();
+    } catch (const DatasetError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kod")));
+    }
+    courses.setValue(QStringLiteral("kod"), QStringLiteral("E-9"));
+    courses.post();
+    EXPECT_THROW(courses.refresh(), DatasetError);
+    EXPECT_EQ(courses.changeCount(), 1);
+}
+
+TEST_F(ChainsTest, UsersSaveIsRefusedWhenTheCredentialChangedMeanwhile)
+{
+    auto dm = module();
+    CachedDataset& users = dm->ClientDataSetUsers();
+    users.setParam(QStringLiteral("login"), QStringLiteral("ala"));
+    users.open();
+    ASSERT_EQ(users.recordCount(), 1);
+    EXPECT_THROW(users.setValue(QStringLiteral("username"), QStringLiteral("x")), DatasetError);
+
+    db().run(QStringLiteral("UPDATE users SET password = 'inne' WHERE username = 'ala';"));
+    users.edit();
+    users.setValue(QStringLiteral("password_hash"), QStringLiteral("$y$nowy"));
+    users.setValue(QStringLiteral("password"), QString());
+    users.post();
+    EXPECT_THROW(users.applyUpdates(0), DatabaseError);
+    EXPECT_EQ(users.changeCount(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT password FROM users WHERE username = 'ala'")).toString(),
+              QStringLiteral("inne"));
+
+    // read afresh, the same change goes through
+    users.close();
+    users.open();
+    users.edit();
+    users.setValue(QStringLiteral("password_hash"), QStringLiteral("$y$nowy"));
+    users.setValue(QStringLiteral("password"), QString());
+    users.post();
+    EXPECT_EQ(users.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CONCAT('[', password, ']', password_hash) FROM users "
+                                         "WHERE username = 'ala'")).toString(),
+              QStringLiteral("[]$y$nowy"));
+}
+
+TEST_F(ChainsTest, RepeatedParameterIsBoundAtEveryOccurrence)
+{
+    auto dm = module();
+    DatabaseConnection& c = dm->LOCALZEP();
+    QSqlQuery q = c.select(QStringLiteral(
+        "SELECT CAST(:v AS SIGNED) * 100 + CAST(:v AS SIGNED) * 10 + CAST(:w AS SIGNED), ':v', "
+        "(SELECT COUNT(*) FROM przedmiot WHERE letnizimowy = :s AND (rok = :r OR letnizimowy = :s + 5) "
+        "AND :s = 0)"),
+        {{QStringLiteral("v"), 4}, {QStringLiteral("w"), 7}, {QStringLiteral("s"), 0}, {QStringLiteral("r"), 2026}});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 447);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral(":v"));
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    EXPECT_THROW(c.select(QStringLiteral("SELECT :missing")), DatabaseError);
+}
+
+TEST_F(ChainsTest, ALostLinkIsReopenedForTheNextQueryButNeverInsideATransaction)
+{
+    auto dm = module();
+    DatabaseConnection& c = dm->LOCALZEP();
+    const auto kill = [&] { db().run(QStringLiteral("KILL CONNECTION %1;").arg(c.serverSessionId())); };
+
+    kill();
+    openCourses(*dm); // reads again on a new link, with the session set up again
+    EXPECT_EQ(dm->ClientDataSetPrzedmiotyWylicz().recordCount(), 2);
+    QSqlQuery collation = c.select(QStringLiteral("SELECT @@collation_connection, @@sql_mode"));
+    ASSERT_TRUE(collation.next());
+    EXPECT_TRUE(collation.value(0).toString().endsWith(QStringLiteral("_polish_ci")));
+    EXPECT_TRUE(collation.value(1).toString().contains(QStringLiteral("STRICT_TRANS_TABLES")));
+
+    c.beginTransaction();
+    c.execute(QStringLiteral("UPDATE przedmiot SET nazwa = 'X' WHERE idPrzedmiot = 1"));
+    kill();
+    try {
+        c.execute(QStringLiteral("UPDATE przedmiot SET nazwa = 'Y' WHERE idPrzedmiot = 2"));
+        FAIL() << "a statement ran after the link broke inside a transaction";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.isLinkLost());
+    }
+    EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa IN ('X', 'Y')")).toInt(), 0);
+
+    // a save after the break starts on a fresh link and keeps its log when refused
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    courses.edit();
+    courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Po przerwie"));
+    courses.post();
+    kill();
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Po przerwie'")).toInt(), 1);
+}
+
+TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
+{
+    db().run(QStringLiteral("DROP TABLE reportZestZbiorLogic;"));
+    try {
+        module();
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("reportZestZbiorLogic"))) << e.message().toStdString();
+    }
+    ConnectionSettings down = db().settings();
+    down.host = QStringLiteral("127.0.0.1");
+    down.socket.clear();
+    down.port = 1; // nothing listens there
+    try {
+        TZEPMainDataModule dm(down);
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można połączyć się z bazą danych.")));
+    }
+    ConnectionSettings wrongPassword = db().settings();
+    wrongPassword.password += QStringLiteral("x");
+    EXPECT_THROW(TZEPMainDataModule dm(wrongPassword), DatabaseError);
+}
+
+} // namespace
