@@ -1,6 +1,7 @@
 #include "app/ErrorText.h"
 
 #include "app/ConfigurationError.h"
+#include "app/MessageBoxes.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 
@@ -13,4 +14,13 @@ QString errorText(const std::exception& e)
     if (const auto* s = dynamic_cast<const DatasetError*>(&e))
         return s->message();
     return QString::fromUtf8(e.what());
+}
+
+void runShowingErrors(QWidget* parent, const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        MessageBoxes::current().error(parent, errorText(e));
+    }
 }

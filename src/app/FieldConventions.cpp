@@ -20,9 +20,12 @@ void setFieldColours(QWidget* w, const QColor& base, const QColor& button)
 
 // Focus that leaves for another window or a popup and comes back is no
 // entering or leaving of the field. The menu bar takes the keyboard only
-// while a menu is worked, so it counts the same way.
+// while a menu is worked, so it counts the same way. An open popup moves the
+// focus into itself with no particular reason (a combo box's list does).
 bool isUserMove(const QFocusEvent* event)
 {
+    if (QApplication::activePopupWidget())
+        return false;
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:

@@ -4,7 +4,7 @@
 #include "app/ConnectionSettingsFile.h"
 #include "app/ErrorText.h"
 #include "app/MessageBoxes.h"
-#include "app/TMainForm.h"
+#include "app/TFormLogin.h"
 #include "data/TZEPMainDataModule.h"
 
 #include <QApplication>
@@ -30,8 +30,8 @@ int StartUp::run(QApplication& app)
     try {
         const ConnectionSettings settings = ConnectionSettingsFile::load(ConnectionSettingsFile::locate());
         TZEPMainDataModule dataModule(settings);
-        TMainForm mainForm;
-        mainForm.show();
+        TFormLogin login;
+        login.show();
         app.exec();
     } catch (const std::exception& e) {
         MessageBoxes::current().error(nullptr, errorText(e));

@@ -1,5 +1,7 @@
 #include "app/TMainForm.h"
 
+#include "app/TabSheetHaslo.h"
+
 #include "ui_TMainForm.h"
 
 #include <QApplication>
@@ -26,13 +28,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     tabSheetProwadzacy_ = makePage(QStringLiteral("TabSheetProwadzacy"));
     tabSheetPrzedmiot_ = makePage(QStringLiteral("TabSheetPrzedmiot"));
     tabSheetRaporty_ = makePage(QStringLiteral("TabSheetRaporty"));
-    tabSheetHaslo_ = makePage(QStringLiteral("TabSheetHaslo"));
+    tabSheetHaslo_ = new ::TabSheetHaslo;
     QTabWidget* pages = ui->PageControlMainForm;
     pages->addTab(tabSheetProwadzacy_, QStringLiteral("Prowadzący"));
     pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
     pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
     pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
-    connect(pages, &QTabWidget::currentChanged, this, &TMainForm::pageShown);
+    tabSheetProwadzacy_->installEventFilter(this);
+    tabSheetPrzedmiot_->installEventFilter(this);
 
     resize(958, 836);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -41,7 +44,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 
 TMainForm::~TMainForm() = default;
 
-void TMainForm::setSesja(const Sesja* sesja) { sesja_ = sesja; }
+void TMainForm::setSesja(const Sesja* sesja)
+{
+    sesja_ = sesja;
+    tabSheetHaslo_->setSesja(sesja);
+}
+
+QWidget* TMainForm::TabSheetHaslo() const { return tabSheetHaslo_; }
 
 QTabWidget* TMainForm::PageControlMainForm() const { return ui->PageControlMainForm; }
 
@@ -57,13 +66,17 @@ bool TMainForm::isPageVisible(QWidget* page) const
     return pages->isTabVisible(pages->indexOf(page));
 }
 
-void TMainForm::pageShown(int index)
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* page = ui->PageControlMainForm->widget(index);
-    if (page == tabSheetProwadzacy_)
-        TabSheetProwadzacyShow();
-    else if (page == tabSheetPrzedmiot_)
-        TabSheetPrzedmiotShow();
+    // A page is shown when its tab is chosen and when the window appears on it;
+    // a window coming back from being minimised shows nothing new.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (watched == tabSheetProwadzacy_)
+            TabSheetProwadzacyShow();
+        else if (watched == tabSheetPrzedmiot_)
+            TabSheetPrzedmiotShow();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::TabSheetProwadzacyShow()

@@ -5,6 +5,7 @@
 #include <memory>
 
 class Sesja;
+class TabSheetHaslo;
 class QTabWidget;
 class QWidget;
 
@@ -29,7 +30,7 @@ public:
     QWidget* TabSheetProwadzacy() const { return tabSheetProwadzacy_; }
     QWidget* TabSheetPrzedmiot() const { return tabSheetPrzedmiot_; }
     QWidget* TabSheetRaporty() const { return tabSheetRaporty_; }
-    QWidget* TabSheetHaslo() const { return tabSheetHaslo_; }
+    QWidget* TabSheetHaslo() const;
 
     // Shows or hides a page's tab (department users see fewer pages).
     void setPageVisible(QWidget* page, bool visible);
@@ -37,9 +38,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Runs a page's show handler each time the page is shown.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void pageShown(int index);
     void TabSheetProwadzacyShow();
     void TabSheetPrzedmiotShow();
 
@@ -48,5 +50,5 @@ private:
     QWidget* tabSheetProwadzacy_ = nullptr;
     QWidget* tabSheetPrzedmiot_ = nullptr;
     QWidget* tabSheetRaporty_ = nullptr;
-    QWidget* tabSheetHaslo_ = nullptr;
+    ::TabSheetHaslo* tabSheetHaslo_ = nullptr;
 };

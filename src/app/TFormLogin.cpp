@@ -1,0 +1,140 @@
+#include "app/TFormLogin.h"
+
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/MessageBoxes.h"
+#include "app/PasswordHasher.h"
+#include "app/Sesja.h"
+#include "app/TMainForm.h"
+#include "data/TZEPMainDataModule.h"
+
+#include "ui_TFormLogin.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
+const QString badCredentialsMessage = QStringLiteral("Nieprawidłowy login lub hasło");
+
+int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+
+} // namespace
+
+TFormLogin::TFormLogin(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormLogin>()), conventions_(new FieldConventions(this))
+{
+    ui->setupUi(this);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(421, 266);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+
+    for (QLineEdit* edit : {ui->EditLoginLogin, ui->EditLoginHaslo})
+        conventions_->onLeave(edit, [this, edit] { przywrocKolorPolaEdit(edit); });
+
+    connect(ui->ButtonLoginZaloguj, &QPushButton::clicked, this,
+            [this] { runShowingErrors(this, [this] { ButtonLoginZalogujClick(); }); });
+    connect(ui->ButtonLoginZamknij, &QPushButton::clicked, this, &TFormLogin::ButtonLoginZamknijClick);
+}
+
+TFormLogin::~TFormLogin() = default;
+
+void TFormLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormLogin::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void TFormLogin::FormShow()
+{
+    ui->ComboBoxLoginRok->setCurrentText(QString::number(QDate::currentDate().year()));
+}
+
+void TFormLogin::przywrocKolorPolaEdit(QLineEdit* edit) { FieldConventions::przywrocKolorPolaEdit(edit); }
+
+bool TFormLogin::validateFormFields()
+{
+    return FieldConventions::Check().text(ui->EditLoginLogin).text(ui->EditLoginHaslo).passed();
+}
+
+int TFormLogin::chosenSemester() const
+{
+    return ui->ComboBoxLoginSemestr->findText(ui->ComboBoxLoginSemestr->currentText(), Qt::MatchFixedString);
+}
+
+void TFormLogin::ButtonLoginZalogujClick()
+{
+    if (!validateFormFields()) {
+        MessageBoxes::current().error(this, missingFieldsMessage);
+        return;
+    }
+    const QString login = ui->EditLoginLogin->text();
+    const QString password = ui->EditLoginHaslo->text();
+
+    // Every attempt reads the row afresh.
+    CachedDataset& users = TZEPMainDataModule::instance().ClientDataSetUsers();
+    users.close();
+    users.setParam(QStringLiteral("login"), login);
+    users.open();
+
+    // The lookup ignores letter case (the collation does); the login must not.
+    const bool found = users.recordCount() == 1
+                       && users.value(QStringLiteral("username")).toString() == login;
+    const QVariant storedHash = found ? users.value(QStringLiteral("password_hash")) : QVariant();
+    const QVariant storedPlain = found ? users.value(QStringLiteral("password")) : QVariant();
+    if (!found || !PasswordHasher::matchesCredential(password, storedHash, storedPlain)) {
+        users.close();
+        MessageBoxes::current().error(this, badCredentialsMessage);
+        return;
+    }
+
+    bool isNumber = false;
+    const int rok = ui->ComboBoxLoginRok->currentText().trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        users.close();
+        MessageBoxes::current().error(
+            this, QStringLiteral("„%1” nie jest prawidłowym rokiem. Wpisz rok akademicki jako liczbę całkowitą, "
+                                 "np. %2.").arg(ui->ComboBoxLoginRok->currentText()).arg(QDate::currentDate().year()));
+        return;
+    }
+
+    if (!PasswordHasher::isHashed(storedHash.toString())) {
+        // A plain-text credential is replaced by its hash at the first login.
+        users.edit();
+        users.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(password));
+        users.setValue(QStringLiteral("password"), QString());
+        users.post();
+        try {
+            users.applyUpdates(0);
+        } catch (...) {
+            users.cancelUpdates();
+            throw;
+        }
+    }
+
+    User user(users.value(QStringLiteral("username")).toString(), intOrZero(users.value(QStringLiteral("idUser"))),
+              intOrZero(users.value(QStringLiteral("idWydzial"))), intOrZero(users.value(QStringLiteral("idZaklad"))),
+              intOrZero(users.value(QStringLiteral("idZespol"))), intOrZero(users.value(QStringLiteral("rola"))));
+    sesja_ = std::make_unique<Sesja>(std::move(user), rok, chosenSemester());
+
+    mainForm_ = std::make_unique<TMainForm>();
+    mainForm_->setSesja(sesja_.get());
+    mainForm_->PageControlMainForm()->setCurrentIndex(1);
+    mainForm_->show();
+    hide();
+}
+
+void TFormLogin::ButtonLoginZamknijClick() { close(); }

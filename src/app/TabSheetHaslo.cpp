@@ -1,0 +1,71 @@
+#include "app/TabSheetHaslo.h"
+
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/MessageBoxes.h"
+#include "app/PasswordHasher.h"
+#include "app/Sesja.h"
+#include "data/TZEPMainDataModule.h"
+
+#include "ui_TabSheetHaslo.h"
+
+TabSheetHaslo::TabSheetHaslo(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TabSheetHaslo>()), conventions_(new FieldConventions(this))
+{
+    ui->setupUi(this);
+    for (QLineEdit* edit : {ui->EditStareHaslo, ui->EditNoweHaslo, ui->EditNoweHasloRep})
+        conventions_->onLeave(edit, [this, edit] { przywrocKolorPolaEdit(edit); });
+    connect(ui->BtnZmienHaslo, &QPushButton::clicked, this,
+            [this] { runShowingErrors(this, [this] { BtnZmienHasloClick(); }); });
+}
+
+TabSheetHaslo::~TabSheetHaslo() = default;
+
+void TabSheetHaslo::przywrocKolorPolaEdit(QLineEdit* edit) { FieldConventions::przywrocKolorPolaEdit(edit); }
+
+bool TabSheetHaslo::validateHasloTabFields()
+{
+    FieldConventions::Check check;
+    check.text(ui->EditStareHaslo).text(ui->EditNoweHaslo).text(ui->EditNoweHasloRep);
+    const bool repeated = ui->EditNoweHaslo->text() == ui->EditNoweHasloRep->text();
+    check.require(ui->EditNoweHasloRep, repeated);
+    if (check.passed())
+        return true;
+    QString message = QStringLiteral("Wypełnij lub popraw pola zaznaczone na czerwono");
+    if (!repeated)
+        message += QStringLiteral("\nPowtórz prawidłowo nowe hasło");
+    MessageBoxes::current().error(this, message);
+    return false;
+}
+
+void TabSheetHaslo::BtnZmienHasloClick()
+{
+    if (!validateHasloTabFields())
+        return;
+    CachedDataset& users = TZEPMainDataModule::instance().ClientDataSetUsers();
+    users.close();
+    users.setParam(QStringLiteral("login"), sesja_ ? sesja_->user().username() : QString());
+    users.open();
+
+    const bool found = users.recordCount() == 1 && sesja_
+                       && users.value(QStringLiteral("username")).toString() == sesja_->user().username();
+    if (!found
+        || !PasswordHasher::matchesCredential(ui->EditStareHaslo->text(), users.value(QStringLiteral("password_hash")),
+                                              users.value(QStringLiteral("password")))) {
+        MessageBoxes::current().error(this, QStringLiteral("Podaj poprawnie swoje obecne hasło"));
+        return;
+    }
+
+    users.edit();
+    users.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(ui->EditNoweHaslo->text()));
+    users.setValue(QStringLiteral("password"), QString());
+    users.post();
+    try {
+        // Refused when the credential changed since it was read.
+        users.applyUpdates(0);
+    } catch (...) {
+        users.cancelUpdates();
+        throw;
+    }
+    MessageBoxes::current().information(this, QStringLiteral("Hasło zostało zmienione"));
+}

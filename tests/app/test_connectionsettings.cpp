@@ -1,0 +1,112 @@
+#include "app/ConfigurationError.h"
+#include "app/ConnectionSettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+ConnectionSettings parse(const char* text)
+{
+    return ConnectionSettingsFile::parse(QByteArray(text), QStringLiteral("/etc/zep3.ini"));
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ConfigurationError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST(ConnectionSettingsFile, ReadsEveryKeyAndKeepsTheDefaultsOfTheOthers)
+{
+    const ConnectionSettings minimal = parse("[database]\nhost=db.uczelnia.pl\npassword=\"a;b #c \"\n");
+    EXPECT_EQ(minimal.host, QStringLiteral("db.uczelnia.pl"));
+    EXPECT_EQ(minimal.password, QStringLiteral("a;b #c "));
+    EXPECT_EQ(minimal.port, 3306);
+    EXPECT_EQ(minimal.database, QStringLiteral("zep3"));
+    EXPECT_EQ(minimal.user, QStringLiteral("zep"));
+    EXPECT_EQ(minimal.charset, QStringLiteral("utf8"));
+    EXPECT_FALSE(minimal.compression);
+    EXPECT_FALSE(minimal.ssl);
+
+    const ConnectionSettings full = parse("; comment\n[other]\nhost=ignored\n[Database]\nsocket=/run/m.sock\n"
+                                          "password=p\nport=3307\ndatabase=zep3_test\nuser=u\ncharset=utf8mb4\n"
+                                          "compression=on\nssl=yes\nssl_ca=/ca.pem\nssl_cert=/c.pem\nssl_key=/k.pem\n");
+    EXPECT_TRUE(full.host.isEmpty());
+    EXPECT_EQ(full.socket, QStringLiteral("/run/m.sock"));
+    EXPECT_EQ(full.port, 3307);
+    EXPECT_EQ(full.database, QStringLiteral("zep3_test"));
+    EXPECT_TRUE(full.compression);
+    EXPECT_TRUE(full.ssl);
+    EXPECT_EQ(full.sslKey, QStringLiteral("/k.pem"));
+}
+
+TEST(ConnectionSettingsFile, BadContentsGiveOneMessageNamingTheFileAndTheProblem)
+{
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"[database]\npassword=x\n", "brak klucza „host”"},
+        {"[database]\nhost=h\n", "brak klucza „password”"},
+        {"host=h\npassword=x\n", "brak sekcji [database]"},
+        {"[database]\nhost=h\npassword=x\nport=70000\n", "„port” ma nieprawidłową wartość"},
+        {"[database]\nhost=h\npassword=x\nssl=perhaps\n", "„ssl” ma nieprawidłową wartość"},
+        {"[database]\nhost=h\npasword=x\n", "wiersz 3: nieznany klucz „pasword”"},
+        {"[database\nhost=h\n", "wiersz 1: niedomknięta nazwa sekcji"},
+        {"[database]\nhost h\n", "wiersz 2: oczekiwano „klucz=wartość”"},
+        {"[database]\nhost=\xff\xfe\npassword=x\n", "nie jest plikiem tekstowym"},
+    };
+    for (const auto& c : cases) {
+        const QString message = errorOf([&] { parse(c.text); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << c.text << " -> " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("/etc/zep3.ini"))) << message.toStdString();
+    }
+}
+
+TEST(ConnectionSettingsFile, AFileOthersCanReadOrThatIsMissingIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zep3.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[database]\nhost=h\npassword=sekret\n");
+    file.close();
+
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    const QString loose = errorOf([&] { ConnectionSettingsFile::load(path); });
+    EXPECT_TRUE(loose.contains(QStringLiteral("chmod 600"))) << loose.toStdString();
+    EXPECT_FALSE(loose.contains(QStringLiteral("sekret")));
+
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    EXPECT_EQ(ConnectionSettingsFile::load(path).password, QStringLiteral("sekret"));
+
+    ::chmod(QFile::encodeName(path).constData(), 0000);
+    if (::geteuid() != 0) { // root reads it anyway
+        EXPECT_TRUE(errorOf([&] { ConnectionSettingsFile::load(path); }).contains(QStringLiteral("Nie można odczytać")));
+    }
+
+    qputenv("ZEP3_CONFIG", dir.filePath(QStringLiteral("brak.ini")).toUtf8());
+    EXPECT_TRUE(errorOf([] { ConnectionSettingsFile::locate(); }).contains(QStringLiteral("ZEP3_CONFIG")));
+    qputenv("ZEP3_CONFIG", path.toUtf8());
+    EXPECT_EQ(ConnectionSettingsFile::locate(), path);
+    qunsetenv("ZEP3_CONFIG");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    EXPECT_EQ(QFileInfo(ConnectionSettingsFile::locate()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    QFile::remove(path);
+    EXPECT_TRUE(errorOf([] { ConnectionSettingsFile::locate(); }).contains(QStringLiteral("Nie znaleziono pliku")));
+    QDir::setCurrent(previous);
+}
+
+} // namespace

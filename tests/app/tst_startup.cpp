@@ -1,0 +1,160 @@
+#include "app/StartUp.h"
+#include "app/TFormLogin.h"
+#include "app/TMainForm.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// The program's start and end, run as a whole with its event loop.
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUpErrorsShowOneBoxAndEndTheProgram_data();
+    void startUpErrorsShowOneBoxAndEndTheProgram();
+    void closingTheLoginDialogEndsTheProgram();
+    void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
+
+private:
+    void writeConfig(const QString& text);
+    // Runs the program; `whileRunning` is called once its loop has started.
+    int runProgram(std::function<void()> whileRunning = {});
+    static QWidget* visibleTopLevel(const char* className);
+
+    QTemporaryDir dir_;
+};
+
+void TestStartUp::writeConfig(const QString& text)
+{
+    const QString path = dir_.filePath(QStringLiteral("zep3.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    qputenv("ZEP3_CONFIG", path.toUtf8());
+}
+
+int TestStartUp::runProgram(std::function<void()> whileRunning)
+{
+    if (whileRunning)
+        QTimer::singleShot(0, qApp, whileRunning);
+    // A test that goes wrong must not hang: the loop ends after a while anyway.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    return StartUp::run(*qApp);
+}
+
+QWidget* TestStartUp::visibleTopLevel(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits(className))
+            return w;
+    }
+    return nullptr;
+}
+
+void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram_data()
+{
+    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("server down") << "[database]\nhost=127.0.0.1\nport=1\npassword=x\n"
+                                 << "Nie można połączyć się z bazą danych.";
+    QTest::newRow("no host") << "[database]\npassword=x\n" << "brak klucza „host”";
+    QTest::newRow("garbled file") << "\x01\x02 garbage" << "oczekiwano „klucz=wartość”";
+    QTest::newRow("no file") << QString() << "Nie znaleziono pliku konfiguracji";
+}
+
+void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram()
+{
+    QFETCH(QString, config);
+    QFETCH(QString, message);
+    if (config.isNull())
+        qputenv("ZEP3_CONFIG", dir_.filePath(QStringLiteral("brak.ini")).toUtf8());
+    else
+        writeConfig(config);
+    ScopedMessageBoxes boxes;
+    bool windowShown = false;
+    boxes->setOnCall([&](const RecordingMessageBoxes::Call&) {
+        windowShown = visibleTopLevel("QWidget") != nullptr;
+    });
+    QCOMPARE(runProgram(), 0);
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().kind, RecordingMessageBoxes::Kind::Error);
+    QVERIFY2(boxes->last().text.contains(message), qPrintable(boxes->last().text));
+    QVERIFY(!windowShown);
+}
+
+void TestStartUp::closingTheLoginDialogEndsTheProgram()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ScratchDatabase db(smallFacultyFixture());
+    const ConnectionSettings s = db.settings();
+    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
+                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
+    ScopedMessageBoxes boxes;
+    QString caption;
+    QCOMPARE(runProgram([&] {
+                 QWidget* login = visibleTopLevel("TFormLogin");
+                 QVERIFY(login);
+                 caption = login->windowTitle();
+                 QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZamknij")), Qt::LeftButton);
+             }),
+             0);
+    QCOMPARE(caption, QStringLiteral("ZEP 3 - Logowanie"));
+    QCOMPARE(boxes->count(), 0);
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("ZEP3"));
+}
+
+void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ScratchDatabase db(smallFacultyFixture());
+    const ConnectionSettings s = db.settings();
+    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
+                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
+    ScopedMessageBoxes boxes;
+    QStringList pages;
+    QString caption;
+    QSize size;
+    QCOMPARE(runProgram([&] {
+                 auto* login = qobject_cast<TFormLogin*>(visibleTopLevel("TFormLogin"));
+                 QVERIFY(login);
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"))->setText(QStringLiteral("tajne"));
+                 QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
+                 auto* main = qobject_cast<TMainForm*>(visibleTopLevel("TMainForm"));
+                 QVERIFY(main);
+                 QVERIFY(!login->isVisible());
+                 caption = main->windowTitle();
+                 size = main->size();
+                 QTabWidget* tabs = main->PageControlMainForm();
+                 for (int i = 0; i < tabs->count(); ++i)
+                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+                 pages << QString::number(tabs->currentIndex());
+                 main->close();
+             }),
+             0);
+    QCOMPARE(caption, QStringLiteral("ZEP2"));
+    QCOMPARE(size, QSize(958, 836));
+    QCOMPARE(pages, (QStringList{"TabSheetProwadzacy=Prowadzący", "TabSheetPrzedmiot=Przedmiot",
+                                 "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła", "1"}));
+    QCOMPARE(boxes->count(), 0);
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
