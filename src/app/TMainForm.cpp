@@ -1,6 +1,9 @@
 #include "app/TMainForm.h"
 
 #include "app/TabSheetHaslo.h"
+#include "courses/TabSheetPrzedmiot.h"
+#include "reports/TabSheetRaporty.h"
+#include "staff/TabSheetProwadzacy.h"
 
 #include "ui_TMainForm.h"
 
@@ -9,25 +12,17 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace {
-
-QWidget* makePage(const QString& objectName)
-{
-    auto* page = new QWidget;
-    page->setObjectName(objectName);
-    return page;
-}
-
-} // namespace
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    tabSheetProwadzacy_ = makePage(QStringLiteral("TabSheetProwadzacy"));
-    tabSheetPrzedmiot_ = makePage(QStringLiteral("TabSheetPrzedmiot"));
-    tabSheetRaporty_ = makePage(QStringLiteral("TabSheetRaporty"));
+    tabSheetProwadzacy_ = new ::TabSheetProwadzacy;
+    tabSheetPrzedmiot_ = new ::TabSheetPrzedmiot;
+    tabSheetPrzedmiot_->setMainForm(this);
+    tabSheetRaporty_ = new ::TabSheetRaporty;
+    connect(tabSheetPrzedmiot_, &TabSheetPrzedmiot::checkCoverageRequested, tabSheetRaporty_,
+            &TabSheetRaporty::runDataCheckReport);
     tabSheetHaslo_ = new ::TabSheetHaslo;
     QTabWidget* pages = ui->PageControlMainForm;
     pages->addTab(tabSheetProwadzacy_, QStringLiteral("Prowadzący"));
@@ -47,10 +42,13 @@ TMainForm::~TMainForm() = default;
 void TMainForm::setSesja(const Sesja* sesja)
 {
     sesja_ = sesja;
+    tabSheetProwadzacy_->setSesja(sesja);
+    tabSheetPrzedmiot_->setSesja(sesja);
+    tabSheetRaporty_->setSesja(sesja);
     tabSheetHaslo_->setSesja(sesja);
 }
 
-QWidget* TMainForm::TabSheetHaslo() const { return tabSheetHaslo_; }
+
 
 QTabWidget* TMainForm::PageControlMainForm() const { return ui->PageControlMainForm; }
 
@@ -72,21 +70,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     // a window coming back from being minimised shows nothing new.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
         if (watched == tabSheetProwadzacy_)
-            TabSheetProwadzacyShow();
+            tabSheetProwadzacy_->TabSheetProwadzacyShow();
         else if (watched == tabSheetPrzedmiot_)
-            TabSheetPrzedmiotShow();
+            tabSheetPrzedmiot_->TabSheetPrzedmiotShow();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TMainForm::TabSheetProwadzacyShow()
-{
-    // The staff page opens its datasets here.
-}
-
-void TMainForm::TabSheetPrzedmiotShow()
-{
-    // The courses page opens its datasets here.
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,9 @@
 
 class Sesja;
 class TabSheetHaslo;
+class TabSheetProwadzacy;
+class TabSheetPrzedmiot;
+class TabSheetRaporty;
 class QTabWidget;
 class QWidget;
 
@@ -27,10 +30,10 @@ public:
     const Sesja* sesja() const { return sesja_; }
 
     QTabWidget* PageControlMainForm() const;
-    QWidget* TabSheetProwadzacy() const { return tabSheetProwadzacy_; }
-    QWidget* TabSheetPrzedmiot() const { return tabSheetPrzedmiot_; }
-    QWidget* TabSheetRaporty() const { return tabSheetRaporty_; }
-    QWidget* TabSheetHaslo() const;
+    ::TabSheetProwadzacy* TabSheetProwadzacy() const { return tabSheetProwadzacy_; }
+    ::TabSheetPrzedmiot* TabSheetPrzedmiot() const { return tabSheetPrzedmiot_; }
+    ::TabSheetRaporty* TabSheetRaporty() const { return tabSheetRaporty_; }
+    ::TabSheetHaslo* TabSheetHaslo() const { return tabSheetHaslo_; }
 
     // Shows or hides a page's tab (department users see fewer pages).
     void setPageVisible(QWidget* page, bool visible);
@@ -42,13 +45,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void TabSheetProwadzacyShow();
-    void TabSheetPrzedmiotShow();
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;
-    QWidget* tabSheetProwadzacy_ = nullptr;
-    QWidget* tabSheetPrzedmiot_ = nullptr;
-    QWidget* tabSheetRaporty_ = nullptr;
+    ::TabSheetProwadzacy* tabSheetProwadzacy_ = nullptr;
+    ::TabSheetPrzedmiot* tabSheetPrzedmiot_ = nullptr;
+    ::TabSheetRaporty* tabSheetRaporty_ = nullptr;
     ::TabSheetHaslo* tabSheetHaslo_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "app/TFormLogin.h"
 #include "app/TMainForm.h"
+#include "app/TabSheetHaslo.h"
 #include "app/FieldConventions.h"
 #include "data/TZEPMainDataModule.h"
 #include "support/Fixtures.h"

@@ -1,0 +1,10 @@
+#include "staff/TabSheetProwadzacy.h"
+
+TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheetProwadzacy"));
+}
+
+void TabSheetProwadzacy::TabSheetProwadzacyShow()
+{
+}
