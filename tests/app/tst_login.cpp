@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void yearThatIsNoNumberStopsBeforeAnythingIsWritten();
     void rolesMakeDepartmentUsers_data();
     void rolesMakeDepartmentUsers();
+    void demoUsersLogIn();
 
     void passwordPageChecksItsFields();
     void passwordPageRefusesAWrongCurrentPassword();
@@ -274,6 +276,29 @@ void TestLogin::rolesMakeDepartmentUsers()
     QVERIFY(login_->sesja());
     QCOMPARE(login_->sesja()->user().isDepartmentUser(), departmentUser);
     QCOMPARE(login_->sesja()->user().rola(), rola == QLatin1String("NULL") ? 0 : rola.toInt());
+}
+
+void TestLogin::demoUsersLogIn()
+{
+    // the demo database's plain-text accounts, as a newcomer first meets them
+    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    dm_.reset();
+    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()));
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    const struct {
+        const char* login;
+        const char* password;
+        bool departmentUser;
+    } users[] = {{"dziekanat", "dziekanat1", false}, {"zaklad", "zaklad1", true}};
+    for (const auto& u : users) {
+        login_.reset();
+        logIn(QString::fromLatin1(u.login), QString::fromLatin1(u.password));
+        QVERIFY2(login_->mainForm(), u.login);
+        QCOMPARE(login_->sesja()->user().isDepartmentUser(), u.departmentUser);
+        QCOMPARE(login_->sesja()->user().idWydzial(), 1);
+    }
+    QCOMPARE((*boxes_)->count(), 0);
 }
 
 QWidget* TestLogin::passwordPage()
