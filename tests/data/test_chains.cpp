@@ -330,6 +330,14 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można połączyć się z bazą danych.")));
     }
+    ConnectionSettings tls = db().settings(); // the test server speaks no TLS
+    tls.ssl = true;
+    try {
+        TZEPMainDataModule dm(tls);
+        FAIL() << "an unencrypted link was accepted although the settings ask for TLS";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nie jest szyfrowane"))) << e.message().toStdString();
+    }
     ConnectionSettings wrongPassword = db().settings();
     wrongPassword.password += QStringLiteral("x");
     EXPECT_THROW(TZEPMainDataModule dm(wrongPassword), DatabaseError);
