@@ -1,9 +1,9 @@
 #include "app/TFormLogin.h"
 
+#include "app/Authenticator.h"
 #include "app/ErrorText.h"
 #include "app/FieldConventions.h"
 #include "app/MessageBoxes.h"
-#include "app/PasswordHasher.h"
 #include "app/Sesja.h"
 #include "app/TMainForm.h"
 #include "data/TZEPMainDataModule.h"
@@ -22,7 +22,6 @@ namespace {
 const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
 const QString badCredentialsMessage = QStringLiteral("Nieprawidłowy login lub hasło");
 
-int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 } // namespace
 
@@ -81,22 +80,10 @@ void TFormLogin::ButtonLoginZalogujClick()
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
     }
-    const QString login = ui->EditLoginLogin->text();
     const QString password = ui->EditLoginHaslo->text();
-
-    // Every attempt reads the row afresh.
-    CachedDataset& users = TZEPMainDataModule::instance().ClientDataSetUsers();
-    users.close();
-    users.setParam(QStringLiteral("login"), login);
-    users.open();
-
-    // The lookup ignores letter case (the collation does); the login must not.
-    const bool found = users.recordCount() == 1
-                       && users.value(QStringLiteral("username")).toString() == login;
-    const QVariant storedHash = found ? users.value(QStringLiteral("password_hash")) : QVariant();
-    const QVariant storedPlain = found ? users.value(QStringLiteral("password")) : QVariant();
-    if (!found || !PasswordHasher::matchesCredential(password, storedHash, storedPlain)) {
-        users.close();
+    Authenticator authenticator(TZEPMainDataModule::instance().ClientDataSetUsers());
+    std::optional<User> user = authenticator.check(ui->EditLoginLogin->text(), password);
+    if (!user) {
         MessageBoxes::current().error(this, badCredentialsMessage);
         return;
     }
@@ -104,31 +91,14 @@ void TFormLogin::ButtonLoginZalogujClick()
     bool isNumber = false;
     const int rok = ui->ComboBoxLoginRok->currentText().trimmed().toInt(&isNumber);
     if (!isNumber) {
-        users.close();
         MessageBoxes::current().error(
             this, QStringLiteral("„%1” nie jest prawidłowym rokiem. Wpisz rok akademicki jako liczbę całkowitą, "
                                  "np. %2.").arg(ui->ComboBoxLoginRok->currentText()).arg(QDate::currentDate().year()));
         return;
     }
 
-    if (!PasswordHasher::isHashed(storedHash.toString())) {
-        // A plain-text credential is replaced by its hash at the first login.
-        users.edit();
-        users.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(password));
-        users.setValue(QStringLiteral("password"), QString());
-        users.post();
-        try {
-            users.applyUpdates(0);
-        } catch (...) {
-            users.cancelUpdates();
-            throw;
-        }
-    }
-
-    User user(users.value(QStringLiteral("username")).toString(), intOrZero(users.value(QStringLiteral("idUser"))),
-              intOrZero(users.value(QStringLiteral("idWydzial"))), intOrZero(users.value(QStringLiteral("idZaklad"))),
-              intOrZero(users.value(QStringLiteral("idZespol"))), intOrZero(users.value(QStringLiteral("rola"))));
-    sesja_ = std::make_unique<Sesja>(std::move(user), rok, chosenSemester());
+    authenticator.upgradeCredential(password);
+    sesja_ = std::make_unique<Sesja>(std::move(*user), rok, chosenSemester());
 
     mainForm_ = std::make_unique<TMainForm>();
     mainForm_->setSesja(sesja_.get());

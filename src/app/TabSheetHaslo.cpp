@@ -1,5 +1,6 @@
 #include "app/TabSheetHaslo.h"
 
+#include "app/Authenticator.h"
 #include "app/ErrorText.h"
 #include "app/FieldConventions.h"
 #include "app/MessageBoxes.h"
@@ -43,15 +44,8 @@ void TabSheetHaslo::BtnZmienHasloClick()
     if (!validateHasloTabFields())
         return;
     CachedDataset& users = TZEPMainDataModule::instance().ClientDataSetUsers();
-    users.close();
-    users.setParam(QStringLiteral("login"), sesja_ ? sesja_->user().username() : QString());
-    users.open();
-
-    const bool found = users.recordCount() == 1 && sesja_
-                       && users.value(QStringLiteral("username")).toString() == sesja_->user().username();
-    if (!found
-        || !PasswordHasher::matchesCredential(ui->EditStareHaslo->text(), users.value(QStringLiteral("password_hash")),
-                                              users.value(QStringLiteral("password")))) {
+    Authenticator authenticator(users);
+    if (!sesja_ || !authenticator.check(sesja_->user().username(), ui->EditStareHaslo->text())) {
         MessageBoxes::current().error(this, QStringLiteral("Podaj poprawnie swoje obecne hasło"));
         return;
     }

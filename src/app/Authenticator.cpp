@@ -1,0 +1,49 @@
+#include "app/Authenticator.h"
+
+#include "app/PasswordHasher.h"
+#include "data/CachedDataset.h"
+
+namespace {
+
+int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+
+} // namespace
+
+std::optional<User> Authenticator::check(const QString& login, const QString& password)
+{
+    // Every attempt reads the row afresh.
+    users_.close();
+    users_.setParam(QStringLiteral("login"), login);
+    users_.open();
+
+    // The lookup ignores letter case (the collation does); the login must not.
+    const bool found = users_.recordCount() == 1 && users_.value(QStringLiteral("username")).toString() == login;
+    const QVariant storedHash = found ? users_.value(QStringLiteral("password_hash")) : QVariant();
+    if (!found
+        || !PasswordHasher::matchesCredential(password, storedHash, users_.value(QStringLiteral("password")))) {
+        users_.close();
+        return std::nullopt;
+    }
+    plainText_ = !PasswordHasher::isHashed(storedHash.toString());
+    return User(users_.value(QStringLiteral("username")).toString(), intOrZero(users_.value(QStringLiteral("idUser"))),
+                intOrZero(users_.value(QStringLiteral("idWydzial"))),
+                intOrZero(users_.value(QStringLiteral("idZaklad"))),
+                intOrZero(users_.value(QStringLiteral("idZespol"))), intOrZero(users_.value(QStringLiteral("rola"))));
+}
+
+void Authenticator::upgradeCredential(const QString& password)
+{
+    if (!plainText_)
+        return;
+    users_.edit();
+    users_.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(password));
+    users_.setValue(QStringLiteral("password"), QString());
+    users_.post();
+    try {
+        users_.applyUpdates(0);
+    } catch (...) {
+        users_.cancelUpdates();
+        throw;
+    }
+    plainText_ = false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/User.h"
+
+#include <QString>
+
+#include <optional>
+
+class CachedDataset;
+
+// Checks a login and password against the users table through the users
+// chain, and replaces a plain-text credential by its hash at the first
+// successful login. Shared by the login dialog and the batch report tool,
+// so both obey the same accounts.
+class Authenticator {
+public:
+    explicit Authenticator(CachedDataset& users) : users_(users) {}
+
+    // The row of `login` read afresh; the User when the login matches it
+    // exactly (letter case included) and the password matches its
+    // credential, nothing otherwise. Nothing is written.
+    std::optional<User> check(const QString& login, const QString& password);
+
+    // After a successful check: hashes a plain-text credential in place.
+    // Throws DatabaseError when the row cannot be written.
+    void upgradeCredential(const QString& password);
+
+private:
+    CachedDataset& users_;
+    bool plainText_ = false;
+};
