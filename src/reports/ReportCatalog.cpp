@@ -1,0 +1,73 @@
+#include "reports/ReportCatalog.h"
+
+namespace {
+
+const QStringList wydzial = {QStringLiteral("parWydzial")};
+const QStringList wydzialRokSemestr = {QStringLiteral("parWydzial"), QStringLiteral("parRok"),
+                                       QStringLiteral("parSemestr")};
+const QStringList rokSemestr = {QStringLiteral("varRok"), QStringLiteral("varSemestr")};
+
+ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName)
+{
+    ReportDefinition d;
+    d.key = QString::fromUtf8(key);
+    d.caption = QString::fromUtf8(caption);
+    d.reportObject = QString::fromUtf8(object);
+    d.templateName = QString::fromUtf8(templateName);
+    d.variables = rokSemestr;
+    return d;
+}
+
+QList<ReportDefinition> makeCatalog()
+{
+    QList<ReportDefinition> reports;
+
+    ReportDefinition sprawdz = define("sprawdz-pokrycie", "Sprawdź pokrycie godzin", "frxReportSprawdz", "dataErrors");
+    sprawdz.queries = {{QStringLiteral("SQLRaportSprawdzQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                       {QStringLiteral("SQLRaportSprawdzQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
+    sprawdz.forDepartmentUsers = true;
+    sprawdz.available = true;
+    reports << sprawdz;
+
+    ReportDefinition osobowy = define("osobowy", "Uruchom raport osobowy", "frxReport1", "raportosobowy_b");
+    osobowy.choice = ReportChoice::Person;
+    osobowy.variables << QStringLiteral("varWydzial");
+    reports << osobowy;
+    ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
+    rmw.choice = ReportChoice::Faculty;
+    reports << rmw;
+    reports << define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9");
+    reports << define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01");
+    reports << define("czesc-d", "Uruchom raport Część D", "frxReportCzD", "DB2");
+    reports << define("wykaz-osob", "Uruchom raport Wykaz osób", "frxReportUcpBezos",
+                      "wykaz_osob_bylo_pp_bezosobowy-2");
+    reports << define("polecenie-wyplaty", "Uruchom raport Polecenie wypłaty", "frxReportUcpOs",
+                      "polecenie_wyplaty_bylo_pp_osobowy3");
+    ReportDefinition zlecane = define("zajecia-zlecane", "Uruchom rozliczenie zajęć zlecanych", "frxReportZestZbior",
+                                      "ZestZbior-5");
+    zlecane.choice = ReportChoice::Faculty;
+    zlecane.variables = {QStringLiteral("varRok")};
+    reports << zlecane;
+    reports << define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
+                      "UstalenieObowiazkowDydak-mod1");
+    reports << define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
+    reports << define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    return reports;
+}
+
+} // namespace
+
+const QList<ReportDefinition>& ReportCatalog::all()
+{
+    static const QList<ReportDefinition> reports = makeCatalog();
+    return reports;
+}
+
+const ReportDefinition* ReportCatalog::find(const QString& key)
+{
+    for (const ReportDefinition& d : all()) {
+        if (d.key == key)
+            return &d;
+    }
+    return nullptr;
+}

@@ -1,0 +1,106 @@
+#include "data/DatabaseConnection.h"
+#include "data/DatabaseError.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportRunner.h"
+#include "support/DatabaseTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Courses of faculty 1, winter 2026, each showing one case of the check.
+const char* coverageFixture = R"(
+INSERT INTO wydzial (idWydzial, opis, skrot) VALUES (1, 'Wydział Elektryczny', 'WE'), (2, 'Wydział Mechaniczny', 'WM');
+INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, stopien,
+  idZaklad, idUser, rok, letnizimowy, w_liczbaGodzin, w_grupy, w_g, c_liczbaGodzin, c_grupy, c_g, wsp_w, wsp_c)
+  VALUES (1, 'K1', 's', 'Covered exactly', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 15, 2, 30, 1, 1),
+         (2, 'K2', 's', 'No lecturers', 1, 1, 30, 2, 2, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1.5, 1),
+         (3, 'K3', 's', 'Null tutorial hours', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
+         (4, 'K4', 's', 'Over assigned', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
+         (5, 'K5', 's', 'Deleted person', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
+         (6, 'K6', 's', 'Faculty that does not exist', 1, 1, 30, 99, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
+         (7, 'K7', 's', 'Summer course', 1, 1, 30, 1, 1, 1, 1, 2026, 1, 30, 1, 30, 0, 0, 0, 1, 1),
+         (8, 'K8', 's', 'Another year person covers it', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 10, 1, 10, 0, 0, 0, 1, 1);
+INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)
+  VALUES (1, 'Jan', 'Kowalski', 240, 1, 1, 3, 3, 1, '2026'), (2, 'Ewa', 'Nowak', 240, 1, 2, 3, 3, 1, '2019');
+INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, c_g, p_g, l_g, l_lk, wydzial) VALUES
+  (1, 1, 30, 30, 0, 0, 0, '1'),
+  (3, 1, 30, NULL, 0, 0, 0, '1'),
+  (4, 1, 20, 0, 0, 0, 0, '1'), (4, 2, 20, 0, 0, 0, 0, '1'),
+  (5, 1, 20, 0, 0, 0, 0, '1'), (5, 77, 10, 0, 0, 0, 0, '1'),
+  (8, 2, 10, 0, 0, 0, 0, '2');
+)";
+
+class ReportRunnerTest : public DatabaseTest {
+protected:
+    QString fixture() const override { return QString::fromUtf8(coverageFixture); }
+
+    ReportData runCheck(int semestr = 0)
+    {
+        DatabaseConnection connection(db().settings());
+        const ReportDefinition* report = ReportCatalog::find(QStringLiteral("sprawdz-pokrycie"));
+        EXPECT_TRUE(report);
+        return ReportRunner(connection).run(*report, {1, 2026, semestr, {}, {}});
+    }
+
+    static QVariant cell(const AliasData& a, int row, const char* column)
+    {
+        return a.rows.at(row).at(a.columns.indexOf(QString::fromLatin1(column)));
+    }
+};
+
+TEST_F(ReportRunnerTest, DataCheckListsExactlyTheCoursesWhoseHoursDiffer)
+{
+    const ReportData data = runCheck();
+    ASSERT_EQ(data.aliases.size(), 2);
+    EXPECT_EQ(cell(*data.alias(QStringLiteral("DBXQuery1")), 0, "opis").toString(), QStringLiteral("Wydział Elektryczny"));
+    const AliasData& rows = *data.alias(QStringLiteral("DBXQuery2"));
+    QStringList names;
+    for (int r = 0; r < int(rows.rows.size()); ++r)
+        names << cell(rows, r, "nazwa").toString();
+    // by name; covered, summer, unknown-faculty and covered-by-another-year courses are absent
+    EXPECT_EQ(names, (QStringList{"Deleted person", "No lecturers", "Null tutorial hours", "Over assigned"}));
+
+    const int deleted = 0, none = 1, nulls = 2, over = 3;
+    EXPECT_EQ(cell(rows, deleted, "owh").toInt(), 20); // the hours of a person whose row is gone do not count
+    EXPECT_TRUE(cell(rows, none, "owh").isNull());
+    EXPECT_EQ(cell(rows, none, "dlakogo").toString(), QStringLiteral("WM"));
+    EXPECT_EQ(cell(rows, none, "totwsp").toDouble(), 45.0);
+    EXPECT_EQ(cell(rows, none, "przyrgodz").toDouble(), 15.0);
+    EXPECT_EQ(cell(rows, nulls, "pcgw").toInt(), 0);
+    EXPECT_TRUE(cell(rows, nulls, "och").isNull());
+    EXPECT_EQ(cell(rows, over, "owh").toInt(), 40);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(cell(rows, r, "OKOK").toInt(), 0);
+    EXPECT_EQ(data.variables, (QMap<QString, int>{{"varRok", 2026}, {"varSemestr", 0}}));
+
+    // the summer run takes the other semester's course
+    const ReportData summer = runCheck(1);
+    const AliasData& summerRows = *summer.alias(QStringLiteral("DBXQuery2"));
+    ASSERT_EQ(summerRows.rows.size(), 1u);
+    EXPECT_EQ(cell(summerRows, 0, "nazwa").toString(), QStringLiteral("Summer course"));
+}
+
+TEST_F(ReportRunnerTest, DataAsJsonKeepsNumbersAndNulls)
+{
+    const QJsonObject json = QJsonDocument::fromJson(runCheck().toJson()).object();
+    EXPECT_EQ(json[QStringLiteral("variables")][QStringLiteral("varRok")].toInt(), 2026);
+    const QJsonObject q2 = json[QStringLiteral("aliases")][QStringLiteral("DBXQuery2")].toObject();
+    const QJsonArray columns = q2[QStringLiteral("columns")].toArray();
+    const QJsonArray second = q2[QStringLiteral("rows")].toArray().at(1).toArray();
+    const int owh = int(columns.toVariantList().indexOf(QStringLiteral("owh")));
+    const int pwgw = int(columns.toVariantList().indexOf(QStringLiteral("pwgw")));
+    EXPECT_TRUE(second.at(owh).isNull());
+    EXPECT_TRUE(second.at(pwgw).isDouble());
+    EXPECT_EQ(second.at(pwgw).toInt(), 30);
+}
+
+TEST_F(ReportRunnerTest, ADatabaseErrorStopsTheRun)
+{
+    db().run(QStringLiteral("DROP TABLE osoba_przedmiot;"));
+    EXPECT_THROW(runCheck(), DatabaseError);
+}
+
+} // namespace
