@@ -1,0 +1,97 @@
+#include "reports/BatchReport.h"
+
+#include "app/Authenticator.h"
+#include "app/ConfigurationError.h"
+#include "app/ConnectionSettingsFile.h"
+#include "data/DatabaseError.h"
+#include "data/DatasetError.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/BatchReportOptions.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportOutput.h"
+#include "reports/ReportRunner.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <stdexcept>
+
+int BatchReport::run(const QStringList& arguments, const std::function<QString()>& readPassword, QTextStream& out,
+                     QTextStream& err)
+{
+    BatchReportOptions options;
+    try {
+        options = BatchReportOptions::parse(arguments);
+    } catch (const std::invalid_argument& e) {
+        err << QString::fromUtf8(e.what()) << "\n\n" << BatchReportOptions::usage();
+        return Usage;
+    }
+    if (options.help) {
+        out << BatchReportOptions::usage();
+        return Done;
+    }
+    const ReportDefinition* report = ReportCatalog::find(options.report);
+    if (!report) {
+        err << QStringLiteral("Nieznany raport „%1”.\n\n").arg(options.report) << BatchReportOptions::usage();
+        return Usage;
+    }
+    const QString password = readPassword();
+
+    try {
+        const ConnectionSettings settings = ConnectionSettingsFile::load(options.config);
+        TZEPMainDataModule dataModule(settings);
+        Authenticator authenticator(dataModule.ClientDataSetUsers());
+        const std::optional<User> user = authenticator.check(options.login, password);
+        if (!user) {
+            err << "Nieprawidłowy login lub hasło\n";
+            return Refused;
+        }
+        authenticator.upgradeCredential(password);
+        if (user->isDepartmentUser() && !report->forDepartmentUsers) {
+            err << QStringLiteral("Raport „%1” nie jest dostępny dla użytkownika zakładu.\n").arg(report->key);
+            return Refused;
+        }
+        if (report->choice == ReportChoice::Faculty && !options.forFaculty) {
+            err << "Wybierz wydział z listy\n";
+            return MissingChoice;
+        }
+        if (!report->available) {
+            err << QStringLiteral("Raport „%1” nie jest jeszcze dostępny w tej wersji programu.\n").arg(report->key);
+            return OtherError;
+        }
+
+        ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
+                                    options.person};
+        const ReportData data = ReportRunner(dataModule.LOCALZEP()).run(*report, parameters);
+        if (!options.dataJson.isEmpty()) {
+            QFile file(options.dataJson);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data.toJson()) < 0) {
+                err << QStringLiteral("Nie można zapisać pliku %1: %2\n").arg(options.dataJson, file.errorString());
+                return OtherError;
+            }
+        }
+        if (!options.outputs.isEmpty()) {
+            try {
+                ReportOutput output(*report, data);
+                for (const QString& path : options.outputs)
+                    output.exportTo(path);
+            } catch (const ReportOutput::TemplateError& e) {
+                err << e.message() << '\n';
+                return TemplateFailure;
+            }
+        }
+        return Done;
+    } catch (const ConfigurationError& e) {
+        err << e.message() << '\n';
+        return OtherError;
+    } catch (const DatabaseError& e) {
+        err << e.message() << '\n';
+        return DatabaseFailure;
+    } catch (const DatasetError& e) {
+        err << e.message() << '\n';
+        return OtherError;
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << '\n';
+        return OtherError;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of the batch report tool.
+struct BatchReportOptions {
+    QString config;
+    QString login;
+    int year = 0;
+    int semester = 0;
+    QString report;
+    std::optional<int> forFaculty;
+    std::optional<int> person;
+    QStringList outputs;
+    QString dataJson;
+    bool help = false;
+
+    // Throws std::invalid_argument with a message for the user on a bad command line.
+    static BatchReportOptions parse(const QStringList& arguments);
+    static QString usage();
+};

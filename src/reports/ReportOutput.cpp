@@ -1,0 +1,12 @@
+#include "reports/ReportOutput.h"
+
+ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data) : report_(report), data_(data)
+{
+}
+
+void ReportOutput::exportTo(const QString& path)
+{
+    // The report engine lays out and writes the pages here.
+    throw TemplateError(QStringLiteral("reports/%1: szablony raportów nie są jeszcze obsługiwane (%2).")
+                            .arg(report_.templateName, path));
+}
