@@ -33,8 +33,12 @@ std::optional<User> Authenticator::check(const QString& login, const QString& pa
 
 void Authenticator::upgradeCredential(const QString& password)
 {
-    if (!plainText_)
-        return;
+    if (plainText_)
+        storeCredential(password);
+}
+
+void Authenticator::storeCredential(const QString& password)
+{
     users_.edit();
     users_.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(password));
     users_.setValue(QStringLiteral("password"), QString());

@@ -25,6 +25,12 @@ public:
     // Throws DatabaseError when the row cannot be written.
     void upgradeCredential(const QString& password);
 
+    // After a successful check: stores a new salted hash of `password` (and
+    // an empty plain text) in the checked row. The save finds the row by the
+    // credential as it was read, so a change made meanwhile by someone else
+    // is refused (DatabaseError) and nothing is written.
+    void storeCredential(const QString& password);
+
 private:
     CachedDataset& users_;
     bool plainText_ = false;

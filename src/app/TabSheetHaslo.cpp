@@ -4,7 +4,6 @@
 #include "app/ErrorText.h"
 #include "app/FieldConventions.h"
 #include "app/MessageBoxes.h"
-#include "app/PasswordHasher.h"
 #include "app/Sesja.h"
 #include "data/TZEPMainDataModule.h"
 
@@ -43,23 +42,12 @@ void TabSheetHaslo::BtnZmienHasloClick()
 {
     if (!validateHasloTabFields())
         return;
-    CachedDataset& users = TZEPMainDataModule::instance().ClientDataSetUsers();
-    Authenticator authenticator(users);
+    Authenticator authenticator(TZEPMainDataModule::instance().ClientDataSetUsers());
     if (!sesja_ || !authenticator.check(sesja_->user().username(), ui->EditStareHaslo->text())) {
         MessageBoxes::current().error(this, QStringLiteral("Podaj poprawnie swoje obecne hasło"));
         return;
     }
 
-    users.edit();
-    users.setValue(QStringLiteral("password_hash"), PasswordHasher::hash(ui->EditNoweHaslo->text()));
-    users.setValue(QStringLiteral("password"), QString());
-    users.post();
-    try {
-        // Refused when the credential changed since it was read.
-        users.applyUpdates(0);
-    } catch (...) {
-        users.cancelUpdates();
-        throw;
-    }
+    authenticator.storeCredential(ui->EditNoweHaslo->text());
     MessageBoxes::current().information(this, QStringLiteral("Hasło zostało zmienione"));
 }

@@ -27,6 +27,7 @@ private Q_SLOTS:
 
 private:
     void writeConfig(const QString& text);
+    void writeConfigFor(const ConnectionSettings& s);
     // Runs the program; `whileRunning` is called once its loop has started.
     int runProgram(std::function<void()> whileRunning = {});
     static QWidget* visibleTopLevel(const char* className);
@@ -43,6 +44,12 @@ void TestStartUp::writeConfig(const QString& text)
     file.close();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     qputenv("ZEP3_CONFIG", path.toUtf8());
+}
+
+void TestStartUp::writeConfigFor(const ConnectionSettings& s)
+{
+    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
+                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
 }
 
 int TestStartUp::runProgram(std::function<void()> whileRunning)
@@ -102,9 +109,7 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
     if (!ScratchDatabase::serverSettings())
         QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
     ScratchDatabase db(smallFacultyFixture());
-    const ConnectionSettings s = db.settings();
-    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
-                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
+    writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
     QString caption;
     QCOMPARE(runProgram([&] {
@@ -124,9 +129,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
     if (!ScratchDatabase::serverSettings())
         QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
     ScratchDatabase db(smallFacultyFixture());
-    const ConnectionSettings s = db.settings();
-    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
-                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
+    writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
     QStringList pages;
     QString caption;
