@@ -10,3 +10,9 @@ void ReportOutput::exportTo(const QString& path)
     throw TemplateError(QStringLiteral("reports/%1: szablony raportów nie są jeszcze obsługiwane (%2).")
                             .arg(report_.templateName, path));
 }
+
+void ReportOutput::preview(QWidget* parent)
+{
+    Q_UNUSED(parent);
+    throw TemplateError(QStringLiteral("reports/%1: szablony raportów nie są jeszcze obsługiwane.").arg(report_.templateName));
+}

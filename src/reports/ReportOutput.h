@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <stdexcept>
 
 // A report's template laid out on a run's data, written to PDF or XLSX.
@@ -30,6 +32,9 @@ public:
     // The format follows the file's extension; throws TemplateError or
     // std::runtime_error when the file cannot be written.
     void exportTo(const QString& path);
+
+    // Shows the pages in the modal preview window (print, export, zoom, find).
+    void preview(QWidget* parent);
 
 private:
     const ReportDefinition& report_;

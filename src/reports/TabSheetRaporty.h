@@ -2,19 +2,45 @@
 
 #include <QWidget>
 
-class Sesja;
+#include <memory>
 
-// The reports page of the main window.
+class QPushButton;
+class Sesja;
+struct ReportDefinition;
+struct ReportParameters;
+
+namespace Ui {
+class TabSheetRaporty;
+}
+
+// The reports page of the main window: one group box per report.
 class TabSheetRaporty : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheetRaporty(QWidget* parent = nullptr);
+    ~TabSheetRaporty() override;
 
     void setSesja(const Sesja* sesja) { sesja_ = sesja; }
 
     // The data-check report, also wanted from the courses page.
     void runDataCheckReport();
 
+    void ButtonShowRaportOsobowyClick();
+    void ButtonShowRaportRMWClick();
+    void ButtonShowRaportZestZbiorClick();
+    void RadioBtnWszyscyRosobowyClick();
+    void RadioBtnWybranyRosobowyClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Runs a report with the Session's faculty, year and semester.
+    void runReport(const QString& key, ReportParameters parameters);
+    ReportParameters sessionParameters() const;
+    void fillChoiceLists();
+    void wire(QPushButton* button, const QString& key);
+
+    std::unique_ptr<Ui::TabSheetRaporty> ui;
     const Sesja* sesja_ = nullptr;
 };
