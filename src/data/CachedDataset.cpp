@@ -749,8 +749,13 @@ bool CachedDataset::deleteRecord()
             return false;
         }
     }
-    if (d->state == DatasetState::Edit)
-        cancel();
+    if (d->state == DatasetState::Edit) {
+        // Dropped without telling the views: a view answering the reverted
+        // values could put the doomed row back into edit mode, and its values
+        // would then be shown, and posted, as those of the next row.
+        d->state = DatasetState::Browse;
+        d->buffer.clear();
+    }
     Row* row = d->current;
     const int at = d->currentRowIndex();
     if (row->status == RowStatus::Inserted) {
@@ -765,6 +770,32 @@ bool CachedDataset::deleteRecord()
         d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
     d->notifyReset();
     return true;
+}
+
+void CachedDataset::revertRecord()
+{
+    d->requireActive();
+    if (d->state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    d->state = DatasetState::Browse;
+    d->buffer.clear();
+    Row* row = d->current;
+    if (row && row->status == RowStatus::Inserted) {
+        const int at = d->currentRowIndex();
+        d->removeRow(row);
+        d->current = nullptr;
+        d->rebuildView(nullptr);
+        if (!d->view.empty())
+            d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
+    } else if (row && row->status == RowStatus::Modified) {
+        row->values = row->original;
+        row->status = RowStatus::Unmodified;
+        d->log.erase(std::remove(d->log.begin(), d->log.end(), row), d->log.end());
+        d->rebuildView(row);
+    }
+    d->notifyReset();
 }
 
 int CachedDataset::changeCount() const { return int(d->log.size()); }

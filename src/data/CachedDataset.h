@@ -101,6 +101,10 @@ public:
     // False when the before-delete handler cancelled the deletion.
     bool deleteRecord();
 
+    // Takes the current row's change out of the log: an inserted row goes,
+    // an edited one gets the values it was read with.
+    void revertRecord();
+
     int changeCount() const;
     // Saves the whole change log in one transaction; returns the number of
     // refused changes (0 or 1: the first refusal ends the save and keeps the

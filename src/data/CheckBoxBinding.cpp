@@ -24,6 +24,7 @@ CheckBoxBinding::CheckBoxBinding(DataSource& source, const QString& field, QChec
         source_.edit();
         ds.setValue(field_, checked ? 1 : 0);
         storing_ = false;
+        Q_EMIT tickChanged();
     });
     show();
 }
@@ -34,6 +35,11 @@ void CheckBoxBinding::show()
         return;
     const CachedDataset& ds = source_.dataset();
     const bool ticked = ds.isActive() && ds.hasField(field_) && ds.value(field_).toDouble() == 1.0;
-    const QSignalBlocker block(box_);
-    box_->setChecked(ticked);
+    if (box_->isChecked() == ticked)
+        return;
+    {
+        const QSignalBlocker block(box_);
+        box_->setChecked(ticked);
+    }
+    Q_EMIT tickChanged();
 }

@@ -12,6 +12,11 @@ class CheckBoxBinding : public QObject {
 public:
     CheckBoxBinding(DataSource& source, const QString& field, QCheckBox* box);
 
+Q_SIGNALS:
+    // The tick changed: by a click (after the field was stored) or because
+    // another row or value is shown.
+    void tickChanged();
+
 private:
     void show();
 

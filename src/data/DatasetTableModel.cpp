@@ -5,7 +5,6 @@
 #include "data/DatasetError.h"
 #include "data/FieldText.h"
 
-#include <QSize>
 
 DatasetTableModel::DatasetTableModel(DataSource& source, QObject* parent)
     : QAbstractTableModel(parent), source_(source)
@@ -85,8 +84,8 @@ QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation,
             return columns_[section].title;
         return fieldAt(section);
     }
-    if (role == Qt::SizeHintRole && section >= 0 && section < columns_.size() && columns_[section].width > 0)
-        return QSize(columns_[section].width, 0);
+    // No size hint: a hint of height 0 made the header collapse and hide the
+    // titles; the grids set their column widths from GridColumn::width.
     return {};
 }
 

@@ -27,16 +27,25 @@ void EditBinding::show()
         return;
     const CachedDataset& ds = source_.dataset();
     const bool ready = ds.isActive() && ds.hasField(field_);
-    edit_->setText(ready ? fieldText(ds.field(field_), ds.value(field_)) : QString());
-    edit_->setReadOnly(ready && ds.field(field_).readOnly);
+    const QString text = ready ? fieldText(ds.field(field_), ds.value(field_)) : QString();
+    // Setting the text already shown would move the cursor and count as no change.
+    if (edit_->text() != text)
+        edit_->setText(text);
+    edit_->setReadOnly(displayOnly_ || (ready && ds.field(field_).readOnly));
 }
 
 bool EditBinding::updateRecord() { return store(true); }
 
+void EditBinding::setDisplayOnly(bool on)
+{
+    displayOnly_ = on;
+    show();
+}
+
 bool EditBinding::store(bool report)
 {
     CachedDataset& ds = source_.dataset();
-    if (!edit_ || !ds.isActive() || !ds.hasField(field_) || ds.field(field_).readOnly)
+    if (!edit_ || displayOnly_ || !ds.isActive() || !ds.hasField(field_) || ds.field(field_).readOnly)
         return true;
     storing_ = true;
     bool ok = true;

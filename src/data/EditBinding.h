@@ -21,6 +21,9 @@ public:
     void setErrorHandler(std::function<void(const QString&)> handler) { onError_ = std::move(handler); }
     // Stores the edit's text now (as leaving it would).
     bool updateRecord();
+    // Shows the field read-only and never stores the edit's text: for values
+    // the window computes and writes into the field itself.
+    void setDisplayOnly(bool on);
 
 private:
     void show();
@@ -30,5 +33,6 @@ private:
     QString field_;
     QPointer<QLineEdit> edit_;
     bool storing_ = false;
+    bool displayOnly_ = false;
     std::function<void(const QString&)> onError_;
 };

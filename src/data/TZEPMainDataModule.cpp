@@ -1,6 +1,8 @@
 #include "data/TZEPMainDataModule.h"
 
 #include "data/DatabaseError.h"
+#include "data/DatasetError.h"
+#include "data/FieldValue.h"
 
 #include <QSqlQuery>
 
@@ -110,6 +112,33 @@ WriteRules usersRules()
             {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("password_hash")}};
 }
 
+// The `opis` of the list entry whose key field equals key; the empty text
+// when there is none. Reads the shown rows without moving the list's cursor.
+QString lookupDescription(const CachedDataset& list, const QString& keyField, qlonglong key)
+{
+    if (!list.isActive())
+        return {};
+    for (int r = 0; r < list.recordCount(); ++r) {
+        const QVariant k = list.valueAt(r, keyField);
+        if (!isNullValue(k) && k.toLongLong() == key)
+            return list.valueAt(r, QStringLiteral("opis")).toString();
+    }
+    return {};
+}
+
+// Puts a filter switch back as it was when the scope ends, also on an error.
+class FilterRestored {
+public:
+    explicit FilterRestored(CachedDataset& dataset) : dataset_(dataset), was_(dataset.filtered()) {}
+    ~FilterRestored() { dataset_.setFiltered(was_); }
+    FilterRestored(const FilterRestored&) = delete;
+    FilterRestored& operator=(const FilterRestored&) = delete;
+
+private:
+    CachedDataset& dataset_;
+    bool was_;
+};
+
 FieldDef calculatedText(const QString& name, int size)
 {
     FieldDef f;
@@ -152,12 +181,16 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
     staff.addCalculatedField(calculatedText(QStringLiteral("txtZaklad"), 70));
     staff.addCalculatedField(calculatedText(QStringLiteral("txtStanowisko"), 30));
     staff.addCalculatedField(calculatedText(QStringLiteral("txtTytul"), 20));
+    staff.setOnCalcFields([this](CalcRow& row) { ClientDataSetOsobyCalcFields(row); });
+    staff.setBeforeDelete([this] { ClientDataSetOsobyBeforeDelete(); });
 
     CachedDataset& assignments = *osobaPrzedmiot_.dataset;
     assignments.setRequiredFields({QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba"), QStringLiteral("wydzial")});
     assignments.setReadOnlyFields({QStringLiteral("imie"), QStringLiteral("nazwisko"), QStringLiteral("txtTytul"),
                                    QStringLiteral("txtStanowisko")});
     assignments.addCalculatedField(calculatedText(QStringLiteral("osoba_nazwa"), 64));
+    assignments.setOnCalcFields([this](CalcRow& row) { ClientDataSetOsobaPrzedmiotCalcFields(row); });
+    assignments.setBeforeDelete([this] { ClientDataSetOsobyBeforeDelete(); });
     assignments.setMasterSource(&courses, QStringLiteral("idPrzedmiot"), QStringLiteral("idPrzedmiot"));
     assignments.setIndexFieldNames({QStringLiteral("idPrzedmiot")});
 
@@ -187,6 +220,54 @@ TZEPMainDataModule& TZEPMainDataModule::instance()
 }
 
 bool TZEPMainDataModule::exists() { return theInstance != nullptr; }
+
+void TZEPMainDataModule::ClientDataSetOsobyCalcFields(CalcRow& row)
+{
+    CachedDataset& wydzial = *wydzial_.dataset;
+    CachedDataset& zaklad = *zaklad_.dataset;
+    CachedDataset& stanowisko = *stanowisko_.dataset;
+    CachedDataset& tytul = *tytul_.dataset;
+    // The lookups must not move controls bound to the lists.
+    const DisplayUpdatesSuspended s1(wydzial), s2(zaklad), s3(stanowisko), s4(tytul);
+    // A department hidden by the list's filter (a department user's) is still named.
+    const FilterRestored filterBack(zaklad);
+    if (zaklad.filtered() && !zaklad.filter().isEmpty())
+        zaklad.setFiltered(false);
+
+    const auto key = [&row](const char* field) {
+        const QVariant v = row.value(QLatin1String(field));
+        return isNullValue(v) ? 0 : v.toLongLong();
+    };
+    const struct {
+        const char* target;
+        int width;
+        const CachedDataset& list;
+        const char* listKey;
+        const char* rowKey;
+    } lookups[] = {{"txtWydzial", 70, wydzial, "idWydzial", "idWydzial"},
+                   {"txtZaklad", 70, zaklad, "idZaklad", "idZaklad"},
+                   {"txtStanowisko", 30, stanowisko, "idStanowisko", "stanowisko"},
+                   {"txtTytul", 20, tytul, "idTytul", "tytul"}};
+    for (const auto& l : lookups) {
+        const QString text = lookupDescription(l.list, QLatin1String(l.listKey), key(l.rowKey));
+        row.setValue(QLatin1String(l.target), text.left(l.width));
+    }
+}
+
+void TZEPMainDataModule::ClientDataSetOsobaPrzedmiotCalcFields(CalcRow& row)
+{
+    const auto text = [&row](const char* field) { return row.value(QLatin1String(field)).toString(); };
+    const QString label = text("imie") + u' ' + text("nazwisko") + QStringLiteral(", ") + text("txtTytul")
+                          + QStringLiteral(", ") + text("txtStanowisko");
+    row.setValue(QStringLiteral("osoba_nazwa"), label.left(64));
+}
+
+void TZEPMainDataModule::ClientDataSetOsobyBeforeDelete()
+{
+    // Without a window there is nobody to ask: code deleting rows itself goes on.
+    if (askDeletion_ && !askDeletion_(QStringLiteral("Usunąć wybraną osobę?")))
+        throw SilentAbort();
+}
 
 void TZEPMainDataModule::DataModuleCreate()
 {

@@ -4,6 +4,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatasetChain.h"
 
+#include <functional>
 #include <memory>
 
 // The one container through which the program reads and writes the
@@ -59,6 +60,19 @@ public:
     CachedDataset& ClientDataSetStanowisko() { return *stanowisko_.dataset; }
     DataSource& DataSourceStanowisko() { return *stanowisko_.source; }
 
+    // Texts of a staff row: names of its faculty, department, position and
+    // title from the lookup lists, each cut to its field's width.
+    void ClientDataSetOsobyCalcFields(CalcRow& row);
+    // Label of an assignment's lecturer: "imie nazwisko, tytul, stanowisko".
+    void ClientDataSetOsobaPrzedmiotCalcFields(CalcRow& row);
+    // Before a person or an assignment is deleted: asks "Usunąć wybraną
+    // osobę?" through the installed question and cancels silently unless the
+    // answer is yes.
+    void ClientDataSetOsobyBeforeDelete();
+    // The module shows no dialogs: the windows install how a deletion
+    // question is put to the user (true for yes).
+    void setDeletionQuestion(std::function<bool(const QString& question)> ask) { askDeletion_ = std::move(ask); }
+
     // The tables the program needs; a database lacking any of them is refused.
     static const QStringList& requiredTables();
 
@@ -77,4 +91,5 @@ private:
     DatasetChain rodzajStudiow_;
     DatasetChain tytul_;
     DatasetChain stanowisko_;
+    std::function<bool(const QString&)> askDeletion_;
 };

@@ -1,10 +1,230 @@
 #include "staff/TabSheetProwadzacy.h"
 
-TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent) : QWidget(parent)
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/GridSort.h"
+#include "app/MessageBoxes.h"
+#include "app/Sesja.h"
+#include "data/CachedDataset.h"
+#include "data/DataSource.h"
+#include "data/DatasetError.h"
+#include "data/EditBinding.h"
+#include "data/LookupComboBinding.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/ComboListCloseWatcher.h"
+#include "staff/DatasetGridBinding.h"
+#include "staff/PositionDuty.h"
+#include "staff/TFormDodajOsobe.h"
+
+#include "ui_TabSheetProwadzacy.h"
+
+namespace {
+
+const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
+
+void askBeforeDeletingPersons(TZEPMainDataModule& dm)
 {
+    dm.setDeletionQuestion([](const QString& question) {
+        return MessageBoxes::current().confirmDeletion(QApplication::activeWindow(), question);
+    });
+}
+
+} // namespace
+
+TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TabSheetProwadzacy>()), conventions_(new FieldConventions(this))
+{
+    ui->setupUi(this);
     setObjectName(QStringLiteral("TabSheetProwadzacy"));
+
+    for (QLineEdit* e : {ui->DBEditOsobaNazwisko, ui->DBEditOsobaImie})
+        conventions_->onLeave(e, [e] { FieldConventions::przywrocKolorPolaEdit(e); });
+
+    const auto button = [this](QPushButton* b, void (TabSheetProwadzacy::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runShowingErrors(this, [&] { (this->*handler)(); }); });
+    };
+    button(ui->ButtonOsobaZapisz, &TabSheetProwadzacy::ButtonOsobaZapiszClick);
+    button(ui->ButtonOsobaDodaj, &TabSheetProwadzacy::ButtonOsobaDodajClick);
+    button(ui->ButtonOsobaUsun, &TabSheetProwadzacy::ButtonOsobaUsunClick);
+    new ComboListCloseWatcher(ui->DBLUComboBoxOsobaStanowisko,
+                              [this] { runShowingErrors(this, [this] { DBLUComboBoxOsobaStanowiskoExit(); }); });
+
+    if (TZEPMainDataModule::exists())
+        bind();
+    enablePanel();
+}
+
+TabSheetProwadzacy::~TabSheetProwadzacy() = default;
+
+void TabSheetProwadzacy::bind()
+{
+    if (grid_)
+        return;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    DataSource& osoby = dm.DataSourceOsoby();
+    askBeforeDeletingPersons(dm);
+
+    grid_ = new DatasetGridBinding(osoby,
+                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                    {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
+                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                    {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
+                                    {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
+                                    {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
+                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
+                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
+                                   ui->DBGridOsoby);
+    grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
+
+    const auto report = [this](const QString& message) { MessageBoxes::current().error(this, message); };
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+        bool number;
+    } edits[] = {{ui->DBEditOsobaNazwisko, "nazwisko", false},
+                 {ui->DBEditOsobaImie, "imie", false},
+                 {ui->DBEditOsobaPensum, "pensum", true},
+                 {ui->DBEditOsobaNieobecnosciZima, "nieobecnosci_zima", true},
+                 {ui->DBEditOsobaNieobecnosciLato, "nieobecnosci_lato", true},
+                 {ui->DBEditOsobaUwagi, "uwagi", false}};
+    for (const auto& e : edits) {
+        auto* binding = new EditBinding(osoby, QLatin1String(e.field), e.edit);
+        binding->setErrorHandler(report);
+        edits_ << binding;
+        if (e.edit == ui->DBEditOsobaPensum)
+            pensum_ = binding;
+        if (!e.number)
+            continue;
+        QLineEdit* edit = e.edit;
+        conventions_->clearZeroOnEnter(edit);
+        conventions_->fillZeroOnLeave(edit, [&osoby] {
+            if (osoby.dataset().isActive() && osoby.dataset().currentRow() >= 0)
+                osoby.edit();
+        });
+        // The "0" filled in is the row's value at once, as if typed.
+        conventions_->onLeave(edit, [edit, binding] {
+            if (edit->text() == QLatin1String("0"))
+                binding->updateRecord();
+        });
+    }
+
+    new LookupComboBinding(osoby, QStringLiteral("tytul"), dm.DataSourceTytul(), QStringLiteral("idTytul"),
+                           QStringLiteral("opis"), ui->DBLUComboBoxOsobaTytul);
+    new LookupComboBinding(osoby, QStringLiteral("stanowisko"), dm.DataSourceStanowisko(),
+                           QStringLiteral("idStanowisko"), QStringLiteral("opis"), ui->DBLUComboBoxOsobaStanowisko);
+    new LookupComboBinding(osoby, QStringLiteral("idZaklad"), dm.DataSourceZaklady(), QStringLiteral("idZaklad"),
+                           QStringLiteral("opis"), ui->DBLUComboBoxOsobaZaklad);
+
+    connect(&osoby, &DataSource::reset, this, &TabSheetProwadzacy::enablePanel);
+    connect(&osoby, &DataSource::currentChanged, this, &TabSheetProwadzacy::enablePanel);
+}
+
+void TabSheetProwadzacy::enablePanel()
+{
+    // Without a current row an edit would start a new, half-filled person.
+    const bool rowShown = grid_ && TZEPMainDataModule::exists()
+                          && TZEPMainDataModule::instance().ClientDataSetOsoby().isActive()
+                          && TZEPMainDataModule::instance().ClientDataSetOsoby().currentRow() >= 0;
+    for (QWidget* w : ui->PanelOsobaEdit->findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            w->setEnabled(rowShown);
+    }
+    ui->ButtonOsobaZapisz->setEnabled(rowShown);
+    ui->ButtonOsobaUsun->setEnabled(rowShown);
 }
 
 void TabSheetProwadzacy::TabSheetProwadzacyShow()
 {
+    runShowingErrors(this, [this] {
+        if (!sesja_)
+            return;
+        bind();
+        TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+        askBeforeDeletingPersons(dm);
+        CachedDataset& staff = dm.ClientDataSetOsoby();
+        const DisplayUpdatesSuspended suspended(staff);
+        dm.ClientDataSetWydzial().open();
+        dm.ClientDataSetTytul().open();
+        dm.ClientDataSetStanowisko().open();
+        // The courses page loads the departments; the texts need them even
+        // when this page comes first.
+        CachedDataset& departments = dm.ClientDataSetZaklad();
+        if (!departments.isActive()) {
+            departments.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+            departments.open();
+        }
+        staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
+        staff.close();
+        staff.setParam(QStringLiteral("rok"), sesja_->rok());
+        staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        staff.open();
+        staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
+        staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+        dm.ClientDataSetOsobaPrzedmiot().open();
+    });
+}
+
+bool TabSheetProwadzacy::validateProwadzacyTabFields()
+{
+    FieldConventions::Check check;
+    check.text(ui->DBEditOsobaNazwisko).text(ui->DBEditOsobaImie);
+    return check.passed();
+}
+
+void TabSheetProwadzacy::storeEdits()
+{
+    for (EditBinding* binding : edits_) {
+        if (!binding->updateRecord()) {
+            auto* edit = qobject_cast<QLineEdit*>(binding->parent());
+            throw DatasetError(QStringLiteral("Popraw wartość „%1”: nie jest poprawną wartością pola %2.")
+                                   .arg(edit ? edit->text() : QString(), binding->field()));
+        }
+    }
+}
+
+void TabSheetProwadzacy::ButtonOsobaZapiszClick()
+{
+    if (!validateProwadzacyTabFields()) {
+        MessageBoxes::current().error(this, missingFieldsMessage);
+        return;
+    }
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    storeEdits();
+    staff.post();
+    staff.applyUpdates(0);
+}
+
+void TabSheetProwadzacy::ButtonOsobaDodajClick()
+{
+    TFormDodajOsobe dialog(window());
+    dialog.setSesja(sesja_);
+    dialog.exec();
+}
+
+void TabSheetProwadzacy::ButtonOsobaUsunClick()
+{
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    // The deletion is saved at once, with any other pending edit of the page.
+    if (staff.deleteRecord())
+        staff.applyUpdates(0);
+}
+
+void TabSheetProwadzacy::DBGridOsobyTitleClick(const QString& field)
+{
+    sortujWgKolumny(TZEPMainDataModule::instance().ClientDataSetOsoby(), field);
+}
+
+void TabSheetProwadzacy::DBLUComboBoxOsobaStanowiskoExit()
+{
+    if (!pensum_ || ui->DBLUComboBoxOsobaStanowisko->currentIndex() < 0)
+        return;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    if (!dm.ClientDataSetOsoby().isActive() || dm.ClientDataSetOsoby().currentRow() < 0)
+        return;
+    ui->DBEditOsobaPensum->setText(positionDutyText(ui->DBLUComboBoxOsobaStanowisko->currentData()));
+    dm.DataSourceOsoby().edit();
+    pensum_->updateRecord();
 }

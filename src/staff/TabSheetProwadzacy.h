@@ -2,19 +2,53 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class DatasetGridBinding;
+class EditBinding;
+class FieldConventions;
+class QLineEdit;
 class Sesja;
 
-// The staff page of the main window.
+namespace Ui {
+class TabSheetProwadzacy;
+}
+
+// The staff page of the main window: the faculty's staff of the Session's
+// year in a read-only grid, with an edit panel bound to the grid's current
+// row. Unsaved edits last until the page is shown again, which re-reads the
+// staff from the database.
 class TabSheetProwadzacy : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheetProwadzacy(QWidget* parent = nullptr);
+    ~TabSheetProwadzacy() override;
 
     void setSesja(const Sesja* sesja) { sesja_ = sesja; }
 
     // Runs each time the page is shown.
     void TabSheetProwadzacyShow();
 
+    void ButtonOsobaZapiszClick();
+    void ButtonOsobaDodajClick();
+    void ButtonOsobaUsunClick();
+    void DBGridOsobyTitleClick(const QString& field);
+    // The position list closed: the duty becomes the position's default.
+    void DBLUComboBoxOsobaStanowiskoExit();
+    bool validateProwadzacyTabFields();
+
 private:
+    // Binds the controls to the data module's datasets (once it exists).
+    void bind();
+    void enablePanel();
+    // Stores every bound edit's text in the row; a text that is not a value
+    // of its field stops the save.
+    void storeEdits();
+
+    std::unique_ptr<Ui::TabSheetProwadzacy> ui;
+    FieldConventions* conventions_;
+    DatasetGridBinding* grid_ = nullptr;
+    QList<EditBinding*> edits_;
+    EditBinding* pensum_ = nullptr;
     const Sesja* sesja_ = nullptr;
 };

@@ -1,0 +1,138 @@
+#include "staff/PanelPrzedmiotOsoby.h"
+
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/MessageBoxes.h"
+#include "data/CachedDataset.h"
+#include "data/DataSource.h"
+#include "data/DatasetError.h"
+#include "data/EditBinding.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/DatasetGridBinding.h"
+#include "staff/TFormProwadzacyDodaj.h"
+
+#include "ui_PanelPrzedmiotOsoby.h"
+
+#include <QApplication>
+
+PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PanelPrzedmiotOsoby>()), conventions_(new FieldConventions(this))
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("PanelPrzedmiotOsoby"));
+    const auto button = [this](QPushButton* b, void (PanelPrzedmiotOsoby::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { runShowingErrors(this, [&] { (this->*handler)(); }); });
+    };
+    button(ui->ButtonProwadzacyDodaj, &PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick);
+    button(ui->ButtonProwadzacyUsun, &PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick);
+    button(ui->ButtonProwadzacyZapisz, &PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick);
+    if (TZEPMainDataModule::exists())
+        bind();
+    enableHours();
+}
+
+PanelPrzedmiotOsoby::~PanelPrzedmiotOsoby() = default;
+
+void PanelPrzedmiotOsoby::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (TZEPMainDataModule::exists())
+        bind();
+}
+
+void PanelPrzedmiotOsoby::bind()
+{
+    if (bound_)
+        return;
+    bound_ = true;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    dm.setDeletionQuestion([](const QString& question) {
+        return MessageBoxes::current().confirmDeletion(QApplication::activeWindow(), question);
+    });
+    DataSource& assignments = dm.DataSourceOsobaPrzedmiot();
+    new DatasetGridBinding(assignments,
+                           {{QStringLiteral("osoba_nazwa"), QStringLiteral("Osoba prowadząca"), 300},
+                            {QStringLiteral("w_g"), QStringLiteral("(W) L. godzin"), 90},
+                            {QStringLiteral("c_g"), QStringLiteral("(C) L. godzin"), 90},
+                            {QStringLiteral("l_g"), QStringLiteral("(L) L. godzin"), 90},
+                            {QStringLiteral("p_g"), QStringLiteral("(P) L. godzin"), 90},
+                            {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
+                           ui->DBGridPrzedmiotOsoby);
+
+    const auto report = [this](const QString& message) { MessageBoxes::current().error(this, message); };
+    const struct {
+        QLineEdit* hours;
+        const char* field;
+        QLineEdit* coefficient;
+        const char* coefficientField;
+    } forms[] = {{ui->DBEditProwadzacyWykG, "w_g", ui->DBEditProwadzacyWykWsp, "wsp_w"},
+                 {ui->DBEditProwadzacyCwG, "c_g", ui->DBEditProwadzacyCwWsp, "wsp_c"},
+                 {ui->DBEditProwadzacyLabG, "l_g", ui->DBEditProwadzacyLabWsp, "wsp_l"},
+                 {ui->DBEditProwadzacyProjG, "p_g", ui->DBEditProwadzacyProjWsp, "wsp_p"},
+                 {ui->DBEditProwadzacyLkG, "l_lk", ui->DBEditProwadzacyLkWsp, "wsp_lk"}};
+    for (const auto& f : forms) {
+        auto* binding = new EditBinding(assignments, QLatin1String(f.field), f.hours);
+        binding->setErrorHandler(report);
+        hours_ << binding;
+        QLineEdit* edit = f.hours;
+        conventions_->clearZeroOnEnter(edit);
+        conventions_->fillZeroOnLeave(edit, [&assignments] {
+            if (assignments.dataset().isActive() && assignments.dataset().currentRow() >= 0)
+                assignments.edit();
+        });
+        // The "0" filled in is the row's value at once, as if typed.
+        conventions_->onLeave(edit, [edit, binding] {
+            if (edit->text() == QLatin1String("0"))
+                binding->updateRecord();
+        });
+        // Shown only: the coefficient belongs to the course and is computed there.
+        new EditBinding(dm.DataSourcePrzedmiotyWylicz(), QLatin1String(f.coefficientField), f.coefficient);
+    }
+    connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
+    connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
+}
+
+void PanelPrzedmiotOsoby::enableHours()
+{
+    // Without an assignment row an edit would start a new row with no person.
+    bool rowShown = false;
+    if (bound_ && TZEPMainDataModule::exists()) {
+        const CachedDataset& ds = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
+        rowShown = ds.isActive() && ds.currentRow() >= 0;
+    }
+    for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
+                         ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
+        e->setEnabled(rowShown);
+    ui->ButtonProwadzacyUsun->setEnabled(rowShown);
+}
+
+void PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick()
+{
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    dm.ClientDataSetStanowisko().open();
+    dm.ClientDataSetTytul().open();
+    TFormProwadzacyDodaj dialog(window());
+    dialog.setSesja(sesja_);
+    dialog.exec();
+}
+
+void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
+{
+    CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
+    // Only the assignment goes; the person stays on the staff list.
+    if (assignments.deleteRecord())
+        assignments.applyUpdates(0);
+}
+
+void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
+{
+    for (EditBinding* binding : hours_) {
+        if (!binding->updateRecord()) {
+            auto* edit = qobject_cast<QLineEdit*>(binding->parent());
+            throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin.").arg(edit ? edit->text() : QString()));
+        }
+    }
+    CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
+    assignments.applyUpdates(0);
+    assignments.refresh();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class EditBinding;
+class FieldConventions;
+class QLineEdit;
+class Sesja;
+
+namespace Ui {
+class PanelPrzedmiotOsoby;
+}
+
+// The lecturers of the course current on the courses page: their hours per
+// form of classes, with the course's coefficient of each form beside them.
+// Edits stay in the assignment dataset's change log until "Zapisz zmiany",
+// a removal or a new assignment saves it.
+class PanelPrzedmiotOsoby : public QWidget {
+    Q_OBJECT
+public:
+    explicit PanelPrzedmiotOsoby(QWidget* parent = nullptr);
+    ~PanelPrzedmiotOsoby() override;
+
+    void setSesja(const Sesja* sesja) { sesja_ = sesja; }
+
+    void ButtonProwadzacyDodajClick();
+    void ButtonProwadzacyUsunClick();
+    void ButtonProwadzacyZapiszClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void bind();
+    void enableHours();
+
+    std::unique_ptr<Ui::PanelPrzedmiotOsoby> ui;
+    FieldConventions* conventions_;
+    QList<EditBinding*> hours_;
+    bool bound_ = false;
+    const Sesja* sesja_ = nullptr;
+};

@@ -1,0 +1,162 @@
+#include "staff/TFormProwadzacyDodaj.h"
+
+#include "app/ErrorText.h"
+#include "app/GridSort.h"
+#include "app/MessageBoxes.h"
+#include "app/Sesja.h"
+#include "data/CachedDataset.h"
+#include "data/DataSource.h"
+#include "data/DatasetError.h"
+#include "data/FieldValue.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/DatasetGridBinding.h"
+
+#include "ui_TFormProwadzacyDodaj.h"
+
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+#include <limits>
+
+TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormProwadzacyDodaj>())
+{
+    ui->setupUi(this);
+    setFixedHeight(height());
+
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (QLineEdit* e : {ui->EditNowyProwadzacyWyk, ui->EditNowyProwadzacyCw, ui->EditNowyProwadzacyLab,
+                         ui->EditNowyProwadzacyProj, ui->EditNowyProwadzacyLk})
+        e->setValidator(digits);
+
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    DataSource& osoby = dm.DataSourceOsoby();
+    grid_ = new DatasetGridBinding(osoby,
+                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
+                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
+                                   ui->DBGrid1);
+    grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
+    connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
+    connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
+
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button1Click(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button2Click(); }); });
+    showSelectedPerson();
+}
+
+TFormProwadzacyDodaj::~TFormProwadzacyDodaj() = default;
+
+void TFormProwadzacyDodaj::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runShowingErrors(this, [this] { FormShow(); });
+}
+
+void TFormProwadzacyDodaj::FormShow()
+{
+    if (!sesja_)
+        return;
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    staff.close();
+    staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
+    staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+    staff.setParam(QStringLiteral("rok"), sesja_->rok());
+    staff.open();
+    staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
+    staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+}
+
+void TFormProwadzacyDodaj::showSelectedPerson()
+{
+    const CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    if (!staff.isActive() || staff.currentRow() < 0) {
+        ui->LabelWybranaOsoba->clear();
+        return;
+    }
+    const auto text = [&staff](const char* field) { return staff.value(QLatin1String(field)).toString(); };
+    ui->LabelWybranaOsoba->setText(text("nazwisko") + u' ' + text("imie") + u'\n' + text("txtTytul")
+                                   + QStringLiteral(", ") + text("txtStanowisko"));
+}
+
+void TFormProwadzacyDodaj::Button1Click()
+{
+    if (!sesja_)
+        throw DatasetError(QStringLiteral("Brak danych sesji: zaloguj się ponownie."));
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    CachedDataset& staff = dm.ClientDataSetOsoby();
+    CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& assignments = dm.ClientDataSetOsobaPrzedmiot();
+
+    // Without a course or a person the assignment would have no key.
+    if (!courses.isActive() || courses.currentRow() < 0 || isNullValue(courses.value(QStringLiteral("idPrzedmiot")))) {
+        MessageBoxes::current().error(this, QStringLiteral("Nie wybrano przedmiotu: wybierz przedmiot na liście przedmiotów."));
+        return;
+    }
+    const bool personChosen = staff.isActive() && staff.currentRow() >= 0
+                              && !ui->DBGrid1->selectionModel()->selectedRows().isEmpty()
+                              && !isNullValue(staff.value(QStringLiteral("idOsoba")));
+    if (!personChosen) {
+        MessageBoxes::current().error(this, QStringLiteral("Wybierz z listy osobę prowadzącą."));
+        return;
+    }
+    const QVariant idOsoba = staff.value(QStringLiteral("idOsoba"));
+    const QVariant idPrzedmiot = courses.value(QStringLiteral("idPrzedmiot"));
+
+    const DisplayUpdatesSuspended suspendAssignments(assignments);
+    const DisplayUpdatesSuspended suspendCourses(courses);
+    assignments.insert();
+    try {
+        assignments.setValue(QStringLiteral("idPrzedmiot"), idPrzedmiot);
+        assignments.setValue(QStringLiteral("idOsoba"), idOsoba);
+        assignments.setValue(QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial()));
+        const struct {
+            QLineEdit* edit;
+            const char* field;
+        } hours[] = {{ui->EditNowyProwadzacyWyk, "w_g"},
+                     {ui->EditNowyProwadzacyCw, "c_g"},
+                     {ui->EditNowyProwadzacyLab, "l_g"},
+                     {ui->EditNowyProwadzacyProj, "p_g"},
+                     {ui->EditNowyProwadzacyLk, "l_lk"}};
+        for (const auto& h : hours) {
+            const QString text = h.edit->text();
+            if (text.isEmpty())
+                continue; // no hours of that form: the field stays null
+            bool ok = false;
+            const int n = text.toInt(&ok);
+            if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+                throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
+                                       .arg(text)
+                                       .arg(std::numeric_limits<qint16>::max()));
+            assignments.setValue(QLatin1String(h.field), n);
+        }
+        assignments.post();
+    } catch (...) {
+        assignments.cancel();
+        throw;
+    }
+    try {
+        assignments.applyUpdates(0);
+    } catch (const std::exception& e) {
+        // A second assignment of the person to the course is refused by the
+        // table's key. The change log keeps it with the panel's other edits,
+        // where it can be removed; staying open would only add it again.
+        MessageBoxes::current().error(this, errorText(e));
+        accept();
+        return;
+    }
+    assignments.refresh();
+    accept();
+}
+
+void TFormProwadzacyDodaj::Button2Click() { reject(); }
+
+void TFormProwadzacyDodaj::DBGrid1TitleClick(const QString& field)
+{
+    sortujWgKolumny(TZEPMainDataModule::instance().ClientDataSetOsoby(), field);
+}

@@ -1,0 +1,303 @@
+#include "StaffTesting.h"
+
+#include "app/GridSort.h"
+#include "app/Sesja.h"
+#include "data/CachedDataset.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/PanelPrzedmiotOsoby.h"
+#include "staff/TFormProwadzacyDodaj.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+using Kind = RecordingMessageBoxes::Kind;
+
+// The lecturers panel and the assign-lecturers dialog in a window of their
+// own, over the course dataset opened as the courses page opens it.
+class TestLecturers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void panelFollowsTheCurrentCourseKeepingUnsavedRows();
+    void panelHoursAreZeroFilledAndSaved();
+    void dialogListsTheFacultysStaffBySurname();
+    void assignmentStoresTheUsersFacultyAndNullForEmptyHours();
+    void dialogWithoutAPersonWritesNothing();
+    void hoursThatAreNoSmallIntegerCancelTheRow();
+    void duplicateAssignmentIsReportedAndTheLogKept();
+    void removingALecturerAsksAndDeletesOnlyTheAssignment();
+
+private:
+    template <typename T> T* find(QWidget* in, const char* name)
+    {
+        T* w = in->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    CachedDataset& assignments() { return dm_->ClientDataSetOsobaPrzedmiot(); }
+    CachedDataset& courses() { return dm_->ClientDataSetPrzedmiotyWylicz(); }
+    QString assignmentRow(int course, int person);
+    void showPanel(const Sesja& sesja);
+    // Opens the dialog with "Dodaj osobę...", lets work() drive it and closes
+    // it if it is still open afterwards.
+    void inDialog(const std::function<void(TFormProwadzacyDodaj&)>& work);
+
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<ScopedMessageBoxes> boxes_;
+    std::unique_ptr<PanelPrzedmiotOsoby> panel_;
+    Sesja sesja_{User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0};
+};
+
+void TestLecturers::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+}
+
+void TestLecturers::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + staffFixture());
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    boxes_ = std::make_unique<ScopedMessageBoxes>();
+}
+
+void TestLecturers::cleanup()
+{
+    panel_.reset();
+    dm_.reset();
+    db_.reset();
+    boxes_.reset();
+}
+
+void TestLecturers::showPanel(const Sesja& sesja)
+{
+    for (CachedDataset* list : {&dm_->ClientDataSetWydzial(), &dm_->ClientDataSetTytul(), &dm_->ClientDataSetStanowisko()})
+        list->open();
+    dm_->ClientDataSetZaklad().setParam(QStringLiteral("idWydzial"), sesja.user().idWydzial());
+    dm_->ClientDataSetZaklad().open();
+    courses().setParam(QStringLiteral("rok"), 2026);
+    courses().setParam(QStringLiteral("semestr"), 0);
+    courses().setParam(QStringLiteral("idWydzial"), 1);
+    courses().open();
+    assignments().open();
+    panel_ = std::make_unique<PanelPrzedmiotOsoby>();
+    panel_->setSesja(&sesja);
+    panel_->resize(900, 400);
+    panel_->show();
+    QApplication::setActiveWindow(panel_.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(panel_.get());
+    QVERIFY(courses().locate(QStringLiteral("idPrzedmiot"), 1));
+}
+
+QString TestLecturers::assignmentRow(int course, int person)
+{
+    return db_->scalar(QStringLiteral("SELECT CONCAT_WS('|', IFNULL(w_g, 'NULL'), IFNULL(c_g, 'NULL'), IFNULL(l_g, 'NULL'), "
+                                      "IFNULL(p_g, 'NULL'), IFNULL(l_lk, 'NULL'), wydzial) FROM osoba_przedmiot "
+                                      "WHERE idPrzedmiot = %1 AND idOsoba = %2").arg(course).arg(person))
+        .toString();
+}
+
+void TestLecturers::inDialog(const std::function<void(TFormProwadzacyDodaj&)>& work)
+{
+    bool ran = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TFormProwadzacyDodaj*>(QApplication::activeModalWidget());
+        if (dialog) {
+            ran = true;
+            work(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    QTest::mouseClick(find<QPushButton>(panel_.get(), "ButtonProwadzacyDodaj"), Qt::LeftButton);
+    QVERIFY(ran);
+}
+
+void TestLecturers::panelFollowsTheCurrentCourseKeepingUnsavedRows()
+{
+    showPanel(sesja_);
+    auto* grid = find<QTableView>(panel_.get(), "DBGridPrzedmiotOsoby");
+    QCOMPARE(columnTitles(grid), (QStringList{"Osoba prowadząca", "(W) L. godzin", "(C) L. godzin", "(L) L. godzin",
+                                              "(P) L. godzin", "(LK) L. godzin"}));
+    // an empty title keeps both separators
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"Jan Kowalski, dr, adiunkt", "Adam Nowak, , adiunkt"}));
+    auto* lectureHours = find<QLineEdit>(panel_.get(), "DBEditProwadzacyWykG");
+    auto* lectureCoefficient = find<QLineEdit>(panel_.get(), "DBEditProwadzacyWykWsp");
+    QCOMPARE(lectureHours->text(), QStringLiteral("30"));
+    QCOMPARE(QLocale().toDouble(lectureCoefficient->text()), 1.5);
+    QVERIFY(!lectureCoefficient->isEnabled());
+
+    typeInto(lectureHours, QStringLiteral("20"));
+    QVERIFY(courses().locate(QStringLiteral("idPrzedmiot"), 2));
+    QCOMPARE(grid->model()->rowCount(), 0);
+    QVERIFY(!lectureHours->isEnabled()); // no row to edit
+    QCOMPARE(QLocale().toDouble(lectureCoefficient->text()),
+             db_->scalar(QStringLiteral("SELECT wsp_w FROM przedmiot WHERE idPrzedmiot = 2")).toDouble());
+
+    QVERIFY(courses().locate(QStringLiteral("idPrzedmiot"), 1));
+    QCOMPARE(columnTexts(grid, 1), (QStringList{"20", ""}));
+    QCOMPARE(assignments().changeCount(), 1);
+    QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|0|0|0|0|1"));
+}
+
+void TestLecturers::panelHoursAreZeroFilledAndSaved()
+{
+    showPanel(sesja_);
+    QVERIFY(assignments().locate(QStringLiteral("idOsoba"), 3));
+    auto* tutorials = find<QLineEdit>(panel_.get(), "DBEditProwadzacyCwG");
+    auto* labs = find<QLineEdit>(panel_.get(), "DBEditProwadzacyLabG");
+    QCOMPARE(tutorials->text(), QString());
+    tutorials->setFocus(Qt::TabFocusReason);
+    labs->setFocus(Qt::TabFocusReason);
+    QCOMPARE(tutorials->text(), QStringLiteral("0"));
+    QCOMPARE(assignments().value(QStringLiteral("c_g")).toInt(), 0);
+    QVERIFY(assignments().value(QStringLiteral("c_g")).isValid());
+
+    // a lone "0" is cleared on entering
+    QVERIFY(assignments().locate(QStringLiteral("idOsoba"), 1));
+    QCOMPARE(tutorials->text(), QStringLiteral("0"));
+    tutorials->setFocus(Qt::TabFocusReason);
+    QCOMPARE(tutorials->text(), QString());
+    typeInto(tutorials, QStringLiteral("12"));
+    QTest::mouseClick(find<QPushButton>(panel_.get(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(assignments().changeCount(), 0);
+    QCOMPARE(assignmentRow(1, 3), QStringLiteral("NULL|0|NULL|NULL|NULL|1"));
+    QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|12|0|0|0|1"));
+}
+
+void TestLecturers::dialogListsTheFacultysStaffBySurname()
+{
+    showPanel(sesja_);
+    // the staff tab's order does not matter
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    staff.setParam(QStringLiteral("rok"), 2026);
+    staff.setParam(QStringLiteral("idWydzial"), 1);
+    staff.open();
+    sortujWgKolumny(staff, QStringLiteral("imie"));
+    inDialog([&](TFormProwadzacyDodaj& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Nowa osoba prowadząca"));
+        auto* grid = find<QTableView>(&dialog, "DBGrid1");
+        QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Zakład", "Uwagi", "Rok"}));
+        QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
+        QCOMPARE(staff.indexName(), QStringLiteral("NazwiskoIndex"));
+        selectGridRow(grid, 1);
+        QCOMPARE(find<QLabel>(&dialog, "LabelWybranaOsoba")->text(), QStringLiteral("Kowalski Jan\ndr, adiunkt"));
+        clickTitle(grid, 1);
+        QCOMPARE(columnTexts(grid, 1).first(), QStringLiteral("Źdźbło"));
+    });
+}
+
+void TestLecturers::assignmentStoresTheUsersFacultyAndNullForEmptyHours()
+{
+    // a user of faculty 2 assigns its person to a course of faculty 1
+    const Sesja other(User(QStringLiteral("ewa"), 3, 2, 3, 0, 1), 2026, 0);
+    showPanel(other);
+    inDialog([&](TFormProwadzacyDodaj& dialog) {
+        auto* grid = find<QTableView>(&dialog, "DBGrid1");
+        QCOMPARE(columnTexts(grid, 1), QStringList{"Wiśniewski"});
+        selectGridRow(grid, 0);
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk"), QStringLiteral("15"));
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyLk"), QStringLiteral("4x"));
+        QCOMPARE(find<QLineEdit>(&dialog, "EditNowyProwadzacyLk")->text(), QStringLiteral("4")); // digits only
+        QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    });
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(assignmentRow(1, 6), QStringLiteral("15|NULL|NULL|NULL|4|2"));
+    QStringList lecturers = columnTexts(find<QTableView>(panel_.get(), "DBGridPrzedmiotOsoby"), 0);
+    lecturers.sort();
+    QCOMPARE(lecturers, (QStringList{"Adam Nowak, , adiunkt", "Jan Kowalski, dr, adiunkt", "Olaf Wiśniewski, dr, adiunkt"}));
+    QCOMPARE(assignments().changeCount(), 0);
+}
+
+void TestLecturers::dialogWithoutAPersonWritesNothing()
+{
+    const Sesja emptyYear(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2031, 0);
+    showPanel(emptyYear);
+    inDialog([&](TFormProwadzacyDodaj& dialog) {
+        QCOMPARE(find<QTableView>(&dialog, "DBGrid1")->model()->rowCount(), 0);
+        QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+    });
+    QCOMPARE((*boxes_)->texts(), QStringList{"Wybierz z listy osobę prowadzącą."});
+    QCOMPARE(assignments().changeCount(), 0);
+    QCOMPARE(assignments().recordCount(), 2);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+}
+
+void TestLecturers::hoursThatAreNoSmallIntegerCancelTheRow()
+{
+    showPanel(sesja_);
+    inDialog([&](TFormProwadzacyDodaj& dialog) {
+        selectGridRow(find<QTableView>(&dialog, "DBGrid1"), 4); // Źdźbło
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyCw"), QStringLiteral("40000"));
+        QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE((*boxes_)->count(Kind::Error), 1);
+        QVERIFY((*boxes_)->last().text.contains(QStringLiteral("40000")));
+        QCOMPARE(assignments().state(), DatasetState::Browse);
+        QCOMPARE(assignments().changeCount(), 0);
+        QVERIFY(!assignments().controlsDisabled());
+        QVERIFY(!courses().controlsDisabled());
+        QCOMPARE(find<QTableView>(panel_.get(), "DBGridPrzedmiotOsoby")->model()->rowCount(), 2);
+    });
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+}
+
+void TestLecturers::duplicateAssignmentIsReportedAndTheLogKept()
+{
+    showPanel(sesja_);
+    typeInto(find<QLineEdit>(panel_.get(), "DBEditProwadzacyWykG"), QStringLiteral("20")); // Kowalski, unsaved
+    inDialog([&](TFormProwadzacyDodaj& dialog) {
+        selectGridRow(find<QTableView>(&dialog, "DBGrid1"), 1); // Kowalski again
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk"), QStringLiteral("5"));
+        QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+    });
+    QCOMPARE((*boxes_)->count(Kind::Error), 1);
+    QVERIFY2((*boxes_)->last().text.contains(QStringLiteral("Duplicate")), qPrintable((*boxes_)->last().text));
+    QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|0|0|0|0|1"));
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+    // both changes wait in the log: the edit and the refused row
+    QCOMPARE(assignments().changeCount(), 2);
+    QList<int> lectureHours;
+    for (int r = 0; r < assignments().recordCount(); ++r) {
+        if (assignments().valueAt(r, QStringLiteral("idOsoba")).toInt() == 1)
+            lectureHours << assignments().valueAt(r, QStringLiteral("w_g")).toInt();
+    }
+    std::sort(lectureHours.begin(), lectureHours.end());
+    QCOMPARE(lectureHours, (QList<int>{5, 20}));
+}
+
+void TestLecturers::removingALecturerAsksAndDeletesOnlyTheAssignment()
+{
+    showPanel(sesja_);
+    auto* remove = find<QPushButton>(panel_.get(), "ButtonProwadzacyUsun");
+    QVERIFY(assignments().locate(QStringLiteral("idOsoba"), 3));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Usunąć wybraną osobę?"});
+    QCOMPARE(assignments().recordCount(), 2);
+    QCOMPARE(assignments().changeCount(), 0);
+
+    (*boxes_)->answerNextConfirmation(true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(assignments().recordCount(), 1);
+    QCOMPARE(assignments().changeCount(), 0);
+    QCOMPARE(assignmentRow(1, 3), QString());
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE idOsoba = 3")).toInt(), 1);
+}
+
+QTEST_MAIN(TestLecturers)
+#include "tst_lecturers.moc"

@@ -1,0 +1,348 @@
+#include "StaffTesting.h"
+
+#include "app/FieldConventions.h"
+#include "app/Sesja.h"
+#include "data/CachedDataset.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/TFormDodajOsobe.h"
+#include "staff/TabSheetProwadzacy.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <memory>
+
+using Kind = RecordingMessageBoxes::Kind;
+
+// The staff page, its new-person dialog and the staff texts, driven through
+// their controls against a scratch database.
+class TestStaffPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void personWithAMissingLookupRowIsNotListed_data();
+    void personWithAMissingLookupRowIsNotListed();
+    void gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles();
+    void positionListSetsTheDutyOnEveryClose();
+    void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
+    void deletionAsksAndIsSavedAtOnce();
+    void newPersonIsStoredForTheSessionYearAndFaculty();
+    void newPersonDialogRefusesIncompleteInput();
+    void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
+
+private:
+    template <typename T> T* find(QWidget* in, const char* name)
+    {
+        T* w = in->findChild<T*>(QLatin1String(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    CachedDataset& staff() { return dm_->ClientDataSetOsoby(); }
+    QVariant scalar(const QString& sql) { return db_->scalar(sql); }
+    void showPage();
+    void fillNewPerson(TFormDodajOsobe& dialog);
+
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<ScopedMessageBoxes> boxes_;
+    std::unique_ptr<TabSheetProwadzacy> page_;
+    Sesja sesja_{User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0};
+};
+
+void TestStaffPage::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+}
+
+void TestStaffPage::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + staffFixture());
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    boxes_ = std::make_unique<ScopedMessageBoxes>();
+}
+
+void TestStaffPage::cleanup()
+{
+    page_.reset();
+    dm_.reset();
+    db_.reset();
+    boxes_.reset();
+}
+
+void TestStaffPage::showPage()
+{
+    if (!page_) {
+        page_ = std::make_unique<TabSheetProwadzacy>();
+        page_->setSesja(&sesja_);
+        page_->resize(1000, 700);
+        page_->show();
+        QApplication::setActiveWindow(page_.get());
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(page_.get());
+    }
+    page_->TabSheetProwadzacyShow();
+}
+
+void TestStaffPage::personWithAMissingLookupRowIsNotListed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList others = {"adamski", "Nowak", "nowak", "Źdźbło"};
+    QTest::newRow("title") << "UPDATE osoba SET tytul = 99 WHERE idOsoba = 1" << others;
+    QTest::newRow("position") << "UPDATE osoba SET stanowisko = 99 WHERE idOsoba = 1" << others;
+    QTest::newRow("department") << "UPDATE osoba SET idZaklad = 99 WHERE idOsoba = 1" << others;
+    QTest::newRow("faculty") << "DELETE FROM wydzial WHERE idWydzial = 1" << QStringList();
+}
+
+void TestStaffPage::personWithAMissingLookupRowIsNotListed()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    db_->run(change + u';');
+    showPage();
+    QCOMPARE(columnTexts(find<QTableView>(page_.get(), "DBGridOsoby"), 1), listed);
+}
+
+void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles()
+{
+    showPage();
+    auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
+    QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Pensum", "Zakład", "Wydział",
+                                              "Nieobecnosci - zima", "Nieobecnosci - lato", "Uwagi", "Rok"}));
+    // "Nowak" was read before "nowak"; a case-sensitive order would swap them
+    QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
+    QCOMPARE(staff().indexName(), QStringLiteral("NazwiskoIndex"));
+
+    // a calculated column sorts like a stored one: descending, ascending, descending
+    clickTitle(grid, 2);
+    QCOMPARE(staff().indexName(), QStringLiteral("txtTytulDescIndex"));
+    QCOMPARE(columnTexts(grid, 2), (QStringList{"prof. dr hab.", "mgr", "mgr", "dr", ""}));
+    clickTitle(grid, 2);
+    QCOMPARE(staff().indexName(), QStringLiteral("txtTytulIndex"));
+    QCOMPARE(columnTexts(grid, 2), (QStringList{"", "dr", "mgr", "mgr", "prof. dr hab."}));
+    QCOMPARE(staff().indexNames(), QStringList{"txtTytulIndex"});
+    clickTitle(grid, 2);
+    QCOMPARE(staff().indexName(), QStringLiteral("txtTytulDescIndex"));
+    clickTitle(grid, 5);
+    QCOMPARE(staff().indexName(), QStringLiteral("txtZakladDescIndex"));
+    QCOMPARE(staff().indexNames(), QStringList{"txtZakladDescIndex"});
+    QCOMPARE(columnTexts(grid, 5).first(), QStringLiteral("Zakład Układów Łączności"));
+    QCOMPARE((*boxes_)->count(), 0);
+}
+
+void TestStaffPage::positionListSetsTheDutyOnEveryClose()
+{
+    showPage();
+    auto* position = find<QComboBox>(page_.get(), "DBLUComboBoxOsobaStanowisko");
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    QCOMPARE(position->currentText(), QStringLiteral("adiunkt"));
+
+    // a duty typed by hand goes back to the position's default when the list closes
+    typeInto(duty, QStringLiteral("123"));
+    QCOMPARE(staff().value(QStringLiteral("pensum")).toDouble(), 123.0);
+    openAndCloseList(position);
+    QCOMPARE(duty->text(), QStringLiteral("240"));
+    QCOMPARE(staff().value(QStringLiteral("pensum")).toDouble(), 240.0);
+
+    // a position without a default duty empties it; such a row cannot be saved
+    chooseInList(position, QStringLiteral("asystent"));
+    QCOMPARE(staff().value(QStringLiteral("stanowisko")).toInt(), 5);
+    QCOMPARE(duty->text(), QString());
+    QVERIFY(!staff().value(QStringLiteral("pensum")).isValid());
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(Kind::Error), 1);
+    QVERIFY((*boxes_)->last().text.contains(QStringLiteral("pensum")));
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE idOsoba = 1")).toString(),
+             QStringLiteral("3/240"));
+
+    // choosing a position with a default saves it with the row
+    chooseInList(position, QStringLiteral("profesor"));
+    QCOMPARE(duty->text(), QStringLiteral("210"));
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE idOsoba = 1")).toString(),
+             QStringLiteral("1/210"));
+}
+
+void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
+{
+    showPage();
+    auto* surname = find<QLineEdit>(page_.get(), "DBEditOsobaNazwisko");
+    auto* name = find<QLineEdit>(page_.get(), "DBEditOsobaImie");
+    auto* save = find<QPushButton>(page_.get(), "ButtonOsobaZapisz");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+
+    typeInto(surname, QString());
+    typeInto(name, QString());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Uzupełnij lub popraw pola zaznaczone na czerwono"});
+    QVERIFY(FieldConventions::isMarkedMissing(surname));
+    QVERIFY(FieldConventions::isMarkedMissing(name));
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+
+    // an unsaved edit is gone once the page is shown again
+    typeInto(surname, QStringLiteral("Kowalczyk"));
+    typeInto(name, QStringLiteral("Jan"));
+    showPage();
+    QCOMPARE(staff().changeCount(), 0);
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    QVERIFY(!staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+
+    // absences are zero-filled on leaving (Tab passes from winter to summer) and saved
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
+    typeInto(surname, QStringLiteral("Kowalczyk"));
+    typeInto(winter, QString());
+    leaveField(winter);
+    QCOMPARE(winter->text(), QStringLiteral("0"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(nazwisko, '/', nieobecnosci_zima, '/', nieobecnosci_lato) "
+                                   "FROM osoba WHERE idOsoba = 1")).toString(),
+             QStringLiteral("Kowalczyk/0/0"));
+    QCOMPARE(staff().changeCount(), 0);
+}
+
+void TestStaffPage::deletionAsksAndIsSavedAtOnce()
+{
+    showPage();
+    auto* remove = find<QPushButton>(page_.get(), "ButtonOsobaUsun");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Usunąć wybraną osobę?"});
+    QCOMPARE((*boxes_)->last().kind, Kind::ConfirmDeletion);
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), 5);
+
+    (*boxes_)->answerNextConfirmation(true);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), 4);
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE idOsoba = 1")).toInt(), 0);
+    // the person's assignments are not touched
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot WHERE idOsoba = 1")).toInt(), 1);
+}
+
+void TestStaffPage::fillNewPerson(TFormDodajOsobe& dialog)
+{
+    find<QComboBox>(&dialog, "DBLComboBoxDodajOsobeTytul")->setCurrentIndex(1); // dr
+    typeInto(find<QLineEdit>(&dialog, "EditDodajOsobeImie"), QStringLiteral("Żaneta"));
+    typeInto(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko"), QStringLiteral("Ćwik"));
+    chooseInList(find<QComboBox>(&dialog, "DBLComboBoxDodajOsobeStanowisko"), QStringLiteral("adiunkt"));
+    auto* department = find<QComboBox>(&dialog, "DBLComboBoxDodajOsobeZaklad");
+    department->setCurrentIndex(department->findText(QStringLiteral("Zakład Układów Łączności")));
+    typeInto(find<QLineEdit>(&dialog, "EditDodajOsobeUwagi"), QStringLiteral("nowa"));
+}
+
+void TestStaffPage::newPersonIsStoredForTheSessionYearAndFaculty()
+{
+    showPage();
+    QVERIFY(!dm_->ClientDataSetZaklad().filtered());
+    bool filteredWhileOpen = false;
+    QString duty;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TFormDodajOsobe*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Nowa osoba"));
+        filteredWhileOpen = dm_->ClientDataSetZaklad().filtered();
+        fillNewPerson(*dialog);
+        duty = find<QLineEdit>(dialog, "EditDodajOsobePensum")->text();
+        QTest::mouseClick(find<QPushButton>(dialog, "ButtonDodajOsobeZapisz"), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaDodaj"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(), 0);
+    QVERIFY(filteredWhileOpen);
+    QVERIFY(!dm_->ClientDataSetZaklad().filtered());
+    QCOMPARE(duty, QStringLiteral("240"));
+    QCOMPARE(scalar(QStringLiteral(
+                 "SELECT CONCAT_WS('|', imie, nazwisko, tytul, stanowisko, pensum, idZaklad, idWydzial, rok, idUser, "
+                 "uwagi, IFNULL(nieobecnosci_zima, 'NULL'), IFNULL(nieobecnosci_lato, 'NULL')) FROM osoba "
+                 "WHERE nazwisko = 'Ćwik'")).toString(),
+             QStringLiteral("Żaneta|Ćwik|3|3|240|2|1|2026|1|nowa|NULL|NULL"));
+    // re-read: the new row has its key and its texts
+    QCOMPARE(staff().changeCount(), 0);
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Ćwik")));
+    QVERIFY(staff().value(QStringLiteral("idOsoba")).toInt() > 6);
+    QCOMPARE(staff().value(QStringLiteral("txtZaklad")).toString(), QStringLiteral("Zakład Układów Łączności"));
+}
+
+void TestStaffPage::newPersonDialogRefusesIncompleteInput()
+{
+    showPage();
+    const int persons = staff().recordCount();
+    TFormDodajOsobe dialog;
+    dialog.setSesja(&sesja_);
+    dialog.show();
+    auto* save = find<QPushButton>(&dialog, "ButtonDodajOsobeZapisz");
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Uzupełnij lub popraw pola zaznaczone na czerwono"});
+    for (const char* name : {"EditDodajOsobeImie", "EditDodajOsobeNazwisko", "DBLComboBoxDodajOsobeTytul",
+                             "DBLComboBoxDodajOsobeStanowisko", "DBLComboBoxDodajOsobeZaklad"})
+        QVERIFY2(FieldConventions::isMarkedMissing(find<QWidget>(&dialog, name)), name);
+    QVERIFY(!FieldConventions::isMarkedMissing(find<QWidget>(&dialog, "EditDodajOsobePensum")));
+
+    // a position without a default duty leaves no number: no row is started
+    (*boxes_)->clear();
+    fillNewPerson(dialog);
+    chooseInList(find<QComboBox>(&dialog, "DBLComboBoxDodajOsobeStanowisko"), QStringLiteral("asystent"));
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobePensum")->text(), QString());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(Kind::Error), 1);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(staff().state(), DatasetState::Browse);
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), persons);
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba")).toInt(), 6);
+
+    // corrected, it is saved
+    typeInto(find<QLineEdit>(&dialog, "EditDodajOsobePensum"), QStringLiteral("180"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE nazwisko = 'Ćwik'")).toString(),
+             QStringLiteral("5/180"));
+}
+
+void TestStaffPage::textsOfDepartmentsOutsideTheFilterAndLongTextsCut()
+{
+    const QString longFaculty = QStringLiteral("Wydział Elektrotechniki, Automatyki, Informatyki i Inżynierii Biomedycznej AGH");
+    db_->run(QStringLiteral("UPDATE wydzial SET opis = '%1' WHERE idWydzial = 1;").arg(longFaculty));
+    // a department user's list shows only department 1
+    CachedDataset& departments = dm_->ClientDataSetZaklad();
+    departments.setParam(QStringLiteral("idWydzial"), 1);
+    departments.open();
+    departments.setFilter(QStringLiteral("idZaklad = 1"));
+    departments.setFiltered(true);
+    showPage();
+    QVERIFY(departments.filtered());
+    QCOMPARE(departments.recordCount(), 1);
+
+    const auto textsOf = [this](const QString& surname) {
+        if (!staff().locate(QStringLiteral("nazwisko"), surname))
+            return QStringList();
+        QStringList texts;
+        for (const char* f : {"txtWydzial", "txtZaklad", "txtStanowisko", "txtTytul"})
+            texts << staff().value(QLatin1String(f)).toString();
+        return texts;
+    };
+    QCOMPARE(textsOf(QStringLiteral("Źdźbło")).at(1), QStringLiteral("Zakład Układów Łączności"));
+    QCOMPARE(textsOf(QStringLiteral("Nowak")),
+             (QStringList{longFaculty.left(70), QStringLiteral("Zakład Projektowania Systemów Elektroenergetycznych i Automatyki "
+                                                                  "Zabezpieczeniowej").left(70),
+                          QStringLiteral("adiunkt"), QString()}));
+    QCOMPARE(textsOf(QStringLiteral("adamski")).at(2), QStringLiteral("starszy wykładowca w Studium J"));
+    QCOMPARE(textsOf(QStringLiteral("adamski")).at(2).size(), 30);
+    QCOMPARE(textsOf(QStringLiteral("Nowak")).at(1).size(), 70);
+}
+
+QTEST_MAIN(TestStaffPage)
+#include "tst_staffpage.moc"
