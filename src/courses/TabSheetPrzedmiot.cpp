@@ -1,10 +1,628 @@
 #include "courses/TabSheetPrzedmiot.h"
 
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/GridSort.h"
+#include "app/MessageBoxes.h"
+#include "app/Sesja.h"
+#include "app/TMainForm.h"
+#include "courses/CoefficientTable.h"
+#include "courses/CourseForms.h"
+#include "courses/CourseHours.h"
+#include "courses/CoursesGridModel.h"
+#include "courses/FlowLayout.h"
+#include "courses/FormOfClassesBox.h"
+#include "courses/ItemComboBinding.h"
+#include "courses/TFormDodajPrzedmiot.h"
+#include "data/CachedDataset.h"
+#include "data/CheckBoxBinding.h"
+#include "data/Config.h"
+#include "data/DataSource.h"
+#include "data/DatasetError.h"
+#include "data/EditBinding.h"
+#include "data/FieldValue.h"
+#include "data/LookupComboBinding.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/PanelPrzedmiotOsoby.h"
+#include "reports/TabSheetRaporty.h"
+#include "staff/TabSheetProwadzacy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
+const QString saveCaption = QStringLiteral("Zapisz zmiany");
+const QString unsavedCaption = QStringLiteral("Zapisz zmiany!");
+
+CachedDataset& courses() { return TZEPMainDataModule::instance().ClientDataSetPrzedmiotyWylicz(); }
+DataSource& coursesSource() { return TZEPMainDataModule::instance().DataSourcePrzedmiotyWylicz(); }
+
+void openIfClosed(CachedDataset& ds)
+{
+    if (!ds.isActive())
+        ds.open();
+}
+
+// Puts the current row of a dataset into edit mode, as the page keeps it;
+// an empty dataset stays as it is (editing it would start a blank row).
+void editCurrent(CachedDataset& ds)
+{
+    if (ds.isActive() && ds.currentRow() >= 0 && ds.state() == DatasetState::Browse)
+        ds.edit();
+}
+
+// The stored value of a coefficient text: the two-digit value it shows.
+double coefficientValue(const QString& text, float computed)
+{
+    try {
+        return readNumber(text);
+    } catch (const std::exception&) {
+        return double(computed);
+    }
+}
+
+QComboBox* itemCombo(QWidget* parent, const QString& name, int items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (int i = 1; i <= items; ++i)
+        combo->addItem(QString::number(i));
+    return combo;
+}
+
+} // namespace
+
 TabSheetPrzedmiot::TabSheetPrzedmiot(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TabSheetPrzedmiot"));
+    conventions_ = new FieldConventions(this);
+    buildControls();
+}
+
+TabSheetPrzedmiot::~TabSheetPrzedmiot() = default;
+
+void TabSheetPrzedmiot::buildControls()
+{
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("SplitterPrzedmiot"));
+    splitter_->setChildrenCollapsible(false);
+    page->addWidget(splitter_);
+
+    DBGridPrzedmioty = new QTableView(splitter_);
+    DBGridPrzedmioty->setObjectName(QStringLiteral("DBGridPrzedmioty"));
+    DBGridPrzedmioty->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridPrzedmioty->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridPrzedmioty->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridPrzedmioty->verticalHeader()->setDefaultSectionSize(18);
+    DBGridPrzedmioty->horizontalHeader()->setSectionsClickable(true);
+    DBGridPrzedmioty->horizontalHeader()->setHighlightSections(false);
+    QFont titleFont = DBGridPrzedmioty->horizontalHeader()->font();
+    titleFont.setBold(true);
+    DBGridPrzedmioty->horizontalHeader()->setFont(titleFont);
+    connect(DBGridPrzedmioty->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick);
+
+    auto* detail = new QWidget(splitter_);
+    detail->setObjectName(QStringLiteral("PanelPrzedmiotSzczegoly"));
+    auto* detailLayout = new QVBoxLayout(detail);
+    detailLayout->setContentsMargins(2, 2, 2, 2);
+    splitter_->addWidget(DBGridPrzedmioty);
+    splitter_->addWidget(detail);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({249, 500});
+
+    // The button bar.
+    auto* bar = new QWidget(detail);
+    bar->setObjectName(QStringLiteral("PanelPrzedmiotPrzyciski"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    BtnPrzedmiotDodaj = new QPushButton(QStringLiteral("Dodaj przedmiot"), bar);
+    BtnPrzedmiotDodaj->setObjectName(QStringLiteral("BtnPrzedmiotDodaj"));
+    CheckBoxJakoKopia = new QCheckBox(QStringLiteral("jako kopię"), bar);
+    CheckBoxJakoKopia->setObjectName(QStringLiteral("CheckBoxJakoKopia"));
+    BtnShowRaportSprawdz = new QPushButton(QStringLiteral("Sprawdź pokrycie godzin"), bar);
+    BtnShowRaportSprawdz->setObjectName(QStringLiteral("BtnShowRaportSprawdz"));
+    BtnPrzedmiotUsun = new QPushButton(QStringLiteral("Usuń przedmiot"), bar);
+    BtnPrzedmiotUsun->setObjectName(QStringLiteral("BtnPrzedmiotUsun"));
+    barLayout->addWidget(BtnPrzedmiotDodaj);
+    barLayout->addWidget(CheckBoxJakoKopia);
+    barLayout->addWidget(BtnShowRaportSprawdz);
+    barLayout->addWidget(BtnPrzedmiotUsun);
+    barLayout->addStretch();
+    detailLayout->addWidget(bar);
+    connect(BtnPrzedmiotDodaj, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotDodajClick);
+    connect(BtnShowRaportSprawdz, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnShowRaportSprawdzClick);
+    connect(BtnPrzedmiotUsun, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotUsunClick);
+
+    // "Dane przedmiotu": the course fields on the left, the forms flowing on the right.
+    auto* dane = new QGroupBox(QStringLiteral("Dane przedmiotu"), detail);
+    dane->setObjectName(QStringLiteral("GroupBoxDanePrzedmiotu"));
+    danePrzedmiotu_ = dane;
+    auto* daneLayout = new QHBoxLayout(dane);
+    auto* left = new QWidget(dane);
+    left->setObjectName(QStringLiteral("PanelPrzedmiotPola"));
+    auto* fields = new QGridLayout(left);
+    fields->setContentsMargins(0, 0, 0, 0);
+    const auto addField = [&](const QString& label, QWidget* control, int row, int column) {
+        auto* caption = new QLabel(label, left);
+        caption->setBuddy(control);
+        fields->addWidget(caption, row, column);
+        fields->addWidget(control, row, column + 1);
+    };
+    DBEditNazwaPrzedmiotu = new QLineEdit(left);
+    DBEditNazwaPrzedmiotu->setObjectName(QStringLiteral("DBEditNazwaPrzedmiotu"));
+    DBEditNazwaPrzedmiotu->setMinimumWidth(240);
+    fields->addWidget(new QLabel(QStringLiteral("Nazwa"), left), 0, 0);
+    fields->addWidget(DBEditNazwaPrzedmiotu, 0, 1, 1, 3);
+    DBLookupComboBoxWydzial = new QComboBox(left);
+    DBLookupComboBoxWydzial->setObjectName(QStringLiteral("DBLookupComboBoxWydzial"));
+    fields->addWidget(new QLabel(QStringLiteral("Wydział"), left), 1, 0);
+    fields->addWidget(DBLookupComboBoxWydzial, 1, 1, 1, 3);
+    DBLookupComboBoxZaklad = new QComboBox(left);
+    DBLookupComboBoxZaklad->setObjectName(QStringLiteral("DBLookupComboBoxZaklad"));
+    fields->addWidget(new QLabel(QStringLiteral("Zakład"), left), 2, 0);
+    fields->addWidget(DBLookupComboBoxZaklad, 2, 1, 1, 3);
+    DBLookupComboBoxRodzajStud = new QComboBox(left);
+    DBLookupComboBoxRodzajStud->setObjectName(QStringLiteral("DBLookupComboBoxRodzajStud"));
+    EditKodPrzedmiotu = new QLineEdit(left);
+    EditKodPrzedmiotu->setObjectName(QStringLiteral("EditKodPrzedmiotu"));
+    addField(QStringLiteral("Rodzaj"), DBLookupComboBoxRodzajStud, 3, 0);
+    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 3, 2);
+    DBComboBoxStopienStud = itemCombo(left, QStringLiteral("DBComboBoxStopienStud"), 2);
+    DBEditLiczbaStudentow = new QLineEdit(left);
+    DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
+    allowDigitsOnly(DBEditLiczbaStudentow);
+    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
+    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 4, 2);
+    DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
+    addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
+
+    auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
+    plan->setObjectName(QStringLiteral("GroupBoxLGPlanowa"));
+    auto* planLayout = new QGridLayout(plan);
+    for (size_t f = 0; f < 5; ++f) {
+        const CourseForm& form = courseForms()[f];
+        auto* edit = new QLineEdit(plan);
+        edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
+        edit->setMaximumWidth(48);
+        allowDigitsOnly(edit);
+        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        planLayout->addWidget(edit, 1, int(f));
+        planned_[f] = edit;
+    }
+    fields->addWidget(plan, 6, 0, 1, 4);
+    fields->setRowStretch(7, 1);
+    daneLayout->addWidget(left);
+
+    auto* right = new QWidget(dane);
+    right->setObjectName(QStringLiteral("PanelPrzedmiotFormy"));
+    auto* flow = new FlowLayout(right);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (size_t f = 0; f < 5; ++f) {
+        forms_[f] = new FormOfClassesBox(int(f), QStringLiteral("DB"), courseForms()[f].tabCaption, right);
+        flow->addWidget(forms_[f]);
+    }
+    auto* savePanel = new QWidget(right);
+    savePanel->setObjectName(QStringLiteral("PanelZapiszZmPrzedmiotu"));
+    auto* saveLayout = new QHBoxLayout(savePanel);
+    BtnZapiszZmPrzedmiotu = new QPushButton(saveCaption, savePanel);
+    BtnZapiszZmPrzedmiotu->setObjectName(QStringLiteral("BtnZapiszZmPrzedmiotu"));
+    saveLayout->addWidget(BtnZapiszZmPrzedmiotu);
+    flow->addWidget(savePanel);
+    daneLayout->addWidget(right, 1);
+    detailLayout->addWidget(dane);
+    connect(BtnZapiszZmPrzedmiotu, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick);
+
+    // The lecturers of the current course go here.
+    PanelPrzedmiotOsoby = new ::PanelPrzedmiotOsoby(detail);
+    detailLayout->addWidget(PanelPrzedmiotOsoby, 1);
+
+    // Recomputations: a change of text or tick counts whoever made it.
+    for (size_t f = 0; f < 5; ++f) {
+        const int form = int(f);
+        connect(planned_[f], &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
+        connect(forms_[f]->groups(), &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
+        connect(forms_[f]->english(), &QLineEdit::textChanged, this, [this, form] { recomputeCoefficient(form); });
+    }
+
+    // Entering and leaving the fields.
+    const auto editMode = [] { coursesSource().edit(); };
+    for (QLineEdit* e : {DBEditNazwaPrzedmiotu, EditKodPrzedmiotu})
+        conventions_->restoreColourOnLeave(e);
+    for (QComboBox* c : {DBLookupComboBoxZaklad, DBLookupComboBoxRodzajStud})
+        conventions_->restoreColourOnLeave(c);
+    conventions_->clearZeroOnEnter(DBEditLiczbaStudentow);
+    conventions_->onLeave(DBEditLiczbaStudentow, [this] { DBEditLiczbaStudentowExit(); });
+    for (size_t f = 0; f < 5; ++f) {
+        std::vector<QLineEdit*> numbers = {planned_[f], forms_[f]->groups(), forms_[f]->english()};
+        if (forms_[f]->groupSize())
+            numbers.push_back(forms_[f]->groupSize());
+        // The project and computer-classes boxes fill their groups and group size without edit mode.
+        const bool plainFill = f == FormP || f == FormLk;
+        for (QLineEdit* e : numbers) {
+            conventions_->clearZeroOnEnter(e);
+            const bool plain = plainFill && (e == forms_[f]->groups() || e == forms_[f]->groupSize());
+            conventions_->fillZeroOnLeave(e, plain ? std::function<void()>() : std::function<void()>(editMode));
+        }
+    }
+}
+
+void TabSheetPrzedmiot::bindControls()
+{
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    DataSource& source = dm.DataSourcePrzedmiotyWylicz();
+    const auto onBadText = [this](const QString& message) { reportError(message); };
+    const auto bindEdit = [&](QLineEdit* e, const QString& field) {
+        auto* binding = new EditBinding(source, field, e);
+        binding->setErrorHandler(onBadText);
+        return binding;
+    };
+    bindEdit(DBEditNazwaPrzedmiotu, QStringLiteral("nazwa"));
+    bindEdit(EditKodPrzedmiotu, QStringLiteral("kod"));
+    bindEdit(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
+    new LookupComboBinding(source, QStringLiteral("wydzial_dla"), dm.DataSourceWydzialy(), QStringLiteral("idWydzial"),
+                           QStringLiteral("opis"), DBLookupComboBoxWydzial);
+    new LookupComboBinding(source, QStringLiteral("idZaklad"), dm.DataSourceZaklady(), QStringLiteral("idZaklad"),
+                           QStringLiteral("opis"), DBLookupComboBoxZaklad);
+    new LookupComboBinding(source, QStringLiteral("rodzaj"), dm.DataSourceRodzajStudiow(), QStringLiteral("kod"),
+                           QStringLiteral("opis"), DBLookupComboBoxRodzajStud);
+    new ItemComboBinding(source, QStringLiteral("stopien"), DBComboBoxStopienStud);
+    new ItemComboBinding(source, QStringLiteral("semestr"), DBComboBoxSemestrStud);
+
+    static const char* const conditionSuffixes[4] = {"_sobota", "_niedziela", "_dojazd", "_po21"};
+    for (size_t f = 0; f < 5; ++f) {
+        const QString prefix = courseForms()[f].prefix;
+        FormOfClassesBox* box = forms_[f];
+        bindEdit(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
+        bindEdit(box->groups(), prefix + QStringLiteral("_grupy"));
+        if (box->groupSize())
+            bindEdit(box->groupSize(), prefix + QStringLiteral("_s"));
+        bindEdit(box->english(), prefix + QStringLiteral("_ang1"));
+        bindEdit(box->total(), prefix + QStringLiteral("_g"))->setDisplayOnly(true);
+        bindEdit(box->coefficient(), QStringLiteral("wsp_") + prefix)->setDisplayOnly(true);
+        for (size_t k = 0; k < 4; ++k) {
+            auto* binding = new CheckBoxBinding(source, prefix + QLatin1String(conditionSuffixes[k]),
+                                                box->conditions()[k]);
+            const int form = int(f);
+            connect(binding, &CheckBoxBinding::tickChanged, this, [this, form] { recomputeCoefficient(form); });
+        }
+    }
+
+    gridModel_ = new CoursesGridModel(source, this);
+    DBGridPrzedmioty->setModel(gridModel_);
+    for (int c = 0; c < gridModel_->columns().size(); ++c) {
+        if (gridModel_->columns()[c].width > 0)
+            DBGridPrzedmioty->setColumnWidth(c, gridModel_->columns()[c].width);
+    }
+    connect(DBGridPrzedmioty->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) { chooseGridRow(index.row()); });
+    connect(&source, &DataSource::reset, this, &TabSheetPrzedmiot::showCurrentInGrid);
+    connect(&source, &DataSource::currentChanged, this, &TabSheetPrzedmiot::showCurrentInGrid);
+    // Nothing to edit in an empty list: typing there would start a blank course.
+    connect(&source, &DataSource::reset, this, [this] { danePrzedmiotu_->setEnabled(hasCurrentCourse()); });
+    danePrzedmiotu_->setEnabled(hasCurrentCourse());
+}
+
+void TabSheetPrzedmiot::installDatasetEvents()
+{
+    CachedDataset& ds = courses();
+    const QPointer<TabSheetPrzedmiot> page(this);
+    // ClientDataSetPrzedmiotyWyliczBeforeDelete
+    ds.setBeforeDelete([] {
+        if (!MessageBoxes::current().confirmDeletion(nullptr, QStringLiteral("Usunąć wybrany przedmiot?")))
+            throw SilentAbort();
+    });
+    // ClientDataSetPrzedmiotyWyliczAfterPost
+    ds.setAfterPost([page] {
+        if (page && courses().changeCount() > 0)
+            page->showSaveMarked(true);
+    });
+    // ClientDataSetPrzedmiotyWyliczAfterApplyUpdates: changes the database
+    // refused are still waiting, so the mark stays for them.
+    ds.setAfterApplyUpdates([page](int) {
+        if (page)
+            page->updateSaveCaption();
+    });
+    // ClientDataSetPrzedmiotyWyliczReconcileError
+    ds.setOnReconcileError([page](const ReconcileError& error) {
+        MessageBoxes::current().plain(page ? page->window() : nullptr, error.message);
+    });
 }
 
 void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
 {
+    if (!sesja_)
+        return;
+    runShowingErrors(this, [this] {
+        TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+        const User& user = sesja_->user();
+        CachedDataset& przedmioty = dm.ClientDataSetPrzedmiotyWylicz();
+        CachedDataset& osoby = dm.ClientDataSetOsoby();
+        CachedDataset& osobaPrzedmiot = dm.ClientDataSetOsobaPrzedmiot();
+        if (!bound_) {
+            bindControls();
+            bound_ = true;
+        }
+        installDatasetEvents();
+
+        // 1. The coefficient list; the table is filled with it in step 7.
+        auto config = std::make_unique<Config>();
+
+        {
+            // 2. Display updates wait until the datasets are ready (11).
+            const DisplayUpdatesSuspended s1(przedmioty), s2(osoby), s3(osobaPrzedmiot);
+
+            // 3. The departments of the user's faculty.
+            CachedDataset& zaklad = dm.ClientDataSetZaklad();
+            zaklad.setParam(QStringLiteral("idWydzial"), user.idWydzial());
+
+            // 4. A department user sees the own department only.
+            if (user.rola() > 1) {
+                SqlDatasetProvider& query = dm.SQLDataSetPrzedmiotyWylicz();
+                const QString restriction = QStringLiteral(" AND p.idZaklad = :idZaklad");
+                if (!query.statement().endsWith(restriction))
+                    query.setStatement(query.statement() + restriction);
+                przedmioty.setParam(QStringLiteral("idZaklad"), user.idZaklad());
+                zaklad.setFilter(QStringLiteral("idZaklad = %1").arg(user.idZaklad()));
+                zaklad.setFiltered(true);
+                if (mainForm_) {
+                    for (QWidget* hidden : {static_cast<QWidget*>(mainForm_->TabSheetProwadzacy()),
+                                            static_cast<QWidget*>(mainForm_->TabSheetRaporty())}) {
+                        if (!hidden)
+                            continue;
+                        mainForm_->setPageVisible(hidden, false);
+                        hidden->setEnabled(false);
+                    }
+                }
+            }
+
+            // 5. Parameters of the course and staff queries.
+            przedmioty.setParam(QStringLiteral("idWydzial"), user.idWydzial());
+            przedmioty.setParam(QStringLiteral("rok"), sesja_->rok());
+            przedmioty.setParam(QStringLiteral("semestr"), sesja_->semestr());
+            osoby.setParam(QStringLiteral("rok"), sesja_->rok());
+            osoby.setParam(QStringLiteral("idWydzial"), user.idWydzial());
+
+            // 6. The lookup lists and the staff datasets.
+            openIfClosed(dm.ClientDataSetWydzial());
+            openIfClosed(zaklad);
+            openIfClosed(dm.ClientDataSetStanowisko());
+            openIfClosed(dm.ClientDataSetTytul());
+            openIfClosed(osoby);
+            openIfClosed(dm.ClientDataSetRodzajStudiow());
+            openIfClosed(osobaPrzedmiot);
+
+            // 7. The binding table, by name into the list, by position into the table.
+            CoefficientControls controls{};
+            for (size_t f = 0; f < 5; ++f) {
+                for (size_t k = 0; k < 4; ++k)
+                    controls[f][k] = forms_[f]->conditions()[k];
+                controls[f][4] = forms_[f]->english();
+            }
+            fillCoefficientTable(wspl_, *config, controls);
+            config_ = std::move(config);
+
+            // 8. The courses.
+            openIfClosed(przedmioty);
+
+            // 9. Name order (the indexes are replaced when the page is shown again).
+            przedmioty.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("nazwa")}, {}, {QStringLiteral("nazwa")}});
+            przedmioty.setIndexName(QStringLiteral("NazwaIndex"));
+            osoby.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {},
+                            {QStringLiteral("nazwisko")}});
+            osoby.setIndexName(QStringLiteral("NazwiskoIndex"));
+            CachedDataset& wydzial = dm.ClientDataSetWydzial();
+            wydzial.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("opis")}, {}, {QStringLiteral("opis")}});
+            wydzial.setIndexName(QStringLiteral("NazwaIndex"));
+
+            // 10. The current rows are edited in place.
+            editCurrent(przedmioty);
+            editCurrent(osoby);
+            editCurrent(osobaPrzedmiot);
+        } // 11. Display updates resume.
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
+}
+
+bool TabSheetPrzedmiot::hasCurrentCourse() const
+{
+    if (!TZEPMainDataModule::exists())
+        return false;
+    const CachedDataset& ds = courses();
+    return ds.isActive() && ds.currentRow() >= 0;
+}
+
+void TabSheetPrzedmiot::keepCurrentInEditMode()
+{
+    if (hasCurrentCourse())
+        editCurrent(courses());
+}
+
+void TabSheetPrzedmiot::reportError(const QString& text) { MessageBoxes::current().error(window(), text); }
+
+void TabSheetPrzedmiot::recomputeTotalHours(int form)
+{
+    if (!bound_ || !hasCurrentCourse())
+        return;
+    const FormOfClassesBox* box = forms_[size_t(form)];
+    try {
+        CachedDataset& ds = courses();
+        coursesSource().edit();
+        const QString text = totalHoursText(planned_[size_t(form)]->text(), box->groups()->text());
+        coursesSource().edit();
+        ds.setValue(courseForms()[size_t(form)].prefix + QStringLiteral("_g"), text.toLongLong());
+        box->total()->setText(text);
+    } catch (const std::exception& e) {
+        reportError(errorText(e));
+    }
+}
+
+void TabSheetPrzedmiot::recomputeCoefficient(int form)
+{
+    if (!bound_ || !hasCurrentCourse())
+        return;
+    const auto& row = wspl_[size_t(form)];
+    try {
+        const float p = combinedCoefficient(tickedCoefficients(row), englishText(row));
+        const QString text = coefficientText(p);
+        // Every form writes into the row in edit mode, lectures included, so
+        // that the stored coefficient always follows the marks shown.
+        coursesSource().edit();
+        courses().setValue(QStringLiteral("wsp_") + courseForms()[size_t(form)].prefix, coefficientValue(text, p));
+        forms_[size_t(form)]->coefficient()->setText(text);
+    } catch (const std::exception& e) {
+        reportError(errorText(e));
+    }
+}
+
+void TabSheetPrzedmiot::DBEditLiczbaStudentowExit()
+{
+    WsplWControlChange();
+    FieldConventions::AutoWypelnijDBEditInt(DBEditLiczbaStudentow, [] { coursesSource().edit(); });
+}
+
+bool TabSheetPrzedmiot::validatePrzedmiotTabFields()
+{
+    const auto chosen = [](const char* field) {
+        return [field] {
+            const CachedDataset& ds = courses();
+            return ds.isActive() && !isNullValue(ds.value(QString::fromLatin1(field)));
+        };
+    };
+    FieldConventions::Check check;
+    check.text(DBEditNazwaPrzedmiotu)
+        .choice(DBLookupComboBoxZaklad, chosen("idZaklad"))
+        .choice(DBLookupComboBoxRodzajStud, chosen("rodzaj"))
+        .text(EditKodPrzedmiotu);
+    return check.passed();
+}
+
+void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
+{
+    runShowingErrors(this, [this] {
+        if (!hasCurrentCourse())
+            return;
+        if (!validatePrzedmiotTabFields()) {
+            MessageBoxes::current().error(window(), missingFieldsMessage);
+            return;
+        }
+        courses().applyUpdates(0); // posts the row being edited first
+        keepCurrentInEditMode();
+    });
+}
+
+void TabSheetPrzedmiot::BtnPrzedmiotUsunClick()
+{
+    runShowingErrors(this, [this] {
+        if (!hasCurrentCourse())
+            return;
+        CachedDataset& ds = courses();
+        if (ds.deleteRecord())
+            ds.applyUpdates(0);
+        keepCurrentInEditMode();
+    });
+}
+
+void TabSheetPrzedmiot::BtnPrzedmiotDodajClick()
+{
+    runShowingErrors(this, [this] {
+        TFormDodajPrzedmiot dialog(window());
+        dialog.setKopia(CheckBoxJakoKopia->isChecked());
+        dialog.setSesja(sesja_);
+        dialog.exec();
+    });
+    // Whatever the dialog did, the page shows the list as it now is.
+    runShowingErrors(this, [this] {
+        updateSaveCaption();
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
+}
+
+void TabSheetPrzedmiot::BtnShowRaportSprawdzClick()
+{
+    runShowingErrors(this, [this] { Q_EMIT checkCoverageRequested(); });
+}
+
+void TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick(int column)
+{
+    if (!gridModel_)
+        return;
+    runShowingErrors(this, [this, column] {
+        const QString field = gridModel_->fieldAt(column);
+        if (field.isEmpty() || !hasCurrentCourse())
+            return;
+        sortujWgKolumny(courses(), field);
+    });
+    runShowingErrors(this, [this] {
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
+}
+
+void TabSheetPrzedmiot::chooseGridRow(int row)
+{
+    if (showingCurrent_ || row < 0 || !hasCurrentCourse() || row == courses().currentRow())
+        return;
+    // Moving to another course posts the one being edited.
+    runShowingErrors(this, [row] { courses().setCurrentRow(row); });
+    runShowingErrors(this, [this] { keepCurrentInEditMode(); });
+    showCurrentInGrid();
+}
+
+void TabSheetPrzedmiot::showCurrentInGrid()
+{
+    if (!gridModel_ || showingCurrent_ || !TZEPMainDataModule::exists())
+        return;
+    const int row = courses().isActive() ? courses().currentRow() : -1;
+    const QScopedValueRollback guard(showingCurrent_, true);
+    QItemSelectionModel* selection = DBGridPrzedmioty->selectionModel();
+    if (row < 0) {
+        selection->clearSelection();
+        return;
+    }
+    const QModelIndex index = gridModel_->index(row, std::max(0, DBGridPrzedmioty->currentIndex().column()));
+    if (DBGridPrzedmioty->currentIndex().row() != row)
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TabSheetPrzedmiot::showSaveMarked(bool marked)
+{
+    BtnZapiszZmPrzedmiotu->setText(marked ? unsavedCaption : saveCaption);
+    QFont font = BtnZapiszZmPrzedmiotu->font();
+    font.setBold(marked);
+    font.setUnderline(marked);
+    BtnZapiszZmPrzedmiotu->setFont(font);
+}
+
+void TabSheetPrzedmiot::updateSaveCaption()
+{
+    showSaveMarked(TZEPMainDataModule::exists() && courses().isActive() && courses().changeCount() > 0);
+}
+
+void TabSheetPrzedmiot::setSesja(const Sesja* sesja)
+{
+    sesja_ = sesja;
+    PanelPrzedmiotOsoby->setSesja(sesja);
 }

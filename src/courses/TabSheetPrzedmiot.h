@@ -1,28 +1,120 @@
 #pragma once
 
+#include "data/Wsplkontrolelem.h"
+
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
+class Config;
+class CoursesGridModel;
+class FieldConventions;
+class FormOfClassesBox;
+class PanelPrzedmiotOsoby;
 class Sesja;
 class TMainForm;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableView;
 
-// The courses page of the main window.
+// The courses page of the main window: the faculty's courses of the year
+// and semester in a grid, the current course edited in place below it, with
+// total hours and combined coefficients recomputed as the user types.
 class TabSheetPrzedmiot : public QWidget {
     Q_OBJECT
 public:
     explicit TabSheetPrzedmiot(QWidget* parent = nullptr);
+    ~TabSheetPrzedmiot() override;
 
-    void setSesja(const Sesja* sesja) { sesja_ = sesja; }
+    void setSesja(const Sesja* sesja);
     // The window whose pages a department user does not see.
     void setMainForm(TMainForm* mainForm) { mainForm_ = mainForm; }
 
-    // Runs each time the page is shown.
+    // Runs each time the page is shown: opens the datasets with the
+    // Session's faculty, year and semester and binds the controls.
     void TabSheetPrzedmiotShow();
+
+    // Button and grid handlers.
+    void BtnZapiszZmPrzedmiotuClick();
+    void BtnPrzedmiotUsunClick();
+    void BtnPrzedmiotDodajClick();
+    void BtnShowRaportSprawdzClick();
+    void DBGridPrzedmiotyTitleClick(int column);
+    // True when the current course's mandatory fields are filled; marks the others red.
+    bool validatePrzedmiotTabFields();
+
+    // Total hours of a form, run when its planned hours or groups change.
+    void DBEditWLGPlanowaChange() { recomputeTotalHours(0); }
+    void DBEditCLGPlanowaChange() { recomputeTotalHours(1); }
+    void DBEditLLGPlanowaChange() { recomputeTotalHours(2); }
+    void DBEditPLGPlanowaChange() { recomputeTotalHours(3); }
+    void DBEditLKLGPlanowaChange() { recomputeTotalHours(4); }
+    void DBEditWLGChange() { DBEditWLGPlanowaChange(); }
+    void DBEditCLGChange() { DBEditCLGPlanowaChange(); }
+    void DBEditLLGChange() { DBEditLLGPlanowaChange(); }
+    void DBEditPLGChange() { DBEditPLGPlanowaChange(); }
+    void DBEditLKLGChange() { DBEditLKLGPlanowaChange(); }
+    // Combined coefficient of a form, run by its check boxes and English edit.
+    void WsplWControlChange() { recomputeCoefficient(0); }
+    void WsplCControlChange() { recomputeCoefficient(1); }
+    void WsplLControlChange() { recomputeCoefficient(2); }
+    void WsplPControlChange() { recomputeCoefficient(3); }
+    void WsplLkControlChange() { recomputeCoefficient(4); }
+    void DBEditLiczbaStudentowExit();
+
+    // The coefficient list of the latest show (null before the first).
+    const Config* config() const { return config_.get(); }
 
 Q_SIGNALS:
     // "Sprawdź pokrycie godzin": the data-check report is wanted.
     void checkCoverageRequested();
 
 private:
+    void buildControls();
+    void bindControls();
+    void installDatasetEvents();
+    void recomputeTotalHours(int form);
+    void recomputeCoefficient(int form);
+    // The detail panel edits the current course in place.
+    void keepCurrentInEditMode();
+    void showSaveMarked(bool marked);
+    void updateSaveCaption();
+    void chooseGridRow(int row);
+    void showCurrentInGrid();
+    bool hasCurrentCourse() const;
+    void reportError(const QString& text);
+
     const Sesja* sesja_ = nullptr;
     TMainForm* mainForm_ = nullptr;
+    FieldConventions* conventions_ = nullptr;
+    bool bound_ = false;
+    bool showingCurrent_ = false;
+
+    std::unique_ptr<Config> config_;
+    WsplkontrolelemTable wspl_{};
+
+    QTableView* DBGridPrzedmioty = nullptr;
+    CoursesGridModel* gridModel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* danePrzedmiotu_ = nullptr;
+    QPushButton* BtnPrzedmiotDodaj = nullptr;
+    QCheckBox* CheckBoxJakoKopia = nullptr;
+    QPushButton* BtnShowRaportSprawdz = nullptr;
+    QPushButton* BtnPrzedmiotUsun = nullptr;
+    QPushButton* BtnZapiszZmPrzedmiotu = nullptr;
+    QLineEdit* DBEditNazwaPrzedmiotu = nullptr;
+    QComboBox* DBLookupComboBoxWydzial = nullptr;
+    QComboBox* DBLookupComboBoxZaklad = nullptr;
+    QComboBox* DBLookupComboBoxRodzajStud = nullptr;
+    QLineEdit* EditKodPrzedmiotu = nullptr;
+    QComboBox* DBComboBoxStopienStud = nullptr;
+    QLineEdit* DBEditLiczbaStudentow = nullptr;
+    QComboBox* DBComboBoxSemestrStud = nullptr;
+    std::array<QLineEdit*, 5> planned_{};
+    std::array<FormOfClassesBox*, 5> forms_{};
+    ::PanelPrzedmiotOsoby* PanelPrzedmiotOsoby = nullptr;
 };

@@ -1,0 +1,391 @@
+#include "courses/TFormDodajPrzedmiot.h"
+
+#include "app/ErrorText.h"
+#include "app/FieldConventions.h"
+#include "app/MessageBoxes.h"
+#include "app/Sesja.h"
+#include "courses/CoefficientTable.h"
+#include "courses/CourseForms.h"
+#include "courses/CourseHours.h"
+#include "courses/FlowLayout.h"
+#include "courses/FormOfClassesBox.h"
+#include "data/CachedDataset.h"
+#include "data/Config.h"
+#include "data/FieldValue.h"
+#include "data/TZEPMainDataModule.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
+
+CachedDataset& courses() { return TZEPMainDataModule::instance().ClientDataSetPrzedmiotyWylicz(); }
+
+void chooseKey(QComboBox* combo, const QVariant& key)
+{
+    int index = -1;
+    for (int i = 0; i < combo->count() && !isNullValue(key); ++i) {
+        if (combo->itemData(i).toString() == key.toString()) {
+            index = i;
+            break;
+        }
+    }
+    combo->setCurrentIndex(index);
+}
+
+QString numberText(const QVariant& value) { return isNullValue(value) ? QString() : QString::number(value.toLongLong()); }
+
+} // namespace
+
+TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormDodajPrzedmiot"));
+    setWindowTitle(QStringLiteral("Nowy przedmiot"));
+    setModal(true);
+    setMinimumHeight(380);
+    conventions_ = new FieldConventions(this);
+    buildControls();
+}
+
+TFormDodajPrzedmiot::~TFormDodajPrzedmiot() = default;
+
+void TFormDodajPrzedmiot::buildControls()
+{
+    auto* top = new QVBoxLayout(this);
+    auto* panels = new QHBoxLayout;
+    top->addLayout(panels, 1);
+
+    auto* left = new QWidget(this);
+    left->setObjectName(QStringLiteral("PanelNowyPrzedmiotPola"));
+    auto* fields = new QGridLayout(left);
+    fields->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    const auto addField = [&](const QString& label, QWidget* control, const QString& name) {
+        control->setObjectName(name);
+        auto* caption = new QLabel(label, left);
+        caption->setBuddy(control);
+        fields->addWidget(caption, row, 0);
+        fields->addWidget(control, row, 1);
+        ++row;
+    };
+    EditNowyPrzedmiotNazwa = new QLineEdit(left);
+    EditNowyPrzedmiotNazwa->setMinimumWidth(220);
+    addField(QStringLiteral("Nazwa"), EditNowyPrzedmiotNazwa, QStringLiteral("EditNowyPrzedmiotNazwa"));
+    DBLComboBoxNowyPrzedmiotWydzial = new QComboBox(left);
+    addField(QStringLiteral("Wydział"), DBLComboBoxNowyPrzedmiotWydzial, QStringLiteral("DBLComboBoxNowyPrzedmiotWydzial"));
+    DBLComboBoxNowyPrzedmiotZaklad = new QComboBox(left);
+    addField(QStringLiteral("Zakład"), DBLComboBoxNowyPrzedmiotZaklad, QStringLiteral("DBLComboBoxNowyPrzedmiotZaklad"));
+    DBLComboBoxNowyPrzedmiotRodzajStud = new QComboBox(left);
+    addField(QStringLiteral("Rodzaj"), DBLComboBoxNowyPrzedmiotRodzajStud,
+             QStringLiteral("DBLComboBoxNowyPrzedmiotRodzajStud"));
+    ComboBoxNowyPrzedmiotStopienStud = new QComboBox(left);
+    ComboBoxNowyPrzedmiotStopienStud->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    addField(QStringLiteral("Stopień"), ComboBoxNowyPrzedmiotStopienStud, QStringLiteral("ComboBoxNowyPrzedmiotStopienStud"));
+    ComboBoxNowyPrzedmiotSemestrStud = new QComboBox(left);
+    for (int i = 1; i <= 10; ++i)
+        ComboBoxNowyPrzedmiotSemestrStud->addItem(QString::number(i));
+    addField(QStringLiteral("Semestr"), ComboBoxNowyPrzedmiotSemestrStud, QStringLiteral("ComboBoxNowyPrzedmiotSemestrStud"));
+    EditNowyPrzedmiotKod = new QLineEdit(left);
+    addField(QStringLiteral("Kod"), EditNowyPrzedmiotKod, QStringLiteral("EditNowyPrzedmiotKod"));
+    EditNowyPrzedmiotLiczbaStud = new QLineEdit(QStringLiteral("0"), left);
+    allowDigitsOnly(EditNowyPrzedmiotLiczbaStud);
+    addField(QStringLiteral("Liczba studentów"), EditNowyPrzedmiotLiczbaStud, QStringLiteral("EditNowyPrzedmiotLiczbaStud"));
+
+    auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
+    plan->setObjectName(QStringLiteral("GroupBoxNowyPrzedmiotLGPlanowa"));
+    auto* planLayout = new QGridLayout(plan);
+    for (size_t f = 0; f < 5; ++f) {
+        const CourseForm& form = courseForms()[f];
+        auto* edit = new QLineEdit(QStringLiteral("0"), plan);
+        edit->setObjectName(QStringLiteral("EditNowyPrzedmiot%1LGPlanowa").arg(form.letter));
+        edit->setMaximumWidth(48);
+        allowDigitsOnly(edit);
+        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        planLayout->addWidget(edit, 1, int(f));
+        planned_[f] = edit;
+    }
+    fields->addWidget(plan, row++, 0, 1, 2);
+    fields->setRowStretch(row, 1);
+    panels->addWidget(left);
+
+    auto* right = new QWidget(this);
+    right->setObjectName(QStringLiteral("PanelNowyPrzedmiotFormy"));
+    auto* flow = new FlowLayout(right);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (size_t f = 0; f < 5; ++f) {
+        FormOfClassesBox* box = new FormOfClassesBox(int(f), QString(), courseForms()[f].dialogCaption, right);
+        box->groups()->setText(QStringLiteral("0"));
+        if (box->groupSize())
+            box->groupSize()->setText(QStringLiteral("0"));
+        box->total()->setText(QStringLiteral("0"));
+        box->coefficient()->setText(QStringLiteral("1"));
+        box->english()->setText(QStringLiteral("0"));
+        flow->addWidget(box);
+        forms_[f] = box;
+    }
+    panels->addWidget(right, 1);
+
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    BtnNowyPrzedmiotZapisz = new QPushButton(QStringLiteral("Zapisz zmiany"), this);
+    BtnNowyPrzedmiotZapisz->setObjectName(QStringLiteral("BtnNowyPrzedmiotZapisz"));
+    BtnNowyPrzedmiotZapisz->setAutoDefault(false);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    bar->addWidget(BtnNowyPrzedmiotZapisz);
+    bar->addWidget(Button2);
+    top->addLayout(bar);
+    connect(BtnNowyPrzedmiotZapisz, &QPushButton::clicked, this, &TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick);
+    connect(Button2, &QPushButton::clicked, this, &TFormDodajPrzedmiot::Button2Click);
+
+    // Total hours as the user types; the lecture coefficient follows the
+    // lecture inputs because of the student rule.
+    for (size_t f = 0; f < 5; ++f) {
+        const int form = int(f);
+        const auto changed = [this, form] {
+            if (form == FormW)
+                EditNowyPrzedmiotWLGPlanowaChange();
+            else
+                recomputeTotalHours(form);
+        };
+        connect(planned_[f], &QLineEdit::textChanged, this, changed);
+        connect(forms_[f]->groups(), &QLineEdit::textChanged, this, changed);
+    }
+
+    conventions_->restoreColourOnLeave(EditNowyPrzedmiotNazwa);
+    conventions_->restoreColourOnLeave(EditNowyPrzedmiotKod);
+    conventions_->restoreColourOnLeave(DBLComboBoxNowyPrzedmiotZaklad);
+    conventions_->restoreColourOnLeave(DBLComboBoxNowyPrzedmiotRodzajStud);
+    conventions_->clearZeroOnEnter(EditNowyPrzedmiotLiczbaStud);
+    conventions_->onLeave(EditNowyPrzedmiotLiczbaStud, [this] { EditNowyPrzedmiotLiczbaStudExit(); });
+    for (size_t f = 0; f < 5; ++f) {
+        for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize(), forms_[f]->english()}) {
+            if (!e)
+                continue;
+            conventions_->clearZeroOnEnter(e);
+            conventions_->fillZeroOnLeave(e);
+        }
+    }
+}
+
+void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shown_ && !event->spontaneous()) {
+        shown_ = true;
+        runShowingErrors(this, [this] { FormShow(); });
+    }
+}
+
+void TFormDodajPrzedmiot::fillChoices(QComboBox* combo, const CachedDataset& list, const QString& keyField)
+{
+    combo->clear();
+    if (!list.isActive())
+        return;
+    for (int r = 0; r < list.recordCount(); ++r)
+        combo->addItem(list.valueAt(r, QStringLiteral("opis")).toString(), list.valueAt(r, keyField));
+    combo->setCurrentIndex(-1);
+}
+
+void TFormDodajPrzedmiot::FormShow()
+{
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    fillChoices(DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
+    fillChoices(DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
+    fillChoices(DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
+
+    // The coefficient list and the binding table of this dialog.
+    auto config = std::make_unique<Config>();
+    CoefficientControls controls{};
+    for (size_t f = 0; f < 5; ++f) {
+        for (size_t k = 0; k < 4; ++k)
+            controls[f][k] = forms_[f]->conditions()[k];
+        controls[f][4] = forms_[f]->english();
+    }
+    fillCoefficientTable(wspl_, *config, controls);
+    config_ = std::move(config);
+    for (size_t f = 0; f < 5; ++f) {
+        const int form = int(f);
+        for (QCheckBox* box : forms_[f]->conditions())
+            connect(box, &QCheckBox::toggled, this, [this, form] { recomputeCoefficient(form); });
+        connect(forms_[f]->english(), &QLineEdit::textChanged, this, [this, form] { recomputeCoefficient(form); });
+    }
+
+    if (kopia_)
+        copyCurrentCourse();
+}
+
+void TFormDodajPrzedmiot::copyCurrentCourse()
+{
+    const CachedDataset& ds = courses();
+    if (!ds.isActive() || ds.currentRow() < 0)
+        return;
+    const auto value = [&ds](const char* field) { return ds.value(QString::fromLatin1(field)); };
+    EditNowyPrzedmiotNazwa->setText(value("nazwa").toString());
+    chooseKey(DBLComboBoxNowyPrzedmiotWydzial, value("wydzial_dla"));
+    chooseKey(DBLComboBoxNowyPrzedmiotZaklad, value("idZaklad"));
+    chooseKey(DBLComboBoxNowyPrzedmiotRodzajStud, value("rodzaj"));
+    ComboBoxNowyPrzedmiotStopienStud->setCurrentIndex(int(value("stopien").toLongLong()) - 1);
+    ComboBoxNowyPrzedmiotSemestrStud->setCurrentIndex(int(value("semestr").toLongLong()) - 1);
+    EditNowyPrzedmiotKod->setText(value("kod").toString());
+    EditNowyPrzedmiotLiczbaStud->setText(numberText(value("liczbaStudentow")));
+    for (size_t f = 0; f < 5; ++f)
+        planned_[f]->setText(numberText(ds.value(courseForms()[f].prefix + QStringLiteral("_liczbaGodzin"))));
+}
+
+void TFormDodajPrzedmiot::recomputeTotalHours(int form)
+{
+    const FormOfClassesBox* box = forms_[size_t(form)];
+    try {
+        box->total()->setText(totalHoursText(planned_[size_t(form)]->text(), box->groups()->text()));
+    } catch (const std::exception& e) {
+        MessageBoxes::current().error(this, errorText(e));
+    }
+}
+
+void TFormDodajPrzedmiot::recomputeCoefficient(int form)
+{
+    const auto& row = wspl_[size_t(form)];
+    try {
+        float p = combinedCoefficient(tickedCoefficients(row), englishText(row));
+        if (form == FormW)
+            p = withLectureRule(p, EditNowyPrzedmiotLiczbaStud->text());
+        forms_[size_t(form)]->coefficient()->setText(coefficientText(p));
+    } catch (const std::exception& e) {
+        MessageBoxes::current().error(this, errorText(e));
+    }
+}
+
+void TFormDodajPrzedmiot::EditNowyPrzedmiotWLGPlanowaChange()
+{
+    recomputeTotalHours(FormW);
+    if (config_)
+        recomputeCoefficient(FormW);
+}
+
+void TFormDodajPrzedmiot::EditNowyPrzedmiotLiczbaStudExit()
+{
+    if (config_)
+        recomputeCoefficient(FormW);
+    FieldConventions::AutoWypelnijEditInt(EditNowyPrzedmiotLiczbaStud);
+}
+
+bool TFormDodajPrzedmiot::validateFormFields()
+{
+    FieldConventions::Check check;
+    check.text(EditNowyPrzedmiotNazwa)
+        .choice(DBLComboBoxNowyPrzedmiotZaklad)
+        .choice(DBLComboBoxNowyPrzedmiotRodzajStud)
+        .text(EditNowyPrzedmiotKod);
+    return check.passed();
+}
+
+void TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick()
+{
+    runShowingErrors(this, [this] { saveCourse(); });
+}
+
+void TFormDodajPrzedmiot::saveCourse()
+{
+    // 1. The mandatory fields.
+    if (!validateFormFields()) {
+        MessageBoxes::current().error(this, missingFieldsMessage);
+        return;
+    }
+    if (!sesja_)
+        return;
+
+    // The row's values are read first, so that a text that is no number
+    // stops the save before anything reaches the course list.
+    const User& user = sesja_->user();
+    QList<std::pair<QString, QVariant>> values = {
+        {QStringLiteral("nazwa"), EditNowyPrzedmiotNazwa->text()},
+        {QStringLiteral("kod"), EditNowyPrzedmiotKod->text()},
+        {QStringLiteral("idZaklad"), DBLComboBoxNowyPrzedmiotZaklad->currentData()},
+        {QStringLiteral("rodzaj"), DBLComboBoxNowyPrzedmiotRodzajStud->currentData()},
+        {QStringLiteral("stopien"), ComboBoxNowyPrzedmiotStopienStud->currentIndex() + 1},
+        {QStringLiteral("semestr"), ComboBoxNowyPrzedmiotSemestrStud->currentIndex() + 1},
+        {QStringLiteral("liczbaStudentow"), readInteger(EditNowyPrzedmiotLiczbaStud->text())},
+        {QStringLiteral("wsp_kosztochlonnosc"), QStringLiteral("1")},
+        {QStringLiteral("przelicznik_liczbaStudentow"), 1},
+        {QStringLiteral("idWydzial"), user.idWydzial()},
+        {QStringLiteral("idUser"), user.idUser()},
+        {QStringLiteral("rok"), sesja_->rok()},
+        {QStringLiteral("letnizimowy"), sesja_->semestr()},
+    };
+    // No faculty chosen: the column is left to the database's default.
+    if (DBLComboBoxNowyPrzedmiotWydzial->currentIndex() >= 0)
+        values.append({QStringLiteral("wydzial_dla"), DBLComboBoxNowyPrzedmiotWydzial->currentData()});
+    static const char* const conditions[4] = {"_sobota", "_niedziela", "_dojazd", "_po21"};
+    for (size_t f = 0; f < 5; ++f) {
+        const QString prefix = courseForms()[f].prefix;
+        const FormOfClassesBox* box = forms_[f];
+        values.append({prefix + QStringLiteral("_liczbaGodzin"), readInteger(planned_[f]->text())});
+        values.append({prefix + QStringLiteral("_grupy"), readInteger(box->groups()->text())});
+        if (box->groupSize())
+            values.append({prefix + QStringLiteral("_s"), readInteger(box->groupSize()->text())});
+        values.append({prefix + QStringLiteral("_g"), readInteger(box->total()->text())});
+        values.append({QStringLiteral("wsp_") + prefix, readNumber(box->coefficient()->text())});
+        const QString english = box->english()->text();
+        values.append({prefix + QStringLiteral("_ang1"), english.isEmpty() ? 0.0 : readNumber(english)});
+        values.append({prefix + QStringLiteral("_ang2"), 0});
+        for (size_t k = 0; k < 4; ++k)
+            values.append({prefix + QLatin1String(conditions[k]), box->conditions()[k]->isChecked() ? 1 : 0});
+    }
+
+    CachedDataset& ds = courses();
+    {
+        // 2. The list stops following while the row is made.
+        const DisplayUpdatesSuspended suspended(ds);
+        ds.insert();
+        try {
+            // 3. and 4.: fill the row and post it.
+            for (const auto& [field, value] : values)
+                ds.setValue(field, value);
+            ds.post();
+        } catch (...) {
+            // A refused row must not stay half-filled in the list.
+            ds.cancel();
+            throw;
+        }
+        int refused = 0;
+        try {
+            refused = ds.applyUpdates(0);
+        } catch (...) {
+            ds.revertRecord();
+            throw;
+        }
+        if (refused > 0) {
+            // The database refused: the message was shown by the list's
+            // refusal handler. The new course is taken back out of the list
+            // (other pending changes stay for the page's save), so that a
+            // corrected save does not enter it twice.
+            ds.revertRecord();
+            return;
+        }
+        // 5. Read the list again, with the new course's key and faculty name.
+        ds.refresh();
+        qlonglong newest = std::numeric_limits<qlonglong>::min();
+        for (int r = 0; r < ds.recordCount(); ++r)
+            newest = std::max(newest, ds.valueAt(r, QStringLiteral("idPrzedmiot")).toLongLong());
+        if (ds.recordCount() > 0)
+            ds.locate(QStringLiteral("idPrzedmiot"), newest);
+    }
+    // 6.
+    accept();
+}
+
+void TFormDodajPrzedmiot::Button2Click() { reject(); }

@@ -1,0 +1,467 @@
+#include "app/FieldConventions.h"
+#include "app/Sesja.h"
+#include "app/TMainForm.h"
+#include "app/TabSheetHaslo.h"
+#include "courses/TFormDodajPrzedmiot.h"
+#include "courses/TabSheetPrzedmiot.h"
+#include "data/CachedDataset.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/TabSheetRaporty.h"
+#include "staff/TabSheetProwadzacy.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using Kind = RecordingMessageBoxes::Kind;
+
+// The courses page and the new-course dialog, driven through their controls
+// against a scratch database with the small test faculty. In name order the
+// winter 2026 courses of faculty 1 are "Elektrotechnika" (1: department 1,
+// 120 students, 30 lecture hours) and "Mechanika płynów" (2: department 2).
+class TestCoursesTab : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tickingABoxStoresTheMarkAndTheCoefficient();
+    void typedHoursAreRecomputedAndMovingPostsTheRow();
+    void missingCodeIsMarkedAndLeavingRestoresIt();
+    void deletionAsksAndSavesOtherEdits();
+    void titleClicksSortAndShowingAgainRestoresNameOrder();
+    void departmentUserSeesOwnDepartmentOnly();
+    void copyOfALargeLectureGetsTheStudentFactor();
+    void newCourseIsSavedAndListedInNameOrder();
+    void failedSavesLeaveTheListAndTheInput_data();
+    void failedSavesLeaveTheListAndTheInput();
+
+private:
+    TabSheetPrzedmiot& showPage(const QString& login = QStringLiteral("ala"));
+    template <typename T> T* find(QWidget* in, const char* name)
+    {
+        T* w = in->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    template <typename T> T* control(const char* name) { return find<T>(page_, name); }
+    void type(QWidget* w, const QString& text);
+    void leave(QWidget* w);
+    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void chooseRow(int row);
+    void choose(QComboBox* combo, int index);
+    CachedDataset& courses() { return dm_->ClientDataSetPrzedmiotyWylicz(); }
+    QStringList gridNames();
+    std::unique_ptr<TFormDodajPrzedmiot> openDialog(bool kopia);
+    void fillNewCourse(TFormDodajPrzedmiot& dialog, const QString& name, const QString& students);
+
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<Sesja> sesja_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<ScopedMessageBoxes> boxes_;
+    TabSheetPrzedmiot* page_ = nullptr;
+};
+
+void TestCoursesTab::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+}
+
+void TestCoursesTab::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    boxes_ = std::make_unique<ScopedMessageBoxes>();
+}
+
+void TestCoursesTab::cleanup()
+{
+    main_.reset();
+    sesja_.reset();
+    dm_.reset();
+    db_.reset();
+    boxes_.reset();
+    page_ = nullptr;
+}
+
+TabSheetPrzedmiot& TestCoursesTab::showPage(const QString& login)
+{
+    const bool ola = login == QLatin1String("ola");
+    sesja_ = std::make_unique<Sesja>(User(login, ola ? 2 : 1, 1, ola ? 2 : 1, 0, ola ? 2 : 1), 2026, 0);
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+    page_ = main_->TabSheetPrzedmiot();
+    return *page_;
+}
+
+void TestCoursesTab::type(QWidget* w, const QString& text)
+{
+    w->setFocus(Qt::TabFocusReason);
+    auto* edit = qobject_cast<QLineEdit*>(w);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) {
+        // keyClicks asserts on characters outside Latin-1: send the text itself
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+void TestCoursesTab::leave(QWidget* w)
+{
+    w->setFocus(Qt::TabFocusReason);
+    w->window()->findChild<QPushButton*>()->setFocus(Qt::TabFocusReason);
+}
+
+void TestCoursesTab::chooseRow(int row)
+{
+    auto* grid = control<QTableView>("DBGridPrzedmioty");
+    grid->setCurrentIndex(grid->model()->index(row, 1));
+}
+
+void TestCoursesTab::choose(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+QStringList TestCoursesTab::gridNames()
+{
+    QAbstractItemModel* model = control<QTableView>("DBGridPrzedmioty")->model();
+    QStringList names;
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 0).data().toString();
+    return names;
+}
+
+void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
+{
+    showPage();
+    QCOMPARE(courses().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+    QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplC_Sob"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>("DBEditCWSP")->text(), QStringLiteral("1,5"));
+    QCOMPARE(courses().value(QStringLiteral("c_sobota")).toDouble(), 1.0);
+    QCOMPARE(courses().value(QStringLiteral("wsp_c")).toDouble(), 1.5);
+    // 1.5 x 1.3 is 1.95 in decimals but 1.9499999 in single precision
+    QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplC_Po21"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>("DBEditCWSP")->text(), QStringLiteral("1,9"));
+    // English multiplier, typed in the decimal comma of the number format
+    type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("1,25"));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
+    QCOMPARE((*boxes_)->count(), 0);
+    // a decimal point is a conversion error: reported, the coefficient stays
+    control<QLineEdit>("DBEditWsplW_Ang1")->setText(QStringLiteral("1.5"));
+    QCOMPARE((*boxes_)->count(Kind::Error), 1);
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
+    type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("0"));
+    (*boxes_)->clear();
+
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_sobota, '|', c_po21, '|', wsp_c, '|', wsp_w) FROM przedmiot "
+                                        "WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("1|1|1.9|1"));
+}
+
+void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
+{
+    showPage();
+    auto* save = control<QPushButton>("BtnZapiszZmPrzedmiotu");
+    type(control<QLineEdit>("DBEditCLGPlanowa"), QStringLiteral("15"));
+    type(control<QLineEdit>("DBEditCLG"), QStringLiteral("3"));
+    QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("45"));
+    type(control<QLineEdit>("DBEditCLG"), QString());
+    QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
+    type(control<QLineEdit>("DBEditCLG"), QStringLiteral("2"));
+    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+
+    chooseRow(1);
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    QCOMPARE(courses().state(), DatasetState::Edit);
+    QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
+    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany!"));
+    QVERIFY(save->font().bold() && save->font().underline());
+    QCOMPARE(courses().changeCount(), 1);
+
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QVERIFY(!save->font().bold() && !save->font().underline());
+    QCOMPARE(courses().changeCount(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
+                                        "WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("15x2=30"));
+    // course 2 was only looked at: nothing of it was written
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT w_g FROM przedmiot WHERE idPrzedmiot = 2")).toInt(), 30);
+}
+
+void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
+{
+    showPage();
+    auto* kod = control<QLineEdit>("EditKodPrzedmiotu");
+    type(kod, QString());
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono")});
+    QVERIFY(FieldConventions::isMarkedMissing(kod));
+    QVERIFY(!FieldConventions::isMarkedMissing(control<QLineEdit>("DBEditNazwaPrzedmiotu")));
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
+    leave(kod);
+    QVERIFY(!FieldConventions::isMarkedMissing(kod));
+}
+
+void TestCoursesTab::deletionAsksAndSavesOtherEdits()
+{
+    showPage();
+    chooseRow(1);
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Mechanika cieczy"));
+    chooseRow(0);
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    // an unposted edit of the course to be deleted: its reverted groups are recomputed
+    type(control<QLineEdit>("DBEditWLG"), QStringLiteral("3"));
+    QCOMPARE(control<QLineEdit>("DBEditWGW")->text(), QStringLiteral("90"));
+
+    (*boxes_)->answerNextConfirmation(false);
+    click("BtnPrzedmiotUsun");
+    QCOMPARE((*boxes_)->texts(Kind::ConfirmDeletion), QStringList{QStringLiteral("Usunąć wybrany przedmiot?")});
+    QCOMPARE(courses().recordCount(), 2);
+    QCOMPARE(courses().changeCount(), 1);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0")).toInt(), 2);
+
+    (*boxes_)->answerNextConfirmation(true);
+    click("BtnPrzedmiotUsun");
+    QCOMPARE(courses().recordCount(), 1);
+    QCOMPARE(courses().changeCount(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(nazwa) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0"))
+                 .toString(),
+             QStringLiteral("Mechanika cieczy"));
+    // the remaining course is shown as itself and edited in place
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->text(), QStringLiteral("Mechanika cieczy"));
+    QCOMPARE(control<QLineEdit>("DBEditWGW")->text(), QStringLiteral("30"));
+    QCOMPARE(courses().state(), DatasetState::Edit);
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
+                                        "WHERE idPrzedmiot = 2")).toString(),
+             QStringLiteral("Mechanika cieczy|M-2|2|30"));
+    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text(), QStringLiteral("Zapisz zmiany"));
+}
+
+void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
+{
+    db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, "
+                            "stopien, idZaklad, idUser, rok, letnizimowy) VALUES "
+                            "(4, 'a-4', 's', 'anatomia', 1, 1, 10, 1, 1, 1, 2026, 0);"));
+    showPage();
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("anatomia"), QStringLiteral("Elektrotechnika"),
+                                       QStringLiteral("Mechanika płynów")}));
+    QHeaderView* header = control<QTableView>("DBGridPrzedmioty")->horizontalHeader();
+    QCOMPARE(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nazwa przedmiotu"));
+    QCOMPARE(header->model()->headerData(18, Qt::Horizontal).toString(), QStringLiteral("(LK)  l. godzin"));
+    const int kod = 1;
+    QCOMPARE(header->model()->headerData(kod, Qt::Horizontal).toString(), QStringLiteral("Kod"));
+    const auto codes = [this] {
+        QStringList c;
+        for (int r = 0; r < courses().recordCount(); ++r)
+            c << courses().valueAt(r, QStringLiteral("kod")).toString();
+        return c.join(u' ');
+    };
+    Q_EMIT header->sectionClicked(kod);
+    QCOMPARE(codes(), QStringLiteral("M-2 E-1 a-4")); // descending, letter case ignored
+    Q_EMIT header->sectionClicked(kod);
+    QCOMPARE(codes(), QStringLiteral("a-4 E-1 M-2"));
+    Q_EMIT header->sectionClicked(kod);
+    QCOMPARE(codes(), QStringLiteral("M-2 E-1 a-4"));
+    QCOMPARE(courses().state(), DatasetState::Edit);
+
+    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetHaslo());
+    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("anatomia"), QStringLiteral("Elektrotechnika"),
+                                       QStringLiteral("Mechanika płynów")}));
+    Q_EMIT header->sectionClicked(kod);
+    QCOMPARE(codes(), QStringLiteral("M-2 E-1 a-4"));
+}
+
+void TestCoursesTab::departmentUserSeesOwnDepartmentOnly()
+{
+    showPage(QStringLiteral("ola"));
+    QCOMPARE(gridNames(), QStringList{QStringLiteral("Mechanika płynów")});
+    auto* zaklad = control<QComboBox>("DBLookupComboBoxZaklad");
+    QCOMPARE(zaklad->count(), 1);
+    QCOMPARE(zaklad->itemText(0), QStringLiteral("Zakład Układów Łączności"));
+    QVERIFY(!main_->isPageVisible(main_->TabSheetProwadzacy()));
+    QVERIFY(!main_->isPageVisible(main_->TabSheetRaporty()));
+    QVERIFY(main_->isPageVisible(main_->TabSheetHaslo()));
+    QVERIFY(!main_->TabSheetProwadzacy()->isEnabled());
+    // the department is bound as a value, never spliced into the text
+    QVERIFY(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")));
+
+    // a new course of the department is listed after the reload as well
+    auto dialog = openDialog(false);
+    fillNewCourse(*dialog, QStringLiteral("Akustyka"), QStringLiteral("20"));
+    QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Akustyka"), QStringLiteral("Mechanika płynów")}));
+}
+
+std::unique_ptr<TFormDodajPrzedmiot> TestCoursesTab::openDialog(bool kopia)
+{
+    auto dialog = std::make_unique<TFormDodajPrzedmiot>(main_.get());
+    dialog->setKopia(kopia);
+    dialog->setSesja(sesja_.get());
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(dialog.get());
+    return dialog;
+}
+
+void TestCoursesTab::fillNewCourse(TFormDodajPrzedmiot& dialog, const QString& name, const QString& students)
+{
+    type(find<QLineEdit>(&dialog, "EditNowyPrzedmiotNazwa"), name);
+    find<QComboBox>(&dialog, "DBLComboBoxNowyPrzedmiotZaklad")->setCurrentIndex(0);
+    find<QComboBox>(&dialog, "DBLComboBoxNowyPrzedmiotRodzajStud")->setCurrentIndex(0);
+    type(find<QLineEdit>(&dialog, "EditNowyPrzedmiotKod"), QStringLiteral("N-1"));
+    type(find<QLineEdit>(&dialog, "EditNowyPrzedmiotLiczbaStud"), students);
+    type(find<QLineEdit>(&dialog, "EditNowyPrzedmiotCLGPlanowa"), QStringLiteral("30"));
+    type(find<QLineEdit>(&dialog, "EditCLG"), QStringLiteral("2"));
+    QTest::mouseClick(find<QCheckBox>(&dialog, "CheckBoxWsplC_Sob"), Qt::LeftButton);
+}
+
+void TestCoursesTab::copyOfALargeLectureGetsTheStudentFactor()
+{
+    showPage();
+    control<QCheckBox>("CheckBoxJakoKopia")->setChecked(true);
+    QStringList seen;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            seen << QStringLiteral("no dialog");
+            return;
+        }
+        seen << dialog->windowTitle() << find<QLineEdit>(dialog, "EditNowyPrzedmiotNazwa")->text()
+             << find<QLineEdit>(dialog, "EditNowyPrzedmiotLiczbaStud")->text()
+             << find<QLineEdit>(dialog, "EditNowyPrzedmiotWLGPlanowa")->text()
+             << find<QComboBox>(dialog, "DBLComboBoxNowyPrzedmiotZaklad")->currentText()
+             << find<QLineEdit>(dialog, "EditWWSP")->text() << find<QLineEdit>(dialog, "EditCWSP")->text();
+        for (const char* gw : {"EditWGW", "EditCGW", "EditLGW", "EditPGW", "EditLKGW"})
+            seen << find<QLineEdit>(dialog, gw)->text();
+        type(find<QLineEdit>(dialog, "EditNowyPrzedmiotNazwa"), QStringLiteral("Zmieniona"));
+        QTest::mouseClick(find<QPushButton>(dialog, "Button2"), Qt::LeftButton);
+    });
+    click("BtnPrzedmiotDodaj");
+    QCOMPARE(seen, (QStringList{QStringLiteral("Nowy przedmiot"), QStringLiteral("Elektrotechnika"),
+                                QStringLiteral("120"), QStringLiteral("30"), QStringLiteral("Zakład Sieci"),
+                                QStringLiteral("1,2"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                                QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+    // "Anuluj" leaves the list as it was
+    QCOMPARE(courses().recordCount(), 2);
+    QCOMPARE(courses().changeCount(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // the empty dialog: "0" in the number edits, "1" as coefficients; the lecture
+    // factor comes with the student count, from 101 students on
+    auto dialog = openDialog(false);
+    auto* students = find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud");
+    auto* wsp = find<QLineEdit>(dialog.get(), "EditWWSP");
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->text(), QString());
+    QCOMPARE(students->text(), QStringLiteral("0"));
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditLKWSP")->text(), QStringLiteral("1"));
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditWLG")->text(), QStringLiteral("0"));
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditWsplLk_Ang1")->text(), QStringLiteral("0"));
+    type(students, QStringLiteral("100"));
+    leave(students);
+    QCOMPARE(wsp->text(), QStringLiteral("1"));
+    type(students, QStringLiteral("101"));
+    QCOMPARE(wsp->text(), QStringLiteral("1")); // until the field is left
+    leave(students);
+    QCOMPARE(wsp->text(), QStringLiteral("1,2"));
+}
+
+void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
+{
+    showPage();
+    auto dialog = openDialog(false);
+    fillNewCourse(*dialog, QStringLiteral("Fotonika"), QStringLiteral("25"));
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditCGW")->text(), QStringLiteral("60"));
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditCWSP")->text(), QStringLiteral("1,5"));
+    QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(), 0);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Elektrotechnika"), QStringLiteral("Fotonika"),
+                                       QStringLiteral("Mechanika płynów")}));
+    QCOMPARE(courses().changeCount(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral(
+                 "SELECT CONCAT_WS('|', kod, idZaklad, rodzaj, stopien, semestr, liczbaStudentow, wydzial_dla, idUser, "
+                 "rok, letnizimowy, c_liczbaGodzin, c_grupy, c_g, c_sobota, wsp_c, c_ang1, c_ang2, wsp_w, w_g) "
+                 "FROM przedmiot WHERE nazwa = 'Fotonika'")).toString(),
+             QStringLiteral("N-1|1|s|1|1|25|0|1|2026|0|30|2|60|1|1.5|0|0|1|0"));
+}
+
+void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("students");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused by the list") << "N-1" << "0" << int(Kind::Error)
+                                         << "Liczba studentów musi być większa od zera";
+    QTest::newRow("refused by the database") << QString(101, u'K') << "25" << int(Kind::Plain) << "";
+}
+
+void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, students);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    showPage();
+    // a pending edit of the page, saved by the dialog's save or left for the page's
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Elektrotechnika I"));
+    auto dialog = openDialog(false);
+    fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
+    type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
+    QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+
+    QCOMPARE((*boxes_)->count(), 1);
+    QCOMPARE(int((*boxes_)->last().kind), kind);
+    if (!message.isEmpty())
+        QCOMPARE((*boxes_)->last().text, message);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->text(), QStringLiteral("Fotonika"));
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Elektrotechnika I"), QStringLiteral("Mechanika płynów")}));
+    QVERIFY(!courses().controlsDisabled());
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 0);
+
+    // corrected, it goes in once, with the page's pending edit
+    type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), QStringLiteral("N-2"));
+    type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud"), QStringLiteral("25"));
+    QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 1);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("Elektrotechnika I"));
+    QCOMPARE(gridNames().size(), 3);
+}
+
+QTEST_MAIN(TestCoursesTab)
+#include "tst_coursestab.moc"
