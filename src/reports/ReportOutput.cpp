@@ -1,18 +1,54 @@
 #include "reports/ReportOutput.h"
 
-ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data) : report_(report), data_(data)
+#include "reports/AliasDataSource.h"
+#include "reports/PreviewPresenter.h"
+#include "reports/engine/ReportEngine.h"
+#include "reports/engine/ReportError.h"
+#include "reports/engine/export/PdfExporter.h"
+#include "reports/engine/export/XlsxExporter.h"
+
+#include <QDir>
+
+using zep3::reports::ReportEngine;
+using zep3::reports::ReportError;
+
+QString ReportOutput::templatePath(const ReportDefinition& report)
 {
+    return QDir::current().filePath(QStringLiteral("reports/") + report.templateName + QStringLiteral(".zrt"));
 }
+
+ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data)
+    : report_(report), engine_(std::make_unique<ReportEngine>())
+{
+    try {
+        engine_->loadTemplate(templatePath(report));
+        for (const AliasData& alias : data.aliases)
+            engine_->setDataSource(alias.alias, std::make_shared<AliasDataSource>(alias));
+        for (auto it = data.variables.begin(); it != data.variables.end(); ++it)
+            engine_->setVariable(it.key(), it.value());
+        engine_->prepare();
+    } catch (const ReportError& e) {
+        throw TemplateError(e.text());
+    }
+}
+
+ReportOutput::~ReportOutput() = default;
+
+int ReportOutput::pageCount() const { return int(engine_->pages().size()); }
 
 void ReportOutput::exportTo(const QString& path)
 {
-    // The report engine lays out and writes the pages here.
-    throw TemplateError(QStringLiteral("reports/%1: szablony raportów nie są jeszcze obsługiwane (%2).")
-                            .arg(report_.templateName, path));
+    try {
+        if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+            engine_->exportTo(zep3::reports::XlsxExporter(), path);
+        else
+            engine_->exportTo(zep3::reports::PdfExporter(), path);
+    } catch (const ReportError& e) {
+        throw TemplateError(e.text());
+    }
 }
 
 void ReportOutput::preview(QWidget* parent)
 {
-    Q_UNUSED(parent);
-    throw TemplateError(QStringLiteral("reports/%1: szablony raportów nie są jeszcze obsługiwane.").arg(report_.templateName));
+    PreviewPresenter::current().show(parent, report_.caption, *engine_);
 }

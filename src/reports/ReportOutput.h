@@ -5,11 +5,17 @@
 
 #include <QString>
 
-class QWidget;
-
+#include <memory>
 #include <stdexcept>
 
-// A report's template laid out on a run's data, written to PDF or XLSX.
+class QWidget;
+
+namespace zep3::reports {
+class ReportEngine;
+}
+
+// A report's template laid out on a run's data: previewed, or written to
+// PDF or XLSX.
 class ReportOutput {
 public:
     // A template that cannot be read or used; the message names the file,
@@ -26,17 +32,22 @@ public:
         QString message_;
     };
 
-    // Loads reports/<template> from the working directory; throws TemplateError.
+    // Loads reports/<template>.zrt from the working directory and lays the
+    // pages out; throws TemplateError.
     ReportOutput(const ReportDefinition& report, const ReportData& data);
+    ~ReportOutput();
 
-    // The format follows the file's extension; throws TemplateError or
-    // std::runtime_error when the file cannot be written.
+    // The format follows the file's extension (.pdf, .xlsx); throws
+    // TemplateError when the file cannot be written.
     void exportTo(const QString& path);
 
     // Shows the pages in the modal preview window (print, export, zoom, find).
     void preview(QWidget* parent);
 
+    int pageCount() const;
+    static QString templatePath(const ReportDefinition& report);
+
 private:
     const ReportDefinition& report_;
-    const ReportData& data_;
+    std::unique_ptr<zep3::reports::ReportEngine> engine_;
 };

@@ -1,0 +1,123 @@
+#include "reports/engine/ReportEngine.h"
+
+#include "reports/engine/ReportError.h"
+#include "reports/engine/export/PdfExporter.h"
+#include "reports/engine/export/XlsxExporter.h"
+#include "reports/engine/layout/ReportLayout.h"
+#include "reports/engine/model/TemplateReader.h"
+#include "reports/engine/render/PrintJob.h"
+
+#include <QHash>
+#include <optional>
+
+namespace zep3::reports {
+
+struct ReportEngine::Private {
+    std::optional<ReportTemplate> report;
+    QHash<QString, std::shared_ptr<const ReportDataSource>> sources; // alias in lower case
+    QHash<QString, Value> variables;                                 // name in lower case
+    QLocale locale{QLocale::Polish, QLocale::Poland};
+    QDateTime now;
+    Pages pages;
+
+    const ReportTemplate& requireTemplate() const
+    {
+        if (!report)
+            throw ReportError(QStringLiteral("no report template is loaded"));
+        return *report;
+    }
+};
+
+ReportEngine::ReportEngine() : d(std::make_unique<Private>()) {}
+ReportEngine::~ReportEngine() = default;
+
+void ReportEngine::loadTemplate(const QString& path)
+{
+    d->report.reset();
+    d->pages.clear();
+    d->report.emplace(TemplateReader::readFile(path));
+}
+
+void ReportEngine::loadTemplateText(const QString& text, const QString& fileName)
+{
+    d->report.reset();
+    d->pages.clear();
+    d->report.emplace(TemplateReader::readText(text, fileName));
+}
+
+bool ReportEngine::hasTemplate() const
+{
+    return d->report.has_value();
+}
+
+QStringList ReportEngine::aliases() const
+{
+    QStringList out;
+    if (d->report)
+        for (const auto& a : d->report->aliases)
+            out << a.name;
+    return out;
+}
+
+void ReportEngine::setDataSource(const QString& alias, std::shared_ptr<const ReportDataSource> source)
+{
+    d->sources.insert(alias.toLower(), std::move(source));
+}
+
+void ReportEngine::setVariable(const QString& name, const QVariant& value)
+{
+    d->variables.insert(name.toLower(), Value::fromVariant(value));
+}
+
+void ReportEngine::setLocale(const QLocale& locale)
+{
+    d->locale = locale;
+}
+
+void ReportEngine::setNow(const QDateTime& now)
+{
+    d->now = now;
+}
+
+const Pages& ReportEngine::prepare()
+{
+    const ReportTemplate& t = d->requireTemplate();
+    d->pages.clear();
+    ReportLayout::Input input;
+    input.report = &t;
+    for (const auto& alias : t.aliases)
+        input.sources.push_back(d->sources.value(alias.name.toLower()).get());
+    for (auto it = t.variables.begin(); it != t.variables.end(); ++it)
+        input.variables.insert(it.key().toLower(), Value::fromVariant(it.value()));
+    for (auto it = d->variables.begin(); it != d->variables.end(); ++it)
+        input.variables.insert(it.key(), it.value());
+    input.locale = d->locale;
+    input.now = d->now.isValid() ? d->now : QDateTime::currentDateTime();
+    d->pages = ReportLayout::run(input);
+    return d->pages;
+}
+
+const Pages& ReportEngine::pages() const
+{
+    return d->pages;
+}
+
+void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileName) const
+{
+    exporter.exportPages(d->pages, fileName);
+}
+
+void ReportEngine::print(QPrinter& printer) const
+{
+    PrintJob::print(d->pages, printer);
+}
+
+std::vector<std::unique_ptr<ReportExporter>> ReportEngine::exporters()
+{
+    std::vector<std::unique_ptr<ReportExporter>> out;
+    out.push_back(std::make_unique<PdfExporter>());
+    out.push_back(std::make_unique<XlsxExporter>());
+    return out;
+}
+
+} // namespace zep3::reports

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "reports/engine/data/ReportDataSource.h"
+#include "reports/engine/export/ReportExporter.h"
+#include "reports/engine/layout/Page.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class QPrinter;
+
+namespace zep3::reports {
+
+// The report engine as its callers see it: load a template, hand it its
+// datasets by alias and its variables, prepare the pages, then export,
+// print or show them in a ReportPreview. Every failure is a ReportError
+// (with file, line and column where the template is at fault); the engine
+// shows nothing itself.
+//
+//   ReportEngine engine;
+//   engine.loadTemplate("reports/dataErrors.zrt");
+//   engine.setDataSource("DBXQuery1", headings);
+//   engine.setVariable("varRok", 2014);
+//   engine.prepare();
+//   engine.exportTo(PdfExporter(), "out.pdf");
+class ReportEngine {
+public:
+    ReportEngine();
+    ~ReportEngine();
+    ReportEngine(const ReportEngine&) = delete;
+    ReportEngine& operator=(const ReportEngine&) = delete;
+
+    // replaces the previous template (and its prepared pages)
+    void loadTemplate(const QString& path);
+    void loadTemplateText(const QString& text, const QString& fileName);
+    bool hasTemplate() const;
+    QStringList aliases() const;
+
+    void setDataSource(const QString& alias, std::shared_ptr<const ReportDataSource> source);
+    // overrides the value stored in the template
+    void setVariable(const QString& name, const QVariant& value);
+    void setLocale(const QLocale& locale);
+    // the time [Now] prints; the time of prepare() when not set
+    void setNow(const QDateTime& now);
+
+    // lays the pages out afresh from the current data
+    const Pages& prepare();
+    const Pages& pages() const;
+
+    void exportTo(const ReportExporter& exporter, const QString& fileName) const;
+    void print(QPrinter& printer) const;
+    // the formats available in every preview: PDF and XLSX
+    static std::vector<std::unique_ptr<ReportExporter>> exporters();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace zep3::reports

@@ -1,0 +1,177 @@
+#include "reports/engine/expr/Value.h"
+
+#include <cmath>
+
+namespace zep3::reports {
+
+Value Value::fromBool(bool b)
+{
+    Value v;
+    v.m_type = Type::Bool;
+    v.m_int = b ? 1 : 0;
+    return v;
+}
+
+Value Value::fromInt(qint64 i)
+{
+    Value v;
+    v.m_type = Type::Int;
+    v.m_int = i;
+    return v;
+}
+
+Value Value::fromDouble(double d)
+{
+    Value v;
+    v.m_type = Type::Double;
+    v.m_double = d;
+    return v;
+}
+
+Value Value::fromString(QString s)
+{
+    Value v;
+    v.m_type = Type::String;
+    v.m_string = std::move(s);
+    return v;
+}
+
+Value Value::fromDateTime(QDateTime dt)
+{
+    Value v;
+    v.m_type = Type::DateTime;
+    v.m_dateTime = std::move(dt);
+    return v;
+}
+
+Value Value::fromVariant(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return fromBool(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return fromInt(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(v.toDouble());
+    case QMetaType::QDateTime:
+        return fromDateTime(v.toDateTime());
+    case QMetaType::QDate:
+        return fromDateTime(v.toDate().startOfDay());
+    default:
+        return fromString(v.toString());
+    }
+}
+
+double Value::toDouble() const
+{
+    switch (m_type) {
+    case Type::Bool:
+    case Type::Int:
+        return double(m_int);
+    case Type::Double:
+        return m_double;
+    case Type::String: {
+        bool ok = false;
+        const double d = m_string.trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    default:
+        return 0.0;
+    }
+}
+
+qint64 Value::toInt() const
+{
+    if (m_type == Type::Int || m_type == Type::Bool)
+        return m_int;
+    return qint64(std::trunc(toDouble()));
+}
+
+bool Value::toBool() const
+{
+    switch (m_type) {
+    case Type::Bool:
+    case Type::Int:
+        return m_int != 0;
+    case Type::Double:
+        return m_double != 0.0;
+    case Type::String:
+        return !m_string.isEmpty() && m_string.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0
+            && m_string != QLatin1String("0");
+    default:
+        return false;
+    }
+}
+
+QString Value::toString() const
+{
+    switch (m_type) {
+    case Type::Null:
+        return {};
+    case Type::Bool:
+        return m_int ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Int:
+        return QString::number(m_int);
+    case Type::Double:
+        return QString::number(m_double, 'g', 15);
+    case Type::String:
+        return m_string;
+    case Type::DateTime:
+        return m_dateTime.toString(Qt::ISODate);
+    }
+    return {};
+}
+
+namespace {
+bool numericText(const QString& s, double& out)
+{
+    bool ok = false;
+    out = s.trimmed().toDouble(&ok);
+    return ok;
+}
+} // namespace
+
+int Value::compare(const Value& other) const
+{
+    const auto sign = [](double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); };
+    if (m_type == Type::DateTime && other.m_type == Type::DateTime)
+        return m_dateTime < other.m_dateTime ? -1 : (m_dateTime == other.m_dateTime ? 0 : 1);
+    if (m_type == Type::String || other.m_type == Type::String) {
+        // a text against a number compares as numbers when the text is one
+        double a = 0, b = 0;
+        const bool aNum = isNumber() || isNull() || (isString() && numericText(m_string, a));
+        const bool bNum = other.isNumber() || other.isNull() || (other.isString() && numericText(other.m_string, b));
+        const bool mixed = isString() != other.isString();
+        if (mixed && aNum && bNum && !(isNull() || other.isNull())) {
+            if (!isString())
+                a = toDouble();
+            if (!other.isString())
+                b = other.toDouble();
+            return sign(a - b);
+        }
+        const int c = toString().compare(other.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (m_type == Type::Int && other.m_type == Type::Int)
+        return m_int < other.m_int ? -1 : (m_int > other.m_int ? 1 : 0);
+    return sign(toDouble() - other.toDouble());
+}
+
+bool Value::equals(const Value& other) const
+{
+    return compare(other) == 0;
+}
+
+} // namespace zep3::reports

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "reports/engine/data/ReportDataSource.h"
+#include "reports/engine/expr/Value.h"
+#include "reports/engine/layout/Page.h"
+#include "reports/engine/model/ReportTemplate.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+#include <vector>
+
+namespace zep3::reports {
+
+// Lays a compiled template out over its datasets into prepared pages: bands
+// placed top to bottom, page breaks, repeated headers, groups with their
+// footers, stretching rows, aggregates. Runs twice when the template prints
+// the total page count, the first pass only counting pages.
+class ReportLayout {
+public:
+    struct Input {
+        const ReportTemplate* report = nullptr;
+        std::vector<const ReportDataSource*> sources; // by alias slot
+        QHash<QString, Value> variables;              // keys in lower case
+        QLocale locale{QLocale::Polish, QLocale::Poland};
+        QDateTime now;
+    };
+
+    // throws ReportError for a field or alias the data do not have
+    static Pages run(const Input& input);
+};
+
+} // namespace zep3::reports

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "reports/engine/expr/ExprNode.h"
+#include "reports/engine/model/CrossTab.h"
+#include "reports/engine/model/SourcePosition.h"
+#include "reports/engine/model/TextObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace zep3::reports {
+
+// A horizontal strip of the design. Data bands print once per row of their
+// alias; the others once where the layout places them.
+struct Band {
+    enum class Kind { Title, PageHeader, PageFooter, Summary, GroupHeader, GroupFooter, Data, Static, Child };
+
+    Kind kind = Kind::Static;
+    QString name;
+    double height = 0; // mm
+    bool stretch = false;
+    std::vector<TextObject> objects;
+    std::vector<CrossTab> crossTabs;
+    std::unique_ptr<ExprNode> visibleWhen; // null: always
+    int beforePrintHandler = -1;
+    std::unique_ptr<Band> child;           // printed right after this band
+    QString alias;                         // data bands
+    int aliasSlot = -1;
+    int id = -1;                           // data bands: index among the template's data bands
+    bool usesPageNumbers = false;
+    SourcePosition position;
+};
+
+} // namespace zep3::reports

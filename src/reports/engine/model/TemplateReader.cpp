@@ -1,0 +1,728 @@
+#include "reports/engine/model/TemplateReader.h"
+
+#include "reports/engine/ReportError.h"
+#include "reports/engine/expr/SyntaxError.h"
+#include "reports/engine/model/SourceLocator.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+namespace zep3::reports {
+
+namespace {
+
+struct Element {
+    QString name;
+    QXmlStreamAttributes attributes;
+    qint64 tagEnd = 0;
+
+    bool has(const char* a) const { return attributes.hasAttribute(QLatin1String(a)); }
+    QString value(const char* a) const { return attributes.value(QLatin1String(a)).toString(); }
+};
+
+const QStringList styleAttributes = {
+    QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
+    QStringLiteral("underline"), QStringLiteral("color"), QStringLiteral("fill"), QStringLiteral("frame"),
+    QStringLiteral("frameWidth"), QStringLiteral("frameColor"), QStringLiteral("align"), QStringLiteral("valign"),
+    QStringLiteral("wrap"), QStringLiteral("rotate")};
+
+// The names an expression may use at a given place of the template.
+class TemplateScope : public NameResolver {
+public:
+    TemplateScope(const ReportTemplate& t, const QSet<QString>& dataBands, bool properties)
+        : m_template(t), m_dataBands(dataBands), m_properties(properties)
+    {
+    }
+    bool isVariable(const QString& n) const override
+    {
+        for (auto it = m_template.variables.begin(); it != m_template.variables.end(); ++it)
+            if (it.key().compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    bool isAlias(const QString& n) const override { return m_template.aliasSlot(n) >= 0; }
+    int scriptFunction(const QString& n) const override { return m_template.script.functionIndex(n); }
+    int scriptFunctionArity(int i) const override { return m_template.script.functionArity(i); }
+    bool isDataBand(const QString& n) const override { return m_dataBands.contains(n.toLower()); }
+    bool allowsProperties() const override { return m_properties; }
+
+private:
+    const ReportTemplate& m_template;
+    const QSet<QString>& m_dataBands;
+    bool m_properties;
+};
+
+// The script is parsed before the pages, without function names of its own
+// known to the outer scope (the script adds those itself).
+class ScriptOuterScope : public NameResolver {
+public:
+    ScriptOuterScope(const ReportTemplate& t, const QSet<QString>& dataBands) : m_inner(t, dataBands, true) {}
+    bool isVariable(const QString& n) const override { return m_inner.isVariable(n); }
+    bool isAlias(const QString& n) const override { return m_inner.isAlias(n); }
+    bool isDataBand(const QString& n) const override { return m_inner.isDataBand(n); }
+
+private:
+    TemplateScope m_inner;
+};
+
+class Reader {
+public:
+    Reader(const QString& text, const QString& fileName) : m_locator(text), m_file(fileName) {}
+
+    ReportTemplate read()
+    {
+        firstPass();
+        secondPass();
+        m_template.aggregateCount = int(m_aggregateIds.size());
+        return std::move(m_template);
+    }
+
+private:
+    [[noreturn]] void fail(SourcePosition p, const QString& message) const
+    {
+        throw ReportError(m_file, p.line, p.column, message);
+    }
+    [[noreturn]] void failAt(const Element& e, const char* attribute, const QString& message) const
+    {
+        fail(m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), 0), message);
+    }
+    [[noreturn]] void failElement(const Element& e, const QString& message) const
+    {
+        fail(m_locator.ofElement(e.tagEnd), message);
+    }
+    [[noreturn]] void xmlError(const QXmlStreamReader& xml) const
+    {
+        throw ReportError(m_file, int(xml.lineNumber()), int(xml.columnNumber()) + 1,
+                          QStringLiteral("bad XML: %1").arg(xml.errorString()));
+    }
+
+    Element current(const QXmlStreamReader& xml) const
+    {
+        return {xml.name().toString(), xml.attributes(), xml.characterOffset()};
+    }
+
+    void checkAttributes(const Element& e, const QStringList& allowed) const
+    {
+        for (const auto& a : e.attributes) {
+            const QString n = a.name().toString();
+            if (!allowed.contains(n))
+                fail(m_locator.ofAttributeName(e.tagEnd, n), QStringLiteral("unknown attribute '%1' of <%2>").arg(n, e.name));
+        }
+    }
+
+    // Walks the children of the element just read, calling back for each.
+    void children(QXmlStreamReader& xml, const std::function<void(const Element&)>& onChild)
+    {
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.hasError())
+                xmlError(xml);
+            if (xml.isEndElement())
+                return;
+            if (xml.isStartElement())
+                onChild(current(xml));
+            else if (xml.isCharacters() && !xml.isWhitespace())
+                fail(m_locator.at(xml.characterOffset() - xml.text().size()), QStringLiteral("unexpected text"));
+        }
+        if (xml.hasError())
+            xmlError(xml);
+    }
+
+    void skip(QXmlStreamReader& xml)
+    {
+        xml.skipCurrentElement();
+        if (xml.hasError())
+            xmlError(xml);
+    }
+
+    void noChildren(QXmlStreamReader& xml, const Element&)
+    {
+        children(xml, [&](const Element& c) { failElement(c, QStringLiteral("<%1> is not allowed here").arg(c.name)); });
+    }
+
+    // --- first pass: what every expression may refer to -------------------
+    void firstPass()
+    {
+        QXmlStreamReader xml(m_locator.text());
+        bool sawRoot = false;
+        QString scriptText;
+        qint64 scriptStart = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.hasError())
+                xmlError(xml);
+            if (!xml.isStartElement())
+                continue;
+            const Element e = current(xml);
+            if (!sawRoot) {
+                sawRoot = true;
+                if (e.name != u"report")
+                    failElement(e, QStringLiteral("the root element must be <report>, not <%1>").arg(e.name));
+                continue;
+            }
+            if (e.name == u"dataset") {
+                checkAttributes(e, {QStringLiteral("alias")});
+                if (e.value("alias").isEmpty())
+                    failElement(e, QStringLiteral("<dataset> needs an alias"));
+                if (m_template.aliasSlot(e.value("alias")) >= 0)
+                    failAt(e, "alias", QStringLiteral("dataset alias '%1' declared twice").arg(e.value("alias")));
+                m_template.aliases.push_back({e.value("alias"), m_locator.inAttribute(e.tagEnd, QStringLiteral("alias"), 0)});
+            } else if (e.name == u"variable") {
+                checkAttributes(e, {QStringLiteral("name"), QStringLiteral("value")});
+                if (e.value("name").isEmpty())
+                    failElement(e, QStringLiteral("<variable> needs a name"));
+                m_template.variables.insert(e.value("name"), typedValue(e.value("value")));
+            } else if (e.name == u"style") {
+                if (e.value("name").isEmpty())
+                    failElement(e, QStringLiteral("<style> needs a name"));
+                checkAttributes(e, styleAttributes + QStringList{QStringLiteral("name")});
+                m_styles.insert(e.value("name"), e);
+            } else if (e.name == u"script") {
+                scriptStart = e.tagEnd;
+                const QString body = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (xml.hasError())
+                    xmlError(xml);
+                const qint64 end = m_locator.text().lastIndexOf(QStringLiteral("</"), xml.characterOffset() - 1);
+                QString raw = m_locator.text().mid(scriptStart, end - scriptStart);
+                if (raw.contains(QStringLiteral("<![CDATA["))) {
+                    // keep file offsets: blank out the CDATA markers
+                    raw.replace(QStringLiteral("<![CDATA["), QString(9, u' '));
+                    raw.replace(QStringLiteral("]]>"), QString(3, u' '));
+                    scriptText = raw;
+                } else {
+                    scriptText = body;
+                }
+            } else if (e.name == u"data") {
+                const QString n = e.value("name");
+                if (!n.isEmpty()) {
+                    if (m_dataBandNames.contains(n.toLower()))
+                        failAt(e, "name", QStringLiteral("data band '%1' defined twice").arg(n));
+                    m_dataBandNames.insert(n.toLower());
+                }
+            }
+        }
+        if (xml.hasError())
+            xmlError(xml);
+        if (!sawRoot)
+            fail({1, 1}, QStringLiteral("empty template"));
+        if (!scriptText.isEmpty()) {
+            ScriptOuterScope scope(m_template, m_dataBandNames);
+            try {
+                m_template.script = Script::parse(scriptText, scope);
+            } catch (const SyntaxError& err) {
+                fail(m_locator.at(scriptStart + err.offset()), err.message());
+            }
+            m_template.script.forEachExpression([&](const ExprNode& n) { noteScriptNodes(n, scriptStart); });
+        }
+    }
+
+    static QVariant typedValue(const QString& s)
+    {
+        bool ok = false;
+        const qlonglong i = s.toLongLong(&ok);
+        if (ok)
+            return i;
+        const double d = s.toDouble(&ok);
+        if (ok)
+            return d;
+        return s;
+    }
+
+    // --- second pass: pages, bands and objects ------------------------------
+    void secondPass()
+    {
+        QXmlStreamReader xml(m_locator.text());
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement())
+                break;
+        }
+        const Element root = current(xml);
+        checkAttributes(root, {QStringLiteral("name"), QStringLiteral("version")});
+        children(xml, [&](const Element& e) {
+            if (e.name == u"datasets" || e.name == u"variables" || e.name == u"styles") {
+                children(xml, [&](const Element& c) {
+                    const char* expected = e.name == u"datasets" ? "dataset" : e.name == u"variables" ? "variable" : "style";
+                    if (c.name != QLatin1String(expected))
+                        failElement(c, QStringLiteral("<%1> is not allowed in <%2>").arg(c.name, e.name));
+                    skip(xml);
+                });
+            } else if (e.name == u"script") {
+                skip(xml);
+            } else if (e.name == u"page") {
+                readPage(xml, e);
+            } else {
+                failElement(e, QStringLiteral("unknown element <%1>").arg(e.name));
+            }
+        });
+        if (m_template.pages.empty())
+            fail({1, 1}, QStringLiteral("the template has no <page>"));
+    }
+
+    double number(const Element& e, const char* a, double fallback) const
+    {
+        if (!e.has(a))
+            return fallback;
+        bool ok = false;
+        const double d = e.value(a).trimmed().toDouble(&ok);
+        if (!ok || d < 0)
+            failAt(e, a, QStringLiteral("'%1' is not a valid %2").arg(e.value(a), QLatin1String(a)));
+        return d;
+    }
+
+    bool boolean(const Element& e, const char* a, bool fallback) const
+    {
+        if (!e.has(a))
+            return fallback;
+        const QString v = e.value(a).trimmed().toLower();
+        if (v == u"true" || v == u"1" || v == u"yes")
+            return true;
+        if (v == u"false" || v == u"0" || v == u"no")
+            return false;
+        failAt(e, a, QStringLiteral("'%1' is not true or false").arg(e.value(a)));
+    }
+
+    QColor color(const Element& e, const char* a) const
+    {
+        const QString v = e.value(a).trimmed();
+        if (v.isEmpty() || v == u"none")
+            return {};
+        const QStringList rgb = v.split(u',');
+        if (rgb.size() == 3) {
+            bool ok1, ok2, ok3;
+            QColor c(rgb[0].trimmed().toInt(&ok1), rgb[1].trimmed().toInt(&ok2), rgb[2].trimmed().toInt(&ok3));
+            if (ok1 && ok2 && ok3 && c.isValid())
+                return c;
+        }
+        const QColor c = QColor::fromString(v);
+        if (!c.isValid())
+            failAt(e, a, QStringLiteral("'%1' is not a colour").arg(v));
+        return c;
+    }
+
+    void applyStyle(const Element& e, TextStyle& s) const
+    {
+        if (e.has("style")) {
+            const auto it = m_styles.find(e.value("style"));
+            if (it == m_styles.end())
+                failAt(e, "style", QStringLiteral("unknown style '%1'").arg(e.value("style")));
+            applyStyle(it.value(), s);
+        }
+        if (e.has("font"))
+            s.fontFamily = e.value("font");
+        s.fontSize = number(e, "size", s.fontSize);
+        s.bold = boolean(e, "bold", s.bold);
+        s.italic = boolean(e, "italic", s.italic);
+        s.underline = boolean(e, "underline", s.underline);
+        if (e.has("color"))
+            s.color = color(e, "color");
+        if (e.has("fill"))
+            s.fill = color(e, "fill");
+        if (e.has("frame")) {
+            bool ok = false;
+            s.frameSides = TextStyle::parseSides(e.value("frame"), &ok);
+            if (!ok)
+                failAt(e, "frame", QStringLiteral("frame sides are left, right, top, bottom, all or none: '%1'").arg(e.value("frame")));
+        }
+        s.frameWidth = number(e, "frameWidth", s.frameWidth);
+        if (e.has("frameColor"))
+            s.frameColor = color(e, "frameColor");
+        if (e.has("align")) {
+            const QString v = e.value("align");
+            if (v == u"left")
+                s.hAlign = TextStyle::HAlign::Left;
+            else if (v == u"center")
+                s.hAlign = TextStyle::HAlign::Center;
+            else if (v == u"right")
+                s.hAlign = TextStyle::HAlign::Right;
+            else if (v == u"justify")
+                s.hAlign = TextStyle::HAlign::Justify;
+            else
+                failAt(e, "align", QStringLiteral("align is left, center, right or justify: '%1'").arg(v));
+        }
+        if (e.has("valign")) {
+            const QString v = e.value("valign");
+            if (v == u"top")
+                s.vAlign = TextStyle::VAlign::Top;
+            else if (v == u"center")
+                s.vAlign = TextStyle::VAlign::Center;
+            else if (v == u"bottom")
+                s.vAlign = TextStyle::VAlign::Bottom;
+            else
+                failAt(e, "valign", QStringLiteral("valign is top, center or bottom: '%1'").arg(v));
+        }
+        s.wordWrap = boolean(e, "wrap", s.wordWrap);
+        if (e.has("rotate")) {
+            const QString v = e.value("rotate").trimmed();
+            if (v != u"0" && v != u"90")
+                failAt(e, "rotate", QStringLiteral("rotate is 0 or 90: '%1'").arg(v));
+            s.rotation = v.toInt();
+        }
+    }
+
+    Parser::AggregateInterner interner()
+    {
+        return [this](const QString& key) {
+            const auto it = m_aggregateIds.find(key);
+            if (it != m_aggregateIds.end())
+                return it.value();
+            const int id = int(m_aggregateIds.size());
+            m_aggregateIds.insert(key, id);
+            return id;
+        };
+    }
+
+    void noteScriptNodes(const ExprNode& n, qint64 scriptStart)
+    {
+        if (n.kind == ExprNode::Kind::Field)
+            m_template.fieldReferences.push_back({&n, m_locator.at(scriptStart + n.offset)});
+        for (const auto& c : n.children)
+            noteScriptNodes(*c, scriptStart);
+    }
+
+    // records what the run must check and bind; returns whether page numbers are read
+    bool noteNodes(const ExprNode& n, const Element& e, const char* attribute, int base)
+    {
+        bool pages = false;
+        if (n.kind == ExprNode::Kind::Field)
+            m_template.fieldReferences.push_back({&n, m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), base + n.offset)});
+        if (n.kind == ExprNode::Kind::System
+            && (n.system == ExprNode::SystemValue::Page || n.system == ExprNode::SystemValue::TotalPages)) {
+            pages = true;
+            if (n.system == ExprNode::SystemValue::TotalPages)
+                m_template.usesTotalPages = true;
+        }
+        for (const auto& c : n.children)
+            pages = noteNodes(*c, e, attribute, base) || pages;
+        return pages;
+    }
+
+    std::unique_ptr<ExprNode> condition(const Element& e, const char* attribute, bool properties, bool& pages)
+    {
+        TemplateScope scope(m_template, m_dataBandNames, properties);
+        std::unique_ptr<ExprNode> node;
+        try {
+            node = TextTemplate::compileExpression(e.value(attribute), scope, interner());
+        } catch (const SyntaxError& err) {
+            fail(m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), err.offset()), err.message());
+        }
+        pages = noteNodes(*node, e, attribute, 0) || pages;
+        return node;
+    }
+
+    TextTemplate text(const Element& e, const char* attribute, bool& pages)
+    {
+        TemplateScope scope(m_template, m_dataBandNames, false);
+        TextTemplate t;
+        try {
+            t = TextTemplate::compile(e.value(attribute), scope, interner());
+        } catch (const SyntaxError& err) {
+            fail(m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), err.offset()), err.message());
+        }
+        for (const auto& s : t.segments())
+            if (s.expression)
+                pages = noteNodes(*s.expression, e, attribute, 0) || pages;
+        return t;
+    }
+
+    int handler(const Element& e, const char* attribute) const
+    {
+        // a handler the script does not define does nothing
+        return e.has(attribute) ? m_template.script.handlerIndex(e.value(attribute)) : -1;
+    }
+
+    int alias(const Element& e) const
+    {
+        const QString a = e.value("alias");
+        if (a.isEmpty())
+            failElement(e, QStringLiteral("<%1> needs an alias").arg(e.name));
+        const int slot = m_template.aliasSlot(a);
+        if (slot < 0)
+            failAt(e, "alias", QStringLiteral("unknown dataset alias '%1'").arg(a));
+        return slot;
+    }
+
+    void readPage(QXmlStreamReader& xml, const Element& e)
+    {
+        checkAttributes(e, {QStringLiteral("size"), QStringLiteral("orientation"), QStringLiteral("width"),
+                            QStringLiteral("height"), QStringLiteral("margins"), QStringLiteral("font"),
+                            QStringLiteral("fontSize")});
+        PageDesign page;
+        QSizeF size(210, 297);
+        const QString paper = e.has("size") ? e.value("size") : QStringLiteral("A4");
+        if (paper == u"A4")
+            size = {210, 297};
+        else if (paper == u"A3")
+            size = {297, 420};
+        else if (paper == u"A5")
+            size = {148, 210};
+        else
+            failAt(e, "size", QStringLiteral("unknown paper size '%1' (A3, A4, A5, or width/height)").arg(paper));
+        size = QSizeF(number(e, "width", size.width()), number(e, "height", size.height()));
+        if (e.has("orientation")) {
+            const QString o = e.value("orientation");
+            if (o == u"landscape")
+                size.transpose();
+            else if (o != u"portrait")
+                failAt(e, "orientation", QStringLiteral("orientation is portrait or landscape: '%1'").arg(o));
+        }
+        page.size = size;
+        if (e.has("margins")) {
+            QList<double> m;
+            for (const QString& part : e.value("margins").split(u' ', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                m << part.toDouble(&ok);
+                if (!ok)
+                    failAt(e, "margins", QStringLiteral("margins are one or four numbers in mm"));
+            }
+            if (m.size() == 1)
+                page.margins = QMarginsF(m[0], m[0], m[0], m[0]);
+            else if (m.size() == 4)
+                page.margins = QMarginsF(m[0], m[1], m[2], m[3]);
+            else
+                failAt(e, "margins", QStringLiteral("margins are one or four numbers in mm (left top right bottom)"));
+        }
+        m_pageStyle = TextStyle();
+        if (e.has("font"))
+            m_pageStyle.fontFamily = e.value("font");
+        m_pageStyle.fontSize = number(e, "fontSize", m_pageStyle.fontSize);
+
+        auto single = [&](std::unique_ptr<Band>& slot, const Element& c, Band::Kind kind) {
+            if (slot)
+                failElement(c, QStringLiteral("a page has one <%1>").arg(c.name));
+            slot = readBand(xml, c, kind);
+        };
+        children(xml, [&](const Element& c) {
+            if (c.name == u"title")
+                single(page.title, c, Band::Kind::Title);
+            else if (c.name == u"pageHeader")
+                single(page.pageHeader, c, Band::Kind::PageHeader);
+            else if (c.name == u"pageFooter")
+                single(page.pageFooter, c, Band::Kind::PageFooter);
+            else if (c.name == u"summary")
+                single(page.summary, c, Band::Kind::Summary);
+            else if (c.name == u"group") {
+                BodyItem item;
+                item.group = readGroup(xml, c);
+                page.body.push_back(std::move(item));
+            } else if (c.name == u"data" || c.name == u"band") {
+                BodyItem item;
+                item.band = readBand(xml, c, c.name == u"data" ? Band::Kind::Data : Band::Kind::Static);
+                page.body.push_back(std::move(item));
+            } else if (c.name == u"text") {
+                bool pages = false;
+                page.overlays.push_back(readText(xml, c, pages));
+                page.overlaysUsePageNumbers = page.overlaysUsePageNumbers || pages;
+            } else
+                failElement(c, QStringLiteral("<%1> is not allowed in <page>").arg(c.name));
+        });
+        m_template.pages.push_back(std::move(page));
+    }
+
+    std::unique_ptr<Group> readGroup(QXmlStreamReader& xml, const Element& e)
+    {
+        checkAttributes(e, {QStringLiteral("name"), QStringLiteral("condition"), QStringLiteral("keepTogether"),
+                            QStringLiteral("startNewPage"), QStringLiteral("repeatHeader"), QStringLiteral("printWhenEmpty")});
+        auto g = std::make_unique<Group>();
+        g->name = e.value("name");
+        bool pages = false;
+        if (e.has("condition") && !e.value("condition").trimmed().isEmpty())
+            g->condition = condition(e, "condition", false, pages);
+        g->keepTogether = boolean(e, "keepTogether", false);
+        g->startNewPage = boolean(e, "startNewPage", false);
+        g->repeatHeader = boolean(e, "repeatHeader", false);
+        g->printWhenEmpty = boolean(e, "printWhenEmpty", false);
+        children(xml, [&](const Element& c) {
+            if (c.name == u"header" && !g->header && !g->inner && !g->data)
+                g->header = readBand(xml, c, Band::Kind::GroupHeader);
+            else if (c.name == u"footer" && !g->footer && (g->inner || g->data))
+                g->footer = readBand(xml, c, Band::Kind::GroupFooter);
+            else if (c.name == u"group" && !g->inner && !g->data)
+                g->inner = readGroup(xml, c);
+            else if (c.name == u"data" && !g->inner && !g->data)
+                g->data = readBand(xml, c, Band::Kind::Data);
+            else
+                failElement(c, QStringLiteral("a <group> holds an optional <header>, one <group> or <data>, and an optional <footer>, in this order; <%1> is out of place").arg(c.name));
+        });
+        if (!g->inner && !g->data)
+            failElement(e, QStringLiteral("<group> without a <data> band"));
+        return g;
+    }
+
+    std::unique_ptr<Band> readBand(QXmlStreamReader& xml, const Element& e, Band::Kind kind)
+    {
+        QStringList allowed = {QStringLiteral("name"), QStringLiteral("height"), QStringLiteral("stretch"),
+                               QStringLiteral("visible"), QStringLiteral("onBeforePrint")};
+        if (kind == Band::Kind::Data)
+            allowed << QStringLiteral("alias");
+        checkAttributes(e, allowed);
+        auto band = std::make_unique<Band>();
+        band->kind = kind;
+        band->name = e.value("name");
+        band->position = m_locator.ofElement(e.tagEnd);
+        band->height = number(e, "height", 0);
+        band->stretch = boolean(e, "stretch", false);
+        bool pages = false;
+        if (e.has("visible"))
+            band->visibleWhen = condition(e, "visible", false, pages);
+        band->beforePrintHandler = handler(e, "onBeforePrint");
+        if (kind == Band::Kind::Data) {
+            band->alias = e.value("alias");
+            band->aliasSlot = alias(e);
+            band->id = int(m_template.dataBands.size());
+            m_template.dataBands.push_back(band.get());
+        }
+        children(xml, [&](const Element& c) {
+            if (c.name == u"text")
+                band->objects.push_back(readText(xml, c, pages));
+            else if (c.name == u"crosstab")
+                band->crossTabs.push_back(readCrossTab(xml, c));
+            else if (c.name == u"child" && !band->child)
+                band->child = readBand(xml, c, Band::Kind::Child);
+            else
+                failElement(c, QStringLiteral("<%1> is not allowed in <%2>").arg(c.name, e.name));
+        });
+        band->usesPageNumbers = pages;
+        return band;
+    }
+
+    TextObject readText(QXmlStreamReader& xml, const Element& e, bool& pages)
+    {
+        checkAttributes(e, styleAttributes + QStringList{QStringLiteral("name"), QStringLiteral("x"), QStringLiteral("y"),
+                                                         QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("text"),
+                                                         QStringLiteral("style"), QStringLiteral("stretch"),
+                                                         QStringLiteral("suppressRepeated"), QStringLiteral("hideZeros"),
+                                                         QStringLiteral("format"), QStringLiteral("onAfterData")});
+        TextObject o;
+        o.name = e.value("name");
+        o.position = m_locator.ofElement(e.tagEnd);
+        o.rect = QRectF(number(e, "x", 0), number(e, "y", 0), number(e, "width", 0), number(e, "height", 0));
+        o.style = m_pageStyle;
+        applyStyle(e, o.style);
+        o.text = text(e, "text", pages);
+        if (e.has("stretch")) {
+            const QString s = e.value("stretch");
+            if (s == u"none")
+                o.stretch = TextObject::Stretch::None;
+            else if (s == u"grow")
+                o.stretch = TextObject::Stretch::Grow;
+            else if (s == u"band")
+                o.stretch = TextObject::Stretch::ToBand;
+            else
+                failAt(e, "stretch", QStringLiteral("stretch is none, grow or band: '%1'").arg(s));
+        }
+        o.suppressRepeated = boolean(e, "suppressRepeated", false);
+        o.hideZeros = boolean(e, "hideZeros", false);
+        try {
+            o.format = DisplayFormat::parse(e.value("format"));
+        } catch (const SyntaxError& err) {
+            fail(m_locator.inAttribute(e.tagEnd, QStringLiteral("format"), err.offset()), err.message());
+        }
+        o.afterDataHandler = handler(e, "onAfterData");
+        children(xml, [&](const Element& c) {
+            if (c.name != u"highlight")
+                failElement(c, QStringLiteral("<%1> is not allowed in <text>").arg(c.name));
+            checkAttributes(c, {QStringLiteral("when"), QStringLiteral("color"), QStringLiteral("fill"),
+                                QStringLiteral("bold"), QStringLiteral("italic")});
+            if (!c.has("when"))
+                failElement(c, QStringLiteral("<highlight> needs a 'when' condition"));
+            Highlight h;
+            h.condition = condition(c, "when", true, pages);
+            if (c.has("color"))
+                h.color = color(c, "color");
+            if (c.has("fill"))
+                h.fill = color(c, "fill");
+            if (c.has("bold"))
+                h.bold = boolean(c, "bold", false);
+            if (c.has("italic"))
+                h.italic = boolean(c, "italic", false);
+            noChildren(xml, c);
+            o.highlights.push_back(std::move(h));
+        });
+        return o;
+    }
+
+    CrossTab readCrossTab(QXmlStreamReader& xml, const Element& e)
+    {
+        checkAttributes(e, {QStringLiteral("alias"), QStringLiteral("rowField"), QStringLiteral("columnFields"),
+                            QStringLiteral("cellField"), QStringLiteral("x"), QStringLiteral("y"),
+                            QStringLiteral("rowHeaderWidth"), QStringLiteral("cellWidth"), QStringLiteral("rowHeight"),
+                            QStringLiteral("corner"), QStringLiteral("columnCaption"), QStringLiteral("totalCaption"),
+                            QStringLiteral("format"), QStringLiteral("cellFill"), QStringLiteral("headerFill"),
+                            QStringLiteral("borderColor"), QStringLiteral("font"), QStringLiteral("size")});
+        CrossTab t;
+        t.position = m_locator.ofElement(e.tagEnd);
+        t.alias = e.value("alias");
+        t.aliasSlot = alias(e);
+        t.rowField = e.value("rowField");
+        t.columnFields = e.value("columnFields").split(u' ', Qt::SkipEmptyParts);
+        t.cellField = e.value("cellField");
+        if (t.rowField.isEmpty() || t.cellField.isEmpty() || t.columnFields.isEmpty() || t.columnFields.size() > 2)
+            failElement(e, QStringLiteral("<crosstab> needs rowField, cellField and one or two columnFields"));
+        t.x = number(e, "x", 0);
+        t.y = number(e, "y", 0);
+        t.rowHeaderWidth = number(e, "rowHeaderWidth", t.rowHeaderWidth);
+        t.cellWidth = number(e, "cellWidth", t.cellWidth);
+        t.rowHeight = number(e, "rowHeight", t.rowHeight);
+        t.cornerText = e.value("corner");
+        t.columnCaption = e.value("columnCaption");
+        if (e.has("totalCaption"))
+            t.totalCaption = e.value("totalCaption");
+        t.cellFormat = e.value("format");
+        try {
+            DisplayFormat::parse(t.cellFormat);
+        } catch (const SyntaxError& err) {
+            fail(m_locator.inAttribute(e.tagEnd, QStringLiteral("format"), err.offset()), err.message());
+        }
+        TextStyle base = m_pageStyle;
+        if (e.has("font"))
+            base.fontFamily = e.value("font");
+        base.fontSize = number(e, "size", base.fontSize);
+        base.frameSides = TextStyle::AllSides;
+        base.frameColor = e.has("borderColor") ? color(e, "borderColor") : QColor(Qt::white);
+        base.vAlign = TextStyle::VAlign::Center;
+        base.wordWrap = false;
+        t.cellStyle = base;
+        t.cellStyle.hAlign = TextStyle::HAlign::Right;
+        t.cellStyle.fill = e.has("cellFill") ? color(e, "cellFill") : QColor(240, 240, 240);
+        t.headerStyle = base;
+        t.headerStyle.hAlign = TextStyle::HAlign::Center;
+        t.headerStyle.fill = e.has("headerFill") ? color(e, "headerFill") : QColor(216, 216, 216);
+        noChildren(xml, e);
+        return t;
+    }
+
+    SourceLocator m_locator;
+    QString m_file;
+    ReportTemplate m_template;
+    QHash<QString, Element> m_styles;
+    QSet<QString> m_dataBandNames;
+    QHash<QString, int> m_aggregateIds;
+    TextStyle m_pageStyle;
+};
+
+} // namespace
+
+ReportTemplate TemplateReader::readText(const QString& text, const QString& fileName)
+{
+    Reader reader(text, fileName);
+    ReportTemplate t = reader.read();
+    t.fileName = fileName;
+    return t;
+}
+
+ReportTemplate TemplateReader::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(path, 0, 0, QStringLiteral("cannot read the template: %1").arg(file.errorString()));
+    const QByteArray bytes = file.readAll();
+    return readText(QString::fromUtf8(bytes), path);
+}
+
+} // namespace zep3::reports

@@ -1,0 +1,157 @@
+#include "app/Sesja.h"
+#include "app/TMainForm.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/BatchReport.h"
+#include "reports/PreviewPresenter.h"
+#include "reports/engine/ReportEngine.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The data-check report run end to end: from the courses page into the
+// preview, and from the batch tool into PDF and XLSX files.
+class TestDataCheckRun : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void courseButtonPreviewsTheReportAlsoForADepartmentUser();
+    void batchToolWritesPdfAndXlsx();
+    void aMissingTemplateStopsTheRunWithItsName();
+
+private:
+    struct RecordingPresenter : PreviewPresenter {
+        QStringList captions;
+        int pages = 0;
+        void show(QWidget*, const QString& caption, const zep3::reports::ReportEngine& engine) override
+        {
+            captions << caption;
+            pages = int(engine.pages().size());
+        }
+    };
+
+    int runBatch(const QStringList& extra, QString* err = nullptr);
+
+    std::unique_ptr<ScratchDatabase> db_;
+    QTemporaryDir dir_;
+    QString config_;
+    QString previousDir_;
+};
+
+void TestDataCheckRun::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+}
+
+void TestDataCheckRun::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
+    // course 1 loses its lecturer's hours partly: 20 of 30 assigned
+    db_->run(QStringLiteral("UPDATE osoba_przedmiot SET w_g = 20 WHERE idPrzedmiot = 1;"));
+    const ConnectionSettings s = db_->settings();
+    config_ = dir_.filePath(QStringLiteral("zep3.ini"));
+    QFile file(config_);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
+                   .arg(s.host).arg(s.port).arg(s.database, s.user, s.password).toUtf8());
+    file.close();
+    QFile::setPermissions(config_, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDataCheckRun::cleanup()
+{
+    db_.reset();
+    QDir::setCurrent(ScratchDatabase::sourcePath(QString()));
+}
+
+int TestDataCheckRun::runBatch(const QStringList& extra, QString* err)
+{
+    QString out, errors;
+    QTextStream o(&out), e(&errors);
+    QStringList args{QStringLiteral("zep3-report"), QStringLiteral("--config"), config_, QStringLiteral("--login"),
+                     QStringLiteral("ala"), QStringLiteral("--password-stdin"), QStringLiteral("--year"),
+                     QStringLiteral("2026"), QStringLiteral("--semester"), QStringLiteral("0"),
+                     QStringLiteral("--report"), QStringLiteral("sprawdz-pokrycie")};
+    const int code = BatchReport::run(args + extra, [] { return QStringLiteral("tajne"); }, o, e);
+    e.flush();
+    if (err)
+        *err = errors;
+    return code;
+}
+
+void TestDataCheckRun::courseButtonPreviewsTheReportAlsoForADepartmentUser()
+{
+    TZEPMainDataModule dm(db_->settings());
+    ScopedMessageBoxes boxes;
+    RecordingPresenter presenter;
+    PreviewPresenter::install(&presenter);
+    const Sesja sesja(User(QStringLiteral("ola"), 2, 1, 1, 0, 2), 2026, 0);
+    TMainForm main;
+    main.setSesja(&sesja);
+    main.PageControlMainForm()->setCurrentIndex(1);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* button = main.findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    PreviewPresenter::install(nullptr);
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(presenter.captions, QStringList{QStringLiteral("Sprawdź pokrycie godzin")});
+    QCOMPARE(presenter.pages, 1);
+}
+
+void TestDataCheckRun::batchToolWritesPdfAndXlsx()
+{
+    const QString pdf = dir_.filePath(QStringLiteral("check.pdf"));
+    const QString xlsx = dir_.filePath(QStringLiteral("check.xlsx"));
+    QString err;
+    QCOMPARE(runBatch({QStringLiteral("--output"), pdf, QStringLiteral("--output"), xlsx}, &err), 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("Błędy w danych realizacji przedmiotów")), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("w roku 2026/2027 w semestrze zimowym")));
+    QVERIFY(printed.contains(QStringLiteral("dla: Wydział Elektryczny")));
+    QVERIFY(printed.contains(QStringLiteral("Elektrotechnika")));
+    QVERIFY(!printed.contains(QStringLiteral("Mechanika płynów"))); // taught for a faculty that does not exist
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl,sys\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "nums = [c.value for r in ws.iter_rows() for c in r if isinstance(c.value, (int, float))]\n"
+                                 "texts = [c.value for r in ws.iter_rows() for c in r if isinstance(c.value, str)]\n"
+                                 "print(30 in nums, 20 in nums, any('Elektrotechnika' == t for t in texts))\n"),
+                  xlsx});
+    QVERIFY(python.waitForFinished(30000));
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True True True"));
+}
+
+void TestDataCheckRun::aMissingTemplateStopsTheRunWithItsName()
+{
+    QDir::setCurrent(dir_.path());
+    QString err;
+    QCOMPARE(runBatch({QStringLiteral("--output"), dir_.filePath(QStringLiteral("x.pdf"))}, &err), 6);
+    QVERIFY2(err.contains(QStringLiteral("dataErrors.zrt")), qPrintable(err));
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.pdf"))));
+}
+
+QTEST_MAIN(TestDataCheckRun)
+#include "tst_datacheckrun.moc"
