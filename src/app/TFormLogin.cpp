@@ -17,6 +17,17 @@
 #include <QScreen>
 #include <QStyle>
 
+// The banner lives in the resources of this static library, which must be
+// registered by hand (outside any namespace: the macro declares a function).
+static void registerResources()
+{
+    static bool done = false;
+    if (!done) {
+        Q_INIT_RESOURCE(app);
+        done = true;
+    }
+}
+
 namespace {
 
 const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
@@ -28,6 +39,7 @@ const QString badCredentialsMessage = QStringLiteral("Nieprawidłowy login lub h
 TFormLogin::TFormLogin(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormLogin>()), conventions_(new FieldConventions(this))
 {
+    registerResources();
     ui->setupUi(this);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(421, 266);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -233,6 +234,10 @@ void TestLogin::yearAndSemesterAsTyped()
     QFETCH(int, semestr);
     TFormLogin& form = showLogin();
     auto* years = form.findChild<QComboBox*>(QStringLiteral("ComboBoxLoginRok"));
+    const QPixmap banner = form.findChild<QLabel*>(QStringLiteral("ImageLoginBanner"))->pixmap();
+    QCOMPARE(banner.size(), QSize(405, 65));
+    QCOMPARE(form.size(), QSize(421, 266));
+    QCOMPARE(form.windowTitle(), QStringLiteral("ZEP 3 - Logowanie"));
     QCOMPARE(years->count(), 10);
     QCOMPARE(years->itemText(0), QStringLiteral("2022"));
     QCOMPARE(years->itemText(9), QStringLiteral("2013"));
