@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <stdexcept>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -50,6 +52,8 @@ int main(int argc, char** argv)
 
         QTemporaryDir temporary;
         const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
+        if (!dir.mkpath(QStringLiteral(".")))
+            throw std::runtime_error("cannot create the output folder");
         QElapsedTimer timer;
         timer.start();
         const Pages& pages = engine.prepare();
