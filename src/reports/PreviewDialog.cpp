@@ -4,7 +4,6 @@
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/render/ReportPreview.h"
 
-#include <QDialog>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,18 +20,23 @@ PreviewPresenter& PreviewPresenter::current()
 
 void PreviewPresenter::install(PreviewPresenter* presenter) { installed = presenter; }
 
+PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine)
+    : QDialog(parent), preview_(new zep3::reports::ReportPreview(this))
+{
+    setWindowTitle(caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    preview_->setDocumentName(caption);
+    preview_->setPages(engine.pages());
+    connect(preview_, &zep3::reports::ReportPreview::actionFailed, this,
+            [this](const QString& message) { MessageBoxes::current().error(this, message); });
+    layout->addWidget(preview_);
+    resize(1000, 800);
+}
+
 void PreviewDialog::show(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(caption);
-    dialog.setWindowFlag(Qt::WindowMaximizeButtonHint);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* preview = new zep3::reports::ReportPreview(&dialog);
-    preview->setPages(engine.pages());
-    QObject::connect(preview, &zep3::reports::ReportPreview::actionFailed, &dialog,
-                     [&dialog](const QString& message) { MessageBoxes::current().error(&dialog, message); });
-    layout->addWidget(preview);
-    dialog.resize(1000, 800);
-    dialog.exec();
+    PreviewWindow window(parent, caption, engine);
+    window.exec();
 }

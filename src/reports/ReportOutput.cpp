@@ -2,6 +2,7 @@
 
 #include "reports/AliasDataSource.h"
 #include "reports/PreviewPresenter.h"
+#include "reports/RunProgress.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/export/PdfExporter.h"
@@ -17,7 +18,7 @@ QString ReportOutput::templatePath(const ReportDefinition& report)
     return QDir::current().filePath(QStringLiteral("reports/") + report.templateName + QStringLiteral(".zrt"));
 }
 
-ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data)
+ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress)
     : report_(report), engine_(std::make_unique<ReportEngine>())
 {
     try {
@@ -26,7 +27,10 @@ ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& dat
             engine_->setDataSource(alias.alias, std::make_shared<AliasDataSource>(alias));
         for (auto it = data.variables.begin(); it != data.variables.end(); ++it)
             engine_->setVariable(it.key(), it.value());
-        engine_->prepare();
+        ReportEngine::PageProgress onPage;
+        if (progress)
+            onPage = [progress](int page, int total) { progress->pageLaidOut(page, total); };
+        engine_->prepare(onPage);
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }

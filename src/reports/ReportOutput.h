@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 class QWidget;
+class RunProgress;
 
 namespace zep3::reports {
 class ReportEngine;
@@ -33,8 +34,9 @@ public:
     };
 
     // Loads reports/<template>.zrt from the working directory and lays the
-    // pages out; throws TemplateError.
-    ReportOutput(const ReportDefinition& report, const ReportData& data);
+    // pages out, telling a progress of each page; throws TemplateError, and
+    // RunCancelled when the progress stops the run.
+    ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress = nullptr);
     ~ReportOutput();
 
     // The format follows the file's extension (.pdf, .xlsx); throws

@@ -2,6 +2,7 @@
 
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
+#include "reports/RunProgress.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -27,7 +28,8 @@ QString ReportRunner::sqlOf(const ReportQuery& query)
     return QString::fromUtf8(file.readAll());
 }
 
-ReportData ReportRunner::run(const ReportDefinition& report, const ReportParameters& parameters)
+ReportData ReportRunner::run(const ReportDefinition& report, const ReportParameters& parameters,
+                             RunProgress* progress)
 {
     QVariantMap values{{QStringLiteral("parWydzial"), parameters.parWydzial},
                        {QStringLiteral("parRok"), parameters.parRok},
@@ -38,7 +40,11 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
         values.insert(QStringLiteral("idOsoba"), *parameters.idOsoba);
 
     ReportData data;
-    for (const ReportQuery& query : report.queries) {
+    const int count = int(report.queries.size());
+    for (int index = 0; index < count; ++index) {
+        const ReportQuery& query = report.queries[index];
+        if (progress)
+            progress->queryStarting(index, count);
         QVariantMap bound;
         for (const QString& name : query.parameters)
             bound.insert(name, values.value(name));

@@ -8,6 +8,7 @@
 #include "reports/ReportCatalog.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
+#include "reports/RunProgressDialog.h"
 
 #include "ui_TabSheetRaporty.h"
 
@@ -98,9 +99,17 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     const ReportDefinition* report = ReportCatalog::find(key);
     if (!report)
         return;
-    const ReportData data = ReportRunner(TZEPMainDataModule::instance().LOCALZEP()).run(*report, parameters);
-    ReportOutput output(*report, data);
-    output.preview(window());
+    // A run that takes more than a moment shows its progress; cancelling it
+    // simply stops the run: no preview, no message.
+    auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);
+    try {
+        const ReportData data =
+            ReportRunner(TZEPMainDataModule::instance().LOCALZEP()).run(*report, parameters, progress.get());
+        ReportOutput output(*report, data, progress.get());
+        progress.reset(); // closed before the preview opens
+        output.preview(window());
+    } catch (const RunCancelled&) {
+    }
 }
 
 void TabSheetRaporty::runDataCheckReport()

@@ -1,45 +1,333 @@
-// The preview: starts at 100 % on the first page, navigates, finds text.
-#include "reports/engine/render/ReportPreview.h"
+// The preview window: navigation, zoom and find over prepared pages; export
+// through the file dialog, printing through the printer dialog and page
+// setup, all answered by a fake; a failure becomes one error box.
+#include "FakePreviewDialogs.h"
+#include "ReportFixtures.h"
 
+#include "reports/PreviewDialog.h"
+#include "reports/engine/render/ReportPreview.h"
+#include "support/ScopedMessageBoxes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 using namespace zep3::reports;
 
+namespace {
+
+const QString caption = QStringLiteral("Sprawdź pokrycie godzin");
+
+// A4 portrait, one row a page
+const QString threePages = QStringLiteral(R"(<report name="podglad">
+  <datasets><dataset alias="Q"/></datasets>
+  <page size="A4" orientation="portrait" margins="10">
+    <data name="MasterData1" alias="Q" height="250">
+      <text width="90" height="10" text="[Q.&quot;name&quot;]"/>
+      <text x="90" width="30" height="10" text="[Q.&quot;hours&quot;]"/>
+    </data>
+  </page>
+</report>)");
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("%1 failed: %2").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "Pages: 3", "Page size: 595.276 x 841.89 pts (A4)" -> (3, "595.276 x 841.89")
+std::pair<int, QString> pdfPages(const QString& file)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    int pages = 0;
+    QString size;
+    for (const QString& line : info.split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            pages = line.mid(6).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Page size:")))
+            size = line.mid(10).trimmed().section(QStringLiteral(" pts"), 0, 0);
+    }
+    return {pages, size};
+}
+
+QString pdfFirstPageText(const QString& file)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                             QStringLiteral("1"), file, QStringLiteral("-")});
+}
+
+// texts and numbers of the first sheet, as openpyxl reads them
+QString xlsxCells(const QString& file)
+{
+    return run(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import openpyxl,sys\n"
+                               "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "print(sorted(repr(c.value) for r in ws.iter_rows() for c in r\n"
+                               "             if c.value is not None))\n"),
+                file})
+        .trimmed();
+}
+
+} // namespace
+
 class TestPreview : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void navigatesZoomsAndFinds()
+    void initTestCase();
+    void init();
+    void cleanup();
+    void navigatesZoomsAndFinds();
+    void exportsThroughTheFileDialog_data();
+    void exportsThroughTheFileDialog();
+    void printsThroughThePrinterDialog_data();
+    void printsThroughThePrinterDialog();
+    void aFailureShowsOneErrorBoxAndNothingElse_data();
+    void aFailureShowsOneErrorBoxAndNothingElse();
+
+private:
+    void trigger(const QString& action) const
     {
-        Pages pages(3);
-        for (int i = 0; i < 3; ++i) {
-            pages[size_t(i)].size = QSizeF(210, 297);
-            PageItem item;
-            item.rect = QRectF(10, 10, 50, 5);
-            item.text = QStringLiteral("strona %1").arg(i + 1);
-            pages[size_t(i)].items.push_back(item);
-        }
-        pages[2].items[0].text = QStringLiteral("Sumarycznie: plan - osoby");
-        ReportPreview preview;
-        preview.setPages(pages);
-        preview.show();
-        QCOMPARE(preview.currentPage(), 0);
-        QCOMPARE(preview.zoom(), 1.0);
-        preview.findChild<QToolButton*>(QStringLiteral("buttonNext"))->click();
-        QCOMPARE(preview.currentPage(), 1);
-        preview.findChild<QToolButton*>(QStringLiteral("buttonLast"))->click();
-        QCOMPARE(preview.currentPage(), 2);
-        QCOMPARE(preview.findChild<QSpinBox*>(QStringLiteral("pageBox"))->value(), 3);
-        preview.findChild<QSpinBox*>(QStringLiteral("pageBox"))->setValue(1);
-        QCOMPARE(preview.currentPage(), 0);
-        QVERIFY(preview.findNext(QStringLiteral("PLAN - osoby")));
-        QCOMPARE(preview.currentPage(), 2);
-        QVERIFY(!preview.findNext(QStringLiteral("nie ma")));
-        preview.setZoom(2.0);
-        QCOMPARE(preview.zoom(), 2.0);
+        auto* a = window_->findChild<QAction*>(action);
+        QVERIFY2(a, qPrintable(action));
+        a->trigger();
     }
+    QStringList files() const { return QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    ReportEngine engine_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<PreviewWindow> window_;
 };
+
+void TestPreview::initTestCase()
+{
+    testing::load(engine_, threePages,
+                  {{QStringLiteral("Q"), testing::table({QStringLiteral("name"), QStringLiteral("hours")},
+                                                        {{QStringLiteral("Elektrotechnika"), 30},
+                                                         {QStringLiteral("Mechanika"), 45},
+                                                         {QStringLiteral("Sumarycznie: plan - osoby"), 60}})}});
+    QCOMPARE(engine_.prepare().size(), size_t(3));
+}
+
+void TestPreview::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    window_ = std::make_unique<PreviewWindow>(nullptr, caption, engine_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void TestPreview::cleanup()
+{
+    window_.reset();
+    dir_.reset();
+}
+
+void TestPreview::navigatesZoomsAndFinds()
+{
+    ReportPreview& preview = *window_->preview();
+    auto button = [&](const char* name) { return preview.findChild<QToolButton*>(QString::fromLatin1(name)); };
+    auto* pageBox = preview.findChild<QSpinBox*>(QStringLiteral("pageBox"));
+    QCOMPARE(preview.currentPage(), 0);
+    QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("pageCount"))->text().trimmed(), QStringLiteral("z 3"));
+    QVERIFY(!button("buttonFirst")->isEnabled() && !button("buttonPrevious")->isEnabled());
+    button("buttonNext")->click();
+    QCOMPARE(preview.currentPage(), 1);
+    QCOMPARE(pageBox->value(), 2);
+    button("buttonLast")->click();
+    QCOMPARE(preview.currentPage(), 2);
+    QVERIFY(!button("buttonNext")->isEnabled() && !button("buttonLast")->isEnabled());
+    button("buttonPrevious")->click();
+    QCOMPARE(preview.currentPage(), 1);
+    pageBox->setValue(1);
+    QCOMPARE(preview.currentPage(), 0);
+    button("buttonNext")->click();
+
+    // zoom: 100 % at first, then the box's steps, any other value added to the box
+    auto* zoomBox = preview.findChild<QComboBox*>(QStringLiteral("zoomBox"));
+    QCOMPARE(preview.zoom(), 1.0);
+    QCOMPARE(zoomBox->currentText(), QStringLiteral("100 %"));
+    button("buttonZoomIn")->click();
+    QCOMPARE(preview.zoom(), 1.25);
+    button("buttonZoomOut")->click();
+    button("buttonZoomOut")->click();
+    QCOMPARE(preview.zoom(), 0.75);
+    QCOMPARE(zoomBox->currentText(), QStringLiteral("75 %"));
+    preview.setZoom(1.1);
+    QCOMPARE(zoomBox->currentText(), QStringLiteral("110 %"));
+    button("buttonZoomIn")->click();
+    QCOMPARE(preview.zoom(), 1.25);
+    button("buttonZoom100")->click();
+    QCOMPARE(preview.zoom(), 1.0);
+    QCOMPARE(preview.currentPage(), 1); // zoom keeps the page
+
+    // find: a new text from the page shown, then on and round; case ignored
+    auto* findEdit = preview.findChild<QLineEdit*>(QStringLiteral("findEdit"));
+    findEdit->setText(QStringLiteral("A"));
+    button("buttonFind")->click();
+    QCOMPARE(preview.currentPage(), 1); // "Mechanika"
+    QVERIFY(preview.findNext(QStringLiteral("a")));
+    QCOMPARE(preview.currentPage(), 2); // "Sumarycznie: plan - osoby"
+    QVERIFY(preview.findNext(QStringLiteral("a")));
+    QCOMPARE(preview.currentPage(), 0); // round to "Elektrotechnika"
+    QVERIFY(preview.findNext(QStringLiteral("PLAN - osoby")));
+    QCOMPARE(preview.currentPage(), 2);
+    QVERIFY(!preview.findNext(QStringLiteral("nie ma")));
+    QCOMPARE(preview.currentPage(), 2);
+    QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("findStatus"))->text().trimmed(),
+             QStringLiteral("Nie znaleziono"));
+}
+
+void TestPreview::exportsThroughTheFileDialog_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("answer"); // empty: cancelled
+    QTest::addColumn<QString>("answerFilter");
+    QTest::addColumn<QString>("suggested");
+    QTest::addColumn<QString>("offeredFirst");
+    QTest::addColumn<QString>("written");
+
+    const QString pdf = QStringLiteral("PDF (*.pdf)");
+    const QString xlsx = QStringLiteral("Excel (XLSX) (*.xlsx)");
+    QTest::newRow("PDF, extension from the filter")
+        << "actionExport" << "raport" << pdf << caption + ".pdf" << pdf << "raport.pdf";
+    QTest::newRow("XLSX named by the extension typed")
+        << "actionExport" << "raport.XLSX" << pdf << caption + ".pdf" << pdf << "raport.XLSX";
+    QTest::newRow("XLSX from the format menu")
+        << "actionExportXLSX" << "arkusz" << xlsx << caption + ".xlsx" << xlsx << "arkusz.xlsx";
+    QTest::newRow("cancelled") << "actionExport" << "" << "" << caption + ".pdf" << pdf << "";
+}
+
+void TestPreview::exportsThroughTheFileDialog()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+    QFETCH(QString, answerFilter);
+    QFETCH(QString, suggested);
+    QFETCH(QString, offeredFirst);
+    QFETCH(QString, written);
+    ScopedMessageBoxes boxes;
+    FakePreviewDialogs dialogs;
+    if (!answer.isEmpty())
+        dialogs.exportAnswer = PreviewDialogs::ExportFile{dir_->filePath(answer), answerFilter};
+
+    trigger(action);
+
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(dialogs.exportQuestions.size(), 1);
+    QCOMPARE(dialogs.exportQuestions[0].suggestedName, suggested);
+    QCOMPARE(dialogs.exportQuestions[0].selectedFilter, offeredFirst);
+    QCOMPARE(dialogs.exportQuestions[0].filters,
+             QStringList({QStringLiteral("PDF (*.pdf)"), QStringLiteral("Excel (XLSX) (*.xlsx)")}));
+    QCOMPARE(files(), written.isEmpty() ? QStringList() : QStringList{written});
+    if (written.endsWith(QLatin1String(".pdf"))) {
+        QCOMPARE(pdfPages(dir_->filePath(written)).first, 3);
+    } else if (!written.isEmpty()) {
+        QCOMPARE(xlsxCells(dir_->filePath(written)),
+                 QStringLiteral("[\"'Elektrotechnika'\", \"'Mechanika'\", \"'Sumarycznie: plan - osoby'\", '30', "
+                                "'45', '60']"));
+    }
+}
+
+void TestPreview::printsThroughThePrinterDialog_data()
+{
+    QTest::addColumn<bool>("landscapeSetUp");
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("firstText");
+
+    const QString portrait = QStringLiteral("595 x 842"); // A4 in whole points, as QPrinter writes it
+    QTest::newRow("all pages as designed") << false << "all" << 3 << portrait << "Elektrotechnika";
+    QTest::newRow("landscape page setup") << true << "all" << 3 << "842 x 595" << "Elektrotechnika";
+    QTest::newRow("the page shown") << false << "current" << 1 << portrait << "Mechanika";
+    QTest::newRow("pages 2 to 3") << false << "2-3" << 2 << portrait << "Mechanika";
+}
+
+void TestPreview::printsThroughThePrinterDialog()
+{
+    QFETCH(bool, landscapeSetUp);
+    QFETCH(QString, range);
+    QFETCH(int, pages);
+    QFETCH(QString, size);
+    QFETCH(QString, firstText);
+    ScopedMessageBoxes boxes;
+    FakePreviewDialogs dialogs;
+    if (landscapeSetUp)
+        dialogs.onPageSetup = [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); };
+    dialogs.onPrinter = [range](QPrinter& printer) {
+        if (range == QLatin1String("current")) {
+            printer.setPrintRange(QPrinter::CurrentPage);
+        } else if (range == QLatin1String("2-3")) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+        }
+    };
+    trigger(QStringLiteral("actionPageSetup"));
+    QCOMPARE(dialogs.pageSetups, 1);
+    trigger(QStringLiteral("actionNext"));
+
+    // the set-up stays for the next print from the same preview
+    for (const QString& file : {QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}) {
+        dialogs.printToPdf = dir_->filePath(file);
+        trigger(QStringLiteral("actionPrint"));
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(dialogs.printerOrientations.last(), landscapeSetUp ? QPageLayout::Landscape : QPageLayout::Portrait);
+        QCOMPARE(dialogs.printedDocuments.last(), caption);
+        QCOMPARE(pdfPages(dialogs.printToPdf), std::make_pair(pages, size));
+        const QString text = pdfFirstPageText(dialogs.printToPdf);
+        QVERIFY2(text.contains(firstText), qPrintable(text));
+    }
+
+    dialogs.printToPdf.clear(); // the printer dialog cancelled
+    trigger(QStringLiteral("actionPrint"));
+    QCOMPARE(files(), QStringList({QStringLiteral("first.pdf"), QStringLiteral("second.pdf")}));
+}
+
+void TestPreview::aFailureShowsOneErrorBoxAndNothingElse_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("PDF into a missing folder") << "actionExport" << "brak/raport.pdf";
+    QTest::newRow("XLSX into a missing folder") << "actionExport" << "brak/raport.xlsx";
+    QTest::newRow("XLSX onto a folder") << "actionExport" << "katalog.xlsx";
+    QTest::newRow("printing into a missing folder") << "actionPrint" << "brak/raport.pdf";
+}
+
+void TestPreview::aFailureShowsOneErrorBoxAndNothingElse()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("katalog.xlsx")));
+    ScopedMessageBoxes boxes;
+    FakePreviewDialogs dialogs;
+    dialogs.exportAnswer = PreviewDialogs::ExportFile{dir_->filePath(target), QStringLiteral("PDF (*.pdf)")};
+    dialogs.printToPdf = dir_->filePath(target);
+    trigger(QStringLiteral("actionLast"));
+
+    trigger(action);
+
+    QCOMPARE(boxes->count(), 1);
+    QCOMPARE(boxes->last().kind, RecordingMessageBoxes::Kind::Error);
+    QVERIFY2(boxes->last().text.contains(QDir::toNativeSeparators(dir_->filePath(target))),
+             qPrintable(boxes->last().text));
+    QCOMPARE(boxes->last().parent.data(), static_cast<QWidget*>(window_.get()));
+    QCOMPARE(files(), QStringList{QStringLiteral("katalog.xlsx")});
+    QVERIFY(QDir(dir_->filePath(QStringLiteral("katalog.xlsx"))).isEmpty());
+    QVERIFY(window_->isVisible());
+    QCOMPARE(window_->preview()->currentPage(), 2);
+}
 
 QTEST_MAIN(TestPreview)
 #include "tst_preview.moc"

@@ -79,7 +79,7 @@ void ReportEngine::setNow(const QDateTime& now)
     d->now = now;
 }
 
-const Pages& ReportEngine::prepare()
+const Pages& ReportEngine::prepare(const PageProgress& onPage)
 {
     const ReportTemplate& t = d->requireTemplate();
     d->pages.clear();
@@ -93,6 +93,7 @@ const Pages& ReportEngine::prepare()
         input.variables.insert(it.key(), it.value());
     input.locale = d->locale;
     input.now = d->now.isValid() ? d->now : QDateTime::currentDateTime();
+    input.onPage = onPage;
     d->pages = ReportLayout::run(input);
     return d->pages;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,13 @@ public:
     // the time [Now] prints; the time of prepare() when not set
     void setNow(const QDateTime& now);
 
+    // After each page laid out: its number in the pass and the page count,
+    // 0 while a template printing [TotalPages#] is in its counting pass.
+    // Throwing from it abandons the preparation (no pages are kept).
+    using PageProgress = std::function<void(int page, int totalPages)>;
+
     // lays the pages out afresh from the current data
-    const Pages& prepare();
+    const Pages& prepare(const PageProgress& onPage = {});
     const Pages& pages() const;
 
     void exportTo(const ReportExporter& exporter, const QString& fileName) const;

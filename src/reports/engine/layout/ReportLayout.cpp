@@ -524,6 +524,8 @@ private:
         }
         m_pages.push_back(std::move(m_page));
         m_page = Page();
+        if (m_in.onPage)
+            m_in.onPage(int(m_pages.size()), m_totalPages);
     }
 
     BandInstance buildOverlay()

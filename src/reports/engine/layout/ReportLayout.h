@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
+#include <functional>
 #include <vector>
 
 namespace zep3::reports {
@@ -24,6 +25,10 @@ public:
         QHash<QString, Value> variables;              // keys in lower case
         QLocale locale{QLocale::Polish, QLocale::Poland};
         QDateTime now;
+        // Called after each page is laid out with its number in the pass and
+        // the page count (0 in the counting pass). It may throw to abandon
+        // the layout; it never changes the pages.
+        std::function<void(int page, int totalPages)> onPage;
     };
 
     // throws ReportError for a field or alias the data do not have

@@ -4,37 +4,69 @@
 #include "reports/engine/render/PagePainter.h"
 
 #include <QPainter>
+#include <QPageRanges>
 #include <QPrinter>
+
+#include <algorithm>
+#include <vector>
 
 namespace zep3::reports {
 
-void PrintJob::print(const Pages& pages, QPrinter& printer)
+void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
 {
-    int first = 1;
-    int last = int(pages.size());
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(1, printer.fromPage());
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    // page numbers, 1-based
+    std::vector<int> chosen;
+    const QPageRanges ranges = printer.pageRanges();
+    for (int i = 1; i <= int(pages.size()); ++i) {
+        if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty() || ranges.contains(i))
+            chosen.push_back(i);
     }
-    if (first > last)
+    if (chosen.empty())
         return;
+    // the area inside the margins as set up, in device pixels from the
+    // paper's corner (the painter's origin in full-page mode)
+    const QPageLayout layout = printer.pageLayout();
+    const int dpi = printer.resolution();
+    const QRectF area = QRectF(layout.fullRectPixels(dpi)).marginsRemoved(layout.marginsPixels(dpi));
+    // full-page mode for this job only: a later page setup shows the margins again
+    struct FullPage {
+        QPrinter& printer;
+        bool before = printer.fullPage();
+        ~FullPage() { printer.setFullPage(before); }
+    } fullPage{printer};
     printer.setFullPage(true);
     auto orient = [&](const Page& page) {
-        printer.setPageOrientation(page.size.width() > page.size.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        if (paper == Paper::PerPage)
+            printer.setPageOrientation(page.size.width() > page.size.height() ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait);
     };
-    orient(pages[size_t(first - 1)]);
+    orient(pages[size_t(chosen.front() - 1)]);
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("the printer cannot be started"));
-    for (int i = first; i <= last; ++i) {
-        if (i > first) {
-            orient(pages[size_t(i - 1)]);
+    for (int i : chosen) {
+        const Page& page = pages[size_t(i - 1)];
+        if (i != chosen.front()) {
+            orient(page);
             printer.newPage();
         }
         const double pxPerMm = printer.resolution() / 25.4;
-        PagePainter::paint(painter, pages[size_t(i - 1)], pxPerMm);
+        if (paper == Paper::PerPage) {
+            PagePainter::paint(painter, page, pxPerMm);
+            continue;
+        }
+        const QSizeF size = page.size * pxPerMm;
+        const double scale =
+            size.isEmpty() ? 1.0 : std::min({1.0, area.width() / size.width(), area.height() / size.height()});
+        painter.save();
+        painter.translate(area.x() + (area.width() - size.width() * scale) / 2,
+                          area.y() + (area.height() - size.height() * scale) / 2);
+        painter.scale(scale, scale);
+        PagePainter::paint(painter, page, pxPerMm);
+        painter.restore();
     }
-    painter.end();
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        throw ReportError(QStringLiteral("the printer failed"));
 }
 
 } // namespace zep3::reports

@@ -6,10 +6,14 @@
 #include <QWidget>
 #include <memory>
 
+class QPrinter;
+
 namespace zep3::reports {
 
-// The preview window's content: page navigation, zoom (starting at 100 %),
-// find text, print and export. Failures are reported through
+// The preview window's content: a toolbar with print, page setup, export
+// (PDF, XLSX), page navigation, zoom (starting at 100 %) and find, over the
+// current page. The file, printer and page-setup dialogs are those of
+// PreviewDialogs::current(). Failures are reported through
 // actionFailed(message); the caller decides how to show them.
 class ReportPreview : public QWidget {
     Q_OBJECT
@@ -19,15 +23,27 @@ public:
 
     void setPages(Pages pages);
     const Pages& pages() const;
+    // the report's name: the file name an export suggests, the print job's name
+    void setDocumentName(const QString& name);
     int currentPage() const; // 0-based
     double zoom() const;
+    // the printer of this preview: the page setup changes it and it stays
+    // so for every print from this preview
+    QPrinter& printer();
 
 public Q_SLOTS:
     void showPage(int index);
     void setZoom(double zoom);
-    // from the page after the last hit; false when the text is nowhere
+    // to the next larger or smaller of the zoom box's steps
+    void zoomIn();
+    void zoomOut();
+    // from the hit before, or from the current page for a new text; shows
+    // the page and marks the hit; false when the text is nowhere
     bool findNext(const QString& text);
     void printPages();
+    void pageSetup();
+    // the file dialog offers every format, this one first; the format
+    // follows the file's extension, else the filter chosen
     void exportWith(int exporterIndex);
 
 Q_SIGNALS:
@@ -35,6 +51,8 @@ Q_SIGNALS:
     void pageChanged(int index);
 
 private:
+    void updateControls();
+
     struct Private;
     std::unique_ptr<Private> d;
 };
