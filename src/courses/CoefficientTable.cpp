@@ -1,6 +1,7 @@
 #include "courses/CoefficientTable.h"
 
 #include "courses/CourseForms.h"
+#include "courses/FormOfClassesBox.h"
 #include "data/Config.h"
 
 #include <QCheckBox>
@@ -32,4 +33,15 @@ QString englishText(const std::array<Wsplkontrolelem, 5>& row)
 {
     const auto* edit = qobject_cast<const QLineEdit*>(row[4].kontrolka);
     return edit ? edit->text() : QString();
+}
+
+CoefficientControls coefficientControlsOf(const std::array<FormOfClassesBox*, 5>& forms)
+{
+    CoefficientControls controls{};
+    for (size_t f = 0; f < forms.size(); ++f) {
+        for (size_t k = 0; k < 4; ++k)
+            controls[f][k] = forms[f]->conditions()[k];
+        controls[f][4] = forms[f]->english();
+    }
+    return controls;
 }

@@ -9,11 +9,15 @@
 #include <optional>
 
 class Config;
+class FormOfClassesBox;
 class QWidget;
 
 // The controls of one window per form (rows w … lk) and kind (Sobota,
 // Niedziela, Dojazd, Po 21 check boxes, then the English edit).
 using CoefficientControls = std::array<std::array<QWidget*, 5>, 5>;
+
+// The controls of a window's five per-form boxes, in that order.
+CoefficientControls coefficientControlsOf(const std::array<FormOfClassesBox*, 5>& forms);
 
 // Looks up "sobota", "niedziela", "dojazd", "po21" and "ang1" by name and
 // puts them into every row by position, with the window's controls.

@@ -209,12 +209,7 @@ void TFormDodajPrzedmiot::FormShow()
 
     // The coefficient list and the binding table of this dialog.
     auto config = std::make_unique<Config>();
-    CoefficientControls controls{};
-    for (size_t f = 0; f < 5; ++f) {
-        for (size_t k = 0; k < 4; ++k)
-            controls[f][k] = forms_[f]->conditions()[k];
-        controls[f][4] = forms_[f]->english();
-    }
+    const CoefficientControls controls = coefficientControlsOf(forms_);
     fillCoefficientTable(wspl_, *config, controls);
     config_ = std::move(config);
     for (size_t f = 0; f < 5; ++f) {

@@ -411,12 +411,7 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             openIfClosed(osobaPrzedmiot);
 
             // 7. The binding table, by name into the list, by position into the table.
-            CoefficientControls controls{};
-            for (size_t f = 0; f < 5; ++f) {
-                for (size_t k = 0; k < 4; ++k)
-                    controls[f][k] = forms_[f]->conditions()[k];
-                controls[f][4] = forms_[f]->english();
-            }
+            const CoefficientControls controls = coefficientControlsOf(forms_);
             fillCoefficientTable(wspl_, *config, controls);
             config_ = std::move(config);
 

@@ -214,6 +214,26 @@ private:
     }
 
     // --- bands -----------------------------------------------------------------
+    // The object's rule set after its data, then its highlight conditions,
+    // both acting on the object being laid out (m_objStyle, m_visible).
+    void runAfterDataRules(const TextObject& o)
+    {
+        if (o.afterDataHandler >= 0)
+            m_t.script.runHandler(o.afterDataHandler, *this);
+        for (const Highlight& h : o.highlights) {
+            if (!Evaluator::evaluate(*h.condition, *this).toBool())
+                continue;
+            if (h.color.isValid())
+                m_objStyle.color = h.color;
+            if (h.fill.isValid())
+                m_objStyle.fill = h.fill;
+            if (h.bold)
+                m_objStyle.bold = *h.bold;
+            if (h.italic)
+                m_objStyle.italic = *h.italic;
+        }
+    }
+
     QString evaluateText(const TextObject& o, Value& sole)
     {
         QString text;
@@ -254,20 +274,7 @@ private:
             m_objValue = suppressed ? Value() : sole;
             m_objStyle = o.style;
             m_visible = true;
-            if (o.afterDataHandler >= 0)
-                m_t.script.runHandler(o.afterDataHandler, *this);
-            for (const Highlight& h : o.highlights) {
-                if (!Evaluator::evaluate(*h.condition, *this).toBool())
-                    continue;
-                if (h.color.isValid())
-                    m_objStyle.color = h.color;
-                if (h.fill.isValid())
-                    m_objStyle.fill = h.fill;
-                if (h.bold)
-                    m_objStyle.bold = *h.bold;
-                if (h.italic)
-                    m_objStyle.italic = *h.italic;
-            }
+            runAfterDataRules(o);
             if (!m_visible)
                 continue;
             PageItem item;
@@ -541,20 +548,7 @@ private:
             m_visible = true;
             m_objText = evaluateText(o, sole);
             m_objValue = sole;
-            if (o.afterDataHandler >= 0)
-                m_t.script.runHandler(o.afterDataHandler, *this);
-            for (const Highlight& h : o.highlights) {
-                if (!Evaluator::evaluate(*h.condition, *this).toBool())
-                    continue;
-                if (h.color.isValid())
-                    m_objStyle.color = h.color;
-                if (h.fill.isValid())
-                    m_objStyle.fill = h.fill;
-                if (h.bold)
-                    m_objStyle.bold = *h.bold;
-                if (h.italic)
-                    m_objStyle.italic = *h.italic;
-            }
+            runAfterDataRules(o);
             if (!m_visible)
                 continue;
             item.text = m_objText;
