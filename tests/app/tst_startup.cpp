@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 #include "app/TFormLogin.h"
 #include "app/TMainForm.h"
+#include "support/ConfigFile.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
@@ -38,18 +39,15 @@ private:
 void TestStartUp::writeConfig(const QString& text)
 {
     const QString path = dir_.filePath(QStringLiteral("zep3.ini"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
-    file.close();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(writeConfigFile(path, text));
     qputenv("ZEP3_CONFIG", path.toUtf8());
 }
 
 void TestStartUp::writeConfigFor(const ConnectionSettings& s)
 {
-    writeConfig(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
-                    .arg(s.host).arg(s.port).arg(s.database, s.user, s.password));
+    const QString path = dir_.filePath(QStringLiteral("zep3.ini"));
+    QVERIFY(writeConfigFile(path, s));
+    qputenv("ZEP3_CONFIG", path.toUtf8());
 }
 
 int TestStartUp::runProgram(std::function<void()> whileRunning)

@@ -1,4 +1,5 @@
 #include "reports/BatchReport.h"
+#include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
 
@@ -24,15 +25,7 @@ protected:
         writeConfig(db().settings());
     }
 
-    void writeConfig(const ConnectionSettings& s)
-    {
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
-                       .arg(s.host).arg(s.port).arg(s.database, s.user, s.password).toUtf8());
-        file.close();
-        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    void writeConfig(const ConnectionSettings& s) { ASSERT_TRUE(writeConfigFile(config, s)); }
 
     int run(QStringList args, const QString& password = QStringLiteral("tajne"))
     {

@@ -4,6 +4,7 @@
 #include "reports/BatchReport.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/engine/ReportEngine.h"
+#include "support/ConfigFile.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
@@ -61,14 +62,8 @@ void TestDataCheckRun::init()
     db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
     // course 1 loses its lecturer's hours partly: 20 of 30 assigned
     db_->run(QStringLiteral("UPDATE osoba_przedmiot SET w_g = 20 WHERE idPrzedmiot = 1;"));
-    const ConnectionSettings s = db_->settings();
     config_ = dir_.filePath(QStringLiteral("zep3.ini"));
-    QFile file(config_);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QStringLiteral("[database]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\n")
-                   .arg(s.host).arg(s.port).arg(s.database, s.user, s.password).toUtf8());
-    file.close();
-    QFile::setPermissions(config_, QFile::ReadOwner | QFile::WriteOwner);
+    QVERIFY(writeConfigFile(config_, db_->settings()));
 }
 
 void TestDataCheckRun::cleanup()
