@@ -46,6 +46,9 @@ float combinedCoefficient(const std::array<std::optional<float>, 4>& tickedCoeff
         if (english > 0)
             p = float(english * double(p));
     }
+    // A product beyond single precision cannot be stored with the course.
+    if (!std::isfinite(p))
+        throw ConversionError(QStringLiteral("„%1” jest poza zakresem współczynnika.").arg(englishText));
     return p;
 }
 

@@ -22,6 +22,7 @@ QString totalHoursText(const QString& plannedHours, const QString& groups);
 // 1 times the coefficient of each ticked condition (null: not ticked) in the
 // order Sobota, Niedziela, Dojazd, Po 21, then times the English multiplier
 // when the text is not empty and above 0; single precision after every step.
+// A product too large for single precision is a ConversionError as well.
 float combinedCoefficient(const std::array<std::optional<float>, 4>& tickedCoefficients,
                           const QString& englishText, const QLocale& locale = QLocale());
 // The new-course dialog's lecture rule: ×1.2 for more than 100 students.

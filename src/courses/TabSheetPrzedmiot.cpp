@@ -240,7 +240,9 @@ void TabSheetPrzedmiot::buildControls()
         const int form = int(f);
         connect(planned_[f], &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
         connect(forms_[f]->groups(), &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
-        connect(forms_[f]->english(), &QLineEdit::textChanged, this, [this, form] { recomputeCoefficient(form); });
+        // setText (another course shown) clears isModified; typing sets it
+        connect(forms_[f]->english(), &QLineEdit::textChanged, this,
+                [this, form] { recomputeCoefficient(form, forms_[size_t(form)]->english()->isModified()); });
     }
 
     // Entering and leaving the fields.
@@ -302,7 +304,8 @@ void TabSheetPrzedmiot::bindControls()
             auto* binding = new CheckBoxBinding(source, prefix + QLatin1String(conditionSuffixes[k]),
                                                 box->conditions()[k]);
             const int form = int(f);
-            connect(binding, &CheckBoxBinding::tickChanged, this, [this, form] { recomputeCoefficient(form); });
+            connect(binding, &CheckBoxBinding::tickChanged, this,
+                    [this, form](bool byUser) { recomputeCoefficient(form, byUser); });
         }
     }
 
@@ -471,7 +474,7 @@ void TabSheetPrzedmiot::recomputeTotalHours(int form)
     }
 }
 
-void TabSheetPrzedmiot::recomputeCoefficient(int form)
+void TabSheetPrzedmiot::recomputeCoefficient(int form, bool byUser)
 {
     if (!bound_ || !hasCurrentCourse())
         return;
@@ -479,8 +482,14 @@ void TabSheetPrzedmiot::recomputeCoefficient(int form)
     try {
         const float p = combinedCoefficient(tickedCoefficients(row), englishText(row));
         const QString text = coefficientText(p);
-        // Every form writes into the row in edit mode, lectures included, so
-        // that the stored coefficient always follows the marks shown.
+        // Tutorials to computer classes write into the row in edit mode. The
+        // lecture coefficient is written only when the user changed a lecture
+        // input: merely showing a course must not replace a coefficient the
+        // new-course dialog stored with its large-audience factor.
+        // Otherwise the bound edit goes on showing the stored value.
+        const bool lectures = form == 0;
+        if (lectures && !byUser)
+            return;
         coursesSource().edit();
         courses().setValue(QStringLiteral("wsp_") + courseForms()[size_t(form)].prefix, coefficientValue(text, p));
         forms_[size_t(form)]->coefficient()->setText(text);

@@ -59,11 +59,11 @@ public:
     void DBEditPLGChange() { DBEditPLGPlanowaChange(); }
     void DBEditLKLGChange() { DBEditLKLGPlanowaChange(); }
     // Combined coefficient of a form, run by its check boxes and English edit.
-    void WsplWControlChange() { recomputeCoefficient(0); }
-    void WsplCControlChange() { recomputeCoefficient(1); }
-    void WsplLControlChange() { recomputeCoefficient(2); }
-    void WsplPControlChange() { recomputeCoefficient(3); }
-    void WsplLkControlChange() { recomputeCoefficient(4); }
+    void WsplWControlChange() { recomputeCoefficient(0, true); }
+    void WsplCControlChange() { recomputeCoefficient(1, true); }
+    void WsplLControlChange() { recomputeCoefficient(2, true); }
+    void WsplPControlChange() { recomputeCoefficient(3, true); }
+    void WsplLkControlChange() { recomputeCoefficient(4, true); }
     void DBEditLiczbaStudentowExit();
 
     // The coefficient list of the latest show (null before the first).
@@ -78,7 +78,9 @@ private:
     void bindControls();
     void installDatasetEvents();
     void recomputeTotalHours(int form);
-    void recomputeCoefficient(int form);
+    // byUser: the user changed an input of the form (rather than another
+    // course being shown).
+    void recomputeCoefficient(int form, bool byUser);
     // The detail panel edits the current course in place.
     void keepCurrentInEditMode();
     void showSaveMarked(bool marked);

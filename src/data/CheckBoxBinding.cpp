@@ -24,7 +24,7 @@ CheckBoxBinding::CheckBoxBinding(DataSource& source, const QString& field, QChec
         source_.edit();
         ds.setValue(field_, checked ? 1 : 0);
         storing_ = false;
-        Q_EMIT tickChanged();
+        Q_EMIT tickChanged(true);
     });
     show();
 }
@@ -41,5 +41,5 @@ void CheckBoxBinding::show()
         const QSignalBlocker block(box_);
         box_->setChecked(ticked);
     }
-    Q_EMIT tickChanged();
+    Q_EMIT tickChanged(false);
 }

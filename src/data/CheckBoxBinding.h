@@ -13,9 +13,9 @@ public:
     CheckBoxBinding(DataSource& source, const QString& field, QCheckBox* box);
 
 Q_SIGNALS:
-    // The tick changed: by a click (after the field was stored) or because
-    // another row or value is shown.
-    void tickChanged();
+    // The tick changed: by the user's click (after the field was stored) or
+    // because another row or value is shown.
+    void tickChanged(bool byUser);
 
 private:
     void show();

@@ -17,41 +17,30 @@
 TabSheetRaporty::TabSheetRaporty(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TabSheetRaporty>())
 {
     ui->setupUi(this);
-    wire(ui->ButtonRaportUstalenieObowiazkow, QStringLiteral("ustalenie-obowiazkow"));
-    wire(ui->ButtonRaportUcpBezos, QStringLiteral("wykaz-osob"));
-    wire(ui->ButtonShowRaportUcpOs, QStringLiteral("polecenie-wyplaty"));
-    wire(ui->ButtonShowRaportCzA, QStringLiteral("czesc-a"));
-    wire(ui->ButtonShowRaportCzB, QStringLiteral("czesc-b"));
-    wire(ui->ButtonShowRaportCzD, QStringLiteral("czesc-d"));
-    wire(ui->BtnShowRaportZZWR, QStringLiteral("zzwr"));
-    wire(ui->BtnShowRaportAnkietyzacja, QStringLiteral("ankietyzacja"));
-
-    const auto guarded = [this](void (TabSheetRaporty::*handler)()) {
-        return [this, handler] { runShowingErrors(this, [this, handler] { (this->*handler)(); }); };
-    };
-    connect(ui->ButtonShowRaportOsobowy, &QPushButton::clicked, this, guarded(&TabSheetRaporty::ButtonShowRaportOsobowyClick));
-    connect(ui->ButtonShowRaportRMW, &QPushButton::clicked, this, guarded(&TabSheetRaporty::ButtonShowRaportRMWClick));
-    connect(ui->ButtonShowRaportZestZbior, &QPushButton::clicked, this,
-            guarded(&TabSheetRaporty::ButtonShowRaportZestZbiorClick));
+    wire(ui->ButtonShowRaportOsobowy, "osobowy", &TabSheetRaporty::ButtonShowRaportOsobowyClick);
+    wire(ui->ButtonRaportUstalenieObowiazkow, "ustalenie-obowiazkow",
+         &TabSheetRaporty::ButtonRaportUstalenieObowiazkowClick);
+    wire(ui->ButtonRaportUcpBezos, "wykaz-osob", &TabSheetRaporty::ButtonRaportUcpBezosClick);
+    wire(ui->ButtonShowRaportUcpOs, "polecenie-wyplaty", &TabSheetRaporty::ButtonShowRaportUcpOsClick);
+    wire(ui->ButtonShowRaportCzA, "czesc-a", &TabSheetRaporty::ButtonShowRaportCzAClick);
+    wire(ui->ButtonShowRaportCzB, "czesc-b", &TabSheetRaporty::ButtonShowRaportCzBClick);
+    wire(ui->ButtonShowRaportCzD, "czesc-d", &TabSheetRaporty::ButtonShowRaportCzDClick);
+    wire(ui->ButtonShowRaportRMW, "rmw", &TabSheetRaporty::ButtonShowRaportRMWClick);
+    wire(ui->ButtonShowRaportZestZbior, "zajecia-zlecane", &TabSheetRaporty::ButtonShowRaportZestZbiorClick);
+    wire(ui->BtnShowRaportZZWR, "zzwr", &TabSheetRaporty::BtnShowRaportZZWRClick);
+    wire(ui->BtnShowRaportAnkietyzacja, "ankietyzacja", &TabSheetRaporty::BtnShowRaportAnkietyzacjaClick);
     connect(ui->RadioBtnWszyscyRosobowy, &QRadioButton::clicked, this, &TabSheetRaporty::RadioBtnWszyscyRosobowyClick);
     connect(ui->RadioBtnWybranyRosobowy, &QRadioButton::clicked, this, &TabSheetRaporty::RadioBtnWybranyRosobowyClick);
-    for (const auto& [button, key] : {std::pair{ui->ButtonShowRaportOsobowy, "osobowy"},
-                                      std::pair{ui->ButtonShowRaportRMW, "rmw"},
-                                      std::pair{ui->ButtonShowRaportZestZbior, "zajecia-zlecane"}}) {
-        const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
-        button->setEnabled(report && report->available);
-    }
 }
 
 TabSheetRaporty::~TabSheetRaporty() = default;
 
-void TabSheetRaporty::wire(QPushButton* button, const QString& key)
+void TabSheetRaporty::wire(QPushButton* button, const char* key, void (TabSheetRaporty::*handler)())
 {
-    const ReportDefinition* report = ReportCatalog::find(key);
-    // A report whose template is not part of the program yet cannot be run.
+    const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
     button->setEnabled(report && report->available);
     connect(button, &QPushButton::clicked, this,
-            [this, key] { runShowingErrors(this, [this, key] { runReport(key, sessionParameters()); }); });
+            [this, handler] { runShowingErrors(this, [this, handler] { (this->*handler)(); }); });
 }
 
 void TabSheetRaporty::showEvent(QShowEvent* event)
@@ -74,13 +63,14 @@ void TabSheetRaporty::fillChoiceLists()
     ui->DBLComboBoxWydzialyRMW->setCurrentIndex(ui->DBLComboBoxWydzialyRMW->findData(chosenFaculty));
 
     CachedDataset& staff = dm.ClientDataSetOsoby();
+    const QVariant chosenPerson = ui->DBLComboWybranyRosobowy->currentData();
     ui->DBLComboWybranyRosobowy->clear();
     if (staff.isActive()) {
         for (int r = 0; r < staff.recordCount(); ++r)
             ui->DBLComboWybranyRosobowy->addItem(staff.valueAt(r, QStringLiteral("nazwiskoimie")).toString(),
                                                  staff.valueAt(r, QStringLiteral("idOsoba")));
     }
-    ui->DBLComboWybranyRosobowy->setCurrentIndex(-1);
+    ui->DBLComboWybranyRosobowy->setCurrentIndex(ui->DBLComboWybranyRosobowy->findData(chosenPerson));
 }
 
 ReportParameters TabSheetRaporty::sessionParameters() const
@@ -99,6 +89,11 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     const ReportDefinition* report = ReportCatalog::find(key);
     if (!report)
         return;
+    if (!report->available) {
+        MessageBoxes::current().error(this,
+                                      QStringLiteral("Ten raport nie jest jeszcze dostępny w tej wersji programu."));
+        return;
+    }
     // A run that takes more than a moment shows its progress; cancelling it
     // simply stops the run: no preview, no message.
     auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);
@@ -150,6 +145,24 @@ void TabSheetRaporty::ButtonShowRaportZestZbiorClick()
     ReportParameters p = sessionParameters();
     p.parDlaKogo = ui->DBLComboBoxWydzialyRMW->currentData().toInt();
     runReport(QStringLiteral("zajecia-zlecane"), p);
+}
+
+void TabSheetRaporty::ButtonShowRaportCzAClick() { runReport(QStringLiteral("czesc-a"), sessionParameters()); }
+void TabSheetRaporty::ButtonShowRaportCzBClick() { runReport(QStringLiteral("czesc-b"), sessionParameters()); }
+void TabSheetRaporty::ButtonShowRaportCzDClick() { runReport(QStringLiteral("czesc-d"), sessionParameters()); }
+void TabSheetRaporty::ButtonRaportUcpBezosClick() { runReport(QStringLiteral("wykaz-osob"), sessionParameters()); }
+void TabSheetRaporty::ButtonShowRaportUcpOsClick()
+{
+    runReport(QStringLiteral("polecenie-wyplaty"), sessionParameters());
+}
+void TabSheetRaporty::ButtonRaportUstalenieObowiazkowClick()
+{
+    runReport(QStringLiteral("ustalenie-obowiazkow"), sessionParameters());
+}
+void TabSheetRaporty::BtnShowRaportZZWRClick() { runReport(QStringLiteral("zzwr"), sessionParameters()); }
+void TabSheetRaporty::BtnShowRaportAnkietyzacjaClick()
+{
+    runReport(QStringLiteral("ankietyzacja"), sessionParameters());
 }
 
 void TabSheetRaporty::RadioBtnWszyscyRosobowyClick() { ui->DBLComboWybranyRosobowy->setEnabled(false); }

@@ -25,9 +25,18 @@ public:
     // The data-check report, also wanted from the courses page.
     void runDataCheckReport();
 
+    // The buttons' handlers, one per report.
     void ButtonShowRaportOsobowyClick();
     void ButtonShowRaportRMWClick();
     void ButtonShowRaportZestZbiorClick();
+    void ButtonShowRaportCzAClick();
+    void ButtonShowRaportCzBClick();
+    void ButtonShowRaportCzDClick();
+    void ButtonRaportUcpBezosClick();
+    void ButtonShowRaportUcpOsClick();
+    void ButtonRaportUstalenieObowiazkowClick();
+    void BtnShowRaportZZWRClick();
+    void BtnShowRaportAnkietyzacjaClick();
     void RadioBtnWszyscyRosobowyClick();
     void RadioBtnWybranyRosobowyClick();
 
@@ -39,7 +48,9 @@ private:
     void runReport(const QString& key, ReportParameters parameters);
     ReportParameters sessionParameters() const;
     void fillChoiceLists();
-    void wire(QPushButton* button, const QString& key);
+    // Connects a button to its handler (errors shown in a box); a report
+    // whose template is not part of the program yet leaves it disabled.
+    void wire(QPushButton* button, const char* key, void (TabSheetRaporty::*handler)());
 
     std::unique_ptr<Ui::TabSheetRaporty> ui;
     const Sesja* sesja_ = nullptr;

@@ -50,7 +50,7 @@ TEST_F(CourseHoursTest, ATextThatIsNoNumberIsAConversionError)
 {
     EXPECT_THROW(totalHoursText(QStringLiteral("-"), QStringLiteral("2")), ConversionError);
     EXPECT_THROW(totalHoursText(QStringLiteral("3"), QStringLiteral("x")), ConversionError);
-    for (const char* text : {"-", "1.25", "1,2,3", "abc"})
+    for (const char* text : {"-", "1.25", "1,2,3", "abc", "1e39"}) // the last: no single-precision product
         EXPECT_THROW(combinedCoefficient({}, QString::fromLatin1(text)), ConversionError) << text;
     EXPECT_THROW(withLectureRule(1.0f, QStringLiteral("-")), ConversionError);
     EXPECT_DOUBLE_EQ(readNumber(QStringLiteral("1,25")), 1.25);

@@ -44,8 +44,10 @@ private Q_SLOTS:
     void missingCodeIsMarkedAndLeavingRestoresIt();
     void deletionAsksAndSavesOtherEdits();
     void titleClicksSortAndShowingAgainRestoresNameOrder();
-    void departmentUserSeesOwnDepartmentOnly();
+    void departmentRestrictionFollowsTheRole_data();
+    void departmentRestrictionFollowsTheRole();
     void copyOfALargeLectureGetsTheStudentFactor();
+    void showingACourseKeepsItsStoredLectureFactor();
     void newCourseIsSavedAndListedInNameOrder();
     void failedSavesLeaveTheListAndTheInput_data();
     void failedSavesLeaveTheListAndTheInput();
@@ -160,6 +162,11 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
 {
     showPage();
     QCOMPARE(courses().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+    // 120 students: the page recomputes lectures without the dialog's student factor
+    QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplW_Sob"), Qt::LeftButton);
+    leave(control<QLineEdit>("DBEditLiczbaStudentow"));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,5"));
+    QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplW_Sob"), Qt::LeftButton);
     QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplC_Sob"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>("DBEditCWSP")->text(), QStringLiteral("1,5"));
     QCOMPARE(courses().value(QStringLiteral("c_sobota")).toDouble(), 1.0);
@@ -302,26 +309,48 @@ void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
     QCOMPARE(codes(), QStringLiteral("M-2 E-1 a-4"));
 }
 
-void TestCoursesTab::departmentUserSeesOwnDepartmentOnly()
+void TestCoursesTab::departmentRestrictionFollowsTheRole_data()
 {
-    showPage(QStringLiteral("ola"));
-    QCOMPARE(gridNames(), QStringList{QStringLiteral("Mechanika płynów")});
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("departments");
+    QTest::addColumn<bool>("staffAndReports");
+    QTest::newRow("faculty user") << "ala"
+                                  << QStringList{QStringLiteral("Elektrotechnika"), QStringLiteral("Mechanika płynów")}
+                                  << QStringList{QStringLiteral("Zakład Sieci"), QStringLiteral("Zakład Układów Łączności")}
+                                  << true;
+    QTest::newRow("department user") << "ola" << QStringList{QStringLiteral("Mechanika płynów")}
+                                     << QStringList{QStringLiteral("Zakład Układów Łączności")} << false;
+}
+
+void TestCoursesTab::departmentRestrictionFollowsTheRole()
+{
+    QFETCH(QString, login);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, departments);
+    QFETCH(bool, staffAndReports);
+    showPage(login);
+    QCOMPARE(gridNames(), listed);
     auto* zaklad = control<QComboBox>("DBLookupComboBoxZaklad");
-    QCOMPARE(zaklad->count(), 1);
-    QCOMPARE(zaklad->itemText(0), QStringLiteral("Zakład Układów Łączności"));
-    QVERIFY(!main_->isPageVisible(main_->TabSheetProwadzacy()));
-    QVERIFY(!main_->isPageVisible(main_->TabSheetRaporty()));
+    QStringList shown;
+    for (int i = 0; i < zaklad->count(); ++i)
+        shown << zaklad->itemText(i);
+    QCOMPARE(shown, departments);
+    QCOMPARE(main_->isPageVisible(main_->TabSheetProwadzacy()), staffAndReports);
+    QCOMPARE(main_->isPageVisible(main_->TabSheetRaporty()), staffAndReports);
+    QCOMPARE(main_->TabSheetProwadzacy()->isEnabled(), staffAndReports);
     QVERIFY(main_->isPageVisible(main_->TabSheetHaslo()));
-    QVERIFY(!main_->TabSheetProwadzacy()->isEnabled());
     // the department is bound as a value, never spliced into the text
-    QVERIFY(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")));
+    QCOMPARE(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")),
+             !staffAndReports);
 
     // a new course of the department is listed after the reload as well
     auto dialog = openDialog(false);
     fillNewCourse(*dialog, QStringLiteral("Akustyka"), QStringLiteral("20"));
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
     QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Akustyka"), QStringLiteral("Mechanika płynów")}));
+    listed.prepend(QStringLiteral("Akustyka"));
+    QCOMPARE(gridNames(), listed);
 }
 
 std::unique_ptr<TFormDodajPrzedmiot> TestCoursesTab::openDialog(bool kopia)
@@ -397,6 +426,25 @@ void TestCoursesTab::copyOfALargeLectureGetsTheStudentFactor()
     QCOMPARE(wsp->text(), QStringLiteral("1,2"));
 }
 
+void TestCoursesTab::showingACourseKeepsItsStoredLectureFactor()
+{
+    // as the new-course dialog stores a course of 120 students
+    db_->run(QStringLiteral("UPDATE przedmiot SET wsp_w = 1.2 WHERE idPrzedmiot = 1;"));
+    showPage();
+    for (int row : {1, 0, 1, 0})
+        chooseRow(row);
+    QCOMPARE(courses().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,2"));
+    courses().post();
+    QCOMPARE(courses().changeCount(), 0); // looking at courses changes none of them
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT wsp_w FROM przedmiot WHERE idPrzedmiot = 1")).toDouble(), 1.2);
+    // the user's own change of a lecture input does recompute it
+    QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplW_Sob"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,5"));
+}
+
 void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
 {
     showPage();
@@ -421,17 +469,21 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("students");
+    QTest::addColumn<QString>("english");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("refused by the list") << "N-1" << "0" << int(Kind::Error)
+    QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
                                          << "Liczba studentów musi być większa od zera";
-    QTest::newRow("refused by the database") << QString(101, u'K') << "25" << int(Kind::Plain) << "";
+    QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
+                                                  << "„x” nie jest prawidłową liczbą.";
+    QTest::newRow("refused by the database") << QString(101, u'K') << "25" << "0" << int(Kind::Plain) << "";
 }
 
 void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
 {
     QFETCH(QString, code);
     QFETCH(QString, students);
+    QFETCH(QString, english);
     QFETCH(int, kind);
     QFETCH(QString, message);
     showPage();
@@ -440,6 +492,8 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     auto dialog = openDialog(false);
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
+    type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), english);
+    (*boxes_)->clear(); // a text that is no number is reported as it is typed, too
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
 
     QCOMPARE((*boxes_)->count(), 1);
@@ -455,6 +509,7 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     // corrected, it goes in once, with the page's pending edit
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), QStringLiteral("N-2"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud"), QStringLiteral("25"));
+    type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), QStringLiteral("0"));
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 1);

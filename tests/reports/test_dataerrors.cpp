@@ -88,6 +88,11 @@ TEST(DataErrorsReport, ListsMismatchedCoursesWithRedCellsAndSums)
     EXPECT_EQ(t.first(), QStringLiteral("Błędy w danych realizacji przedmiotów \nw roku 2014/2015 w semestrze letnim\n"
                                         "dla: Wydział Fizyki i Informatyki Stosowanej"));
     EXPECT_TRUE(t.contains(QStringLiteral("Lista przedmiotów z błędami")));
+    for (const char* header : {"Lp", "Sto-\npień", "Wy-\ndział", "Liczba godzin wg planu studiów",
+                               "Liczba godzin wg wpisanych osób"})
+        EXPECT_EQ(t.count(QString::fromUtf8(header)), 1) << header;
+    for (const char* form : {"W", "C", "LB", "P", "LK"})
+        EXPECT_EQ(t.count(QString::fromUtf8(form)), 2) << form; // under the plan and under the persons
     EXPECT_FALSE(t.contains(QStringLiteral("Chemia")));
     // rows numbered without the hidden one
     const PageItem* elektronika = find(page, QStringLiteral("Elektronika"));
@@ -107,6 +112,9 @@ TEST(DataErrorsReport, ListsMismatchedCoursesWithRedCellsAndSums)
     EXPECT_EQ(cell(QStringLiteral("Fizyka"), 5)->text, QString());                 // no lecturer: empty
     EXPECT_EQ(cell(QStringLiteral("Fizyka"), 5)->style.fill, red);
     EXPECT_EQ(cell(QStringLiteral("Fizyka"), 1)->style.fill, green);               // 0 planned, none assigned
+    EXPECT_EQ(cell(QStringLiteral("Elektronika"), 0)->style.fill, red);            // over-assigned: both red
+    EXPECT_EQ(cell(QStringLiteral("Elektronika"), 5)->style.fill, red);
+    EXPECT_EQ(find(page, QStringLiteral("WFiIS"))->style.fill, QColor(Qt::white));
     EXPECT_EQ(cell(QStringLiteral("Elektronika"), 0)->text, QStringLiteral("20,5"));
     EXPECT_TRUE(cell(QStringLiteral("Elektronika"), 0)->isNumber);
 
@@ -119,14 +127,23 @@ TEST(DataErrorsReport, ListsMismatchedCoursesWithRedCellsAndSums)
     };
     EXPECT_EQ(footer(sums, 0)->text, QStringLiteral("80,5"));
     EXPECT_EQ(footer(sums, 5)->text, QStringLiteral("55"));
-    EXPECT_EQ(footer(sums, 0)->style.fill, red);
-    EXPECT_EQ(footer(sums, 3)->style.fill, QColor(0xC0, 0xDC, 0xC0));
-    EXPECT_EQ(footer(diff, 0)->text, QStringLiteral("25,5"));
-    EXPECT_EQ(footer(diff, 1)->text, QStringLiteral("15"));
-    EXPECT_EQ(footer(diff, 2)->text, QStringLiteral("15"));
-    EXPECT_EQ(footer(diff, 3)->text, QStringLiteral("0"));
-    EXPECT_EQ(footer(diff, 3)->style.fill, QColor(0xC0, 0xDC, 0xC0));
-    EXPECT_EQ(footer(diff, 7)->text, QString());
+    const QColor pale(0xC0, 0xDC, 0xC0);
+    // per footer cell: text, red; a planned sum and the assigned sum of its form are red together
+    const struct {
+        const PageItem* row;
+        int column;
+        const char* text;
+        bool red;
+    } footers[] = {
+        {sums, 0, "80,5", true}, {sums, 5, "55", true},  {sums, 3, "0", false}, {sums, 8, "0", false},
+        {diff, 0, "25,5", true}, {diff, 1, "15", true},  {diff, 2, "15", true}, {diff, 3, "0", false},
+        {diff, 5, "", false},    {diff, 7, "", false},
+    };
+    for (const auto& f : footers) {
+        SCOPED_TRACE(::testing::Message() << f.row->text.toStdString() << " column " << f.column);
+        EXPECT_EQ(footer(f.row, f.column)->text, QString::fromUtf8(f.text));
+        EXPECT_EQ(footer(f.row, f.column)->style.fill, f.red ? red : pale);
+    }
 }
 
 TEST(DataErrorsReport, EverythingCoveredShowsTheTitleOnly)

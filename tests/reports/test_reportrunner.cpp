@@ -16,7 +16,7 @@ INSERT INTO wydzial (idWydzial, opis, skrot) VALUES (1, 'Wydział Elektryczny', 
 INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, stopien,
   idZaklad, idUser, rok, letnizimowy, w_liczbaGodzin, w_grupy, w_g, c_liczbaGodzin, c_grupy, c_g, wsp_w, wsp_c)
   VALUES (1, 'K1', 's', 'Covered exactly', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 15, 2, 30, 1, 1),
-         (2, 'K2', 's', 'No lecturers', 1, 1, 30, 2, 2, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1.5, 1),
+         (2, 'K2', 's', 'No lecturers', 1, 1, 30, 2, 2, 1, 1, 2026, 0, 30, 1, 30, 10, 2, 20, 1.333, 1.25),
          (3, 'K3', 's', 'Null tutorial hours', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
          (4, 'K4', 's', 'Over assigned', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
          (5, 'K5', 's', 'Deleted person', 1, 1, 30, 1, 1, 1, 1, 2026, 0, 30, 1, 30, 0, 0, 0, 1, 1),
@@ -67,8 +67,9 @@ TEST_F(ReportRunnerTest, DataCheckListsExactlyTheCoursesWhoseHoursDiffer)
     EXPECT_EQ(cell(rows, deleted, "owh").toInt(), 20); // the hours of a person whose row is gone do not count
     EXPECT_TRUE(cell(rows, none, "owh").isNull());
     EXPECT_EQ(cell(rows, none, "dlakogo").toString(), QStringLiteral("WM"));
-    EXPECT_EQ(cell(rows, none, "totwsp").toDouble(), 45.0);
-    EXPECT_EQ(cell(rows, none, "przyrgodz").toDouble(), 15.0);
+    // 30 h × 1.333 + 20 h × 1.25, rounded to hundredths; less the 50 planned hours
+    EXPECT_DOUBLE_EQ(cell(rows, none, "totwsp").toDouble(), 64.99);
+    EXPECT_DOUBLE_EQ(cell(rows, none, "przyrgodz").toDouble(), 14.99);
     EXPECT_EQ(cell(rows, nulls, "pcgw").toInt(), 0);
     EXPECT_TRUE(cell(rows, nulls, "och").isNull());
     EXPECT_EQ(cell(rows, over, "owh").toInt(), 40);
