@@ -14,6 +14,8 @@
 #include "ui_PanelPrzedmiotOsoby.h"
 
 #include <QApplication>
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::PanelPrzedmiotOsoby>()), conventions_(new FieldConventions(this))
@@ -26,6 +28,11 @@ PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     button(ui->ButtonProwadzacyDodaj, &PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick);
     button(ui->ButtonProwadzacyUsun, &PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick);
     button(ui->ButtonProwadzacyZapisz, &PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick);
+    // Hours are whole and never negative, as in the assign-lecturers dialog.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
+                         ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
+        e->setValidator(digits);
     if (TZEPMainDataModule::exists())
         bind();
     enableHours();
@@ -59,7 +66,11 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
 
-    const auto report = [this](const QString& message) { MessageBoxes::current().error(this, message); };
+    // While saving, the save reports a wrong text once itself.
+    const auto report = [this](const QString& message) {
+        if (!savingEdits_)
+            MessageBoxes::current().error(this, message);
+    };
     const struct {
         QLineEdit* hours;
         const char* field;
@@ -86,7 +97,9 @@ void PanelPrzedmiotOsoby::bind()
                 binding->updateRecord();
         });
         // Shown only: the coefficient belongs to the course and is computed there.
-        new EditBinding(dm.DataSourcePrzedmiotyWylicz(), QLatin1String(f.coefficientField), f.coefficient);
+        auto* coefficient =
+            new EditBinding(dm.DataSourcePrzedmiotyWylicz(), QLatin1String(f.coefficientField), f.coefficient);
+        coefficient->setDisplayOnly(true);
     }
     connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
     connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
@@ -126,10 +139,14 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
 {
-    for (EditBinding* binding : hours_) {
-        if (!binding->updateRecord()) {
-            auto* edit = qobject_cast<QLineEdit*>(binding->parent());
-            throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin.").arg(edit ? edit->text() : QString()));
+    {
+        const QScopedValueRollback saving(savingEdits_, true);
+        for (EditBinding* binding : hours_) {
+            if (!binding->updateRecord()) {
+                auto* edit = qobject_cast<QLineEdit*>(binding->parent());
+                throw DatasetError(
+                    QStringLiteral("„%1” nie jest prawidłową liczbą godzin.").arg(edit ? edit->text() : QString()));
+            }
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();

@@ -40,5 +40,6 @@ private:
     FieldConventions* conventions_;
     QList<EditBinding*> hours_;
     bool bound_ = false;
+    bool savingEdits_ = false;
     const Sesja* sesja_ = nullptr;
 };

@@ -18,6 +18,9 @@
 
 #include "ui_TabSheetProwadzacy.h"
 
+#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
@@ -46,6 +49,10 @@ TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
     button(ui->ButtonOsobaZapisz, &TabSheetProwadzacy::ButtonOsobaZapiszClick);
     button(ui->ButtonOsobaDodaj, &TabSheetProwadzacy::ButtonOsobaDodajClick);
     button(ui->ButtonOsobaUsun, &TabSheetProwadzacy::ButtonOsobaUsunClick);
+    // Hours of absence are whole and never negative.
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    ui->DBEditOsobaNieobecnosciZima->setValidator(digits);
+    ui->DBEditOsobaNieobecnosciLato->setValidator(digits);
     new ComboListCloseWatcher(ui->DBLUComboBoxOsobaStanowisko,
                               [this] { runShowingErrors(this, [this] { DBLUComboBoxOsobaStanowiskoExit(); }); });
 
@@ -79,7 +86,11 @@ void TabSheetProwadzacy::bind()
                                    ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
 
-    const auto report = [this](const QString& message) { MessageBoxes::current().error(this, message); };
+    // While saving, the save reports a wrong text once itself.
+    const auto report = [this](const QString& message) {
+        if (!savingEdits_)
+            MessageBoxes::current().error(this, message);
+    };
     const struct {
         QLineEdit* edit;
         const char* field;
@@ -176,6 +187,7 @@ bool TabSheetProwadzacy::validateProwadzacyTabFields()
 
 void TabSheetProwadzacy::storeEdits()
 {
+    const QScopedValueRollback saving(savingEdits_, true);
     for (EditBinding* binding : edits_) {
         if (!binding->updateRecord()) {
             auto* edit = qobject_cast<QLineEdit*>(binding->parent());

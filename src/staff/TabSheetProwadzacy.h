@@ -50,5 +50,6 @@ private:
     DatasetGridBinding* grid_ = nullptr;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;
+    bool savingEdits_ = false;
     const Sesja* sesja_ = nullptr;
 };

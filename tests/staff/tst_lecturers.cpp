@@ -138,6 +138,7 @@ void TestLecturers::panelFollowsTheCurrentCourseKeepingUnsavedRows()
     QCOMPARE(lectureHours->text(), QStringLiteral("30"));
     QCOMPARE(QLocale().toDouble(lectureCoefficient->text()), 1.5);
     QVERIFY(!lectureCoefficient->isEnabled());
+    QVERIFY(lectureCoefficient->isReadOnly());
 
     typeInto(lectureHours, QStringLiteral("20"));
     QVERIFY(courses().locate(QStringLiteral("idPrzedmiot"), 2));
@@ -170,7 +171,9 @@ void TestLecturers::panelHoursAreZeroFilledAndSaved()
     QCOMPARE(tutorials->text(), QStringLiteral("0"));
     tutorials->setFocus(Qt::TabFocusReason);
     QCOMPARE(tutorials->text(), QString());
-    typeInto(tutorials, QStringLiteral("12"));
+    // digits only: no negative hours
+    typeInto(tutorials, QStringLiteral("-1x2"));
+    QCOMPARE(tutorials->text(), QStringLiteral("12"));
     QTest::mouseClick(find<QPushButton>(panel_.get(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
     QCOMPARE((*boxes_)->count(), 0);
     QCOMPARE(assignments().changeCount(), 0);

@@ -196,10 +196,25 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
     QVERIFY(!staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
 
-    // absences are zero-filled on leaving (Tab passes from winter to summer) and saved
+    // a duty that is no number blocks the save, with one message from the save
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
-    auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
     typeInto(surname, QStringLiteral("Kowalczyk"));
+    typeInto(duty, QStringLiteral("abc"));
+    duty->clearFocus(); // reported on leaving
+    (*boxes_)->clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(), 1);
+    QVERIFY((*boxes_)->last().text.contains(QStringLiteral("abc")));
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    typeInto(duty, QStringLiteral("240"));
+
+    // absences take digits only
+    auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
+    typeInto(winter, QStringLiteral("-1x2"));
+    QCOMPARE(winter->text(), QStringLiteral("12"));
+
+    // absences are zero-filled on leaving (Tab passes from winter to summer) and saved
     typeInto(winter, QString());
     leaveField(winter);
     QCOMPARE(winter->text(), QStringLiteral("0"));
@@ -316,6 +331,9 @@ void TestStaffPage::textsOfDepartmentsOutsideTheFilterAndLongTextsCut()
 {
     const QString longFaculty = QStringLiteral("Wydział Elektrotechniki, Automatyki, Informatyki i Inżynierii Biomedycznej AGH");
     db_->run(QStringLiteral("UPDATE wydzial SET opis = '%1' WHERE idWydzial = 1;").arg(longFaculty));
+    // adamski: a department of another faculty, which the list does not hold
+    db_->run(QStringLiteral(""
+                            "UPDATE osoba SET idZaklad = 3 WHERE idOsoba = 5;"));
     // a department user's list shows only department 1
     CachedDataset& departments = dm_->ClientDataSetZaklad();
     departments.setParam(QStringLiteral("idWydzial"), 1);
@@ -339,7 +357,9 @@ void TestStaffPage::textsOfDepartmentsOutsideTheFilterAndLongTextsCut()
              (QStringList{longFaculty.left(70), QStringLiteral("Zakład Projektowania Systemów Elektroenergetycznych i Automatyki "
                                                                   "Zabezpieczeniowej").left(70),
                           QStringLiteral("adiunkt"), QString()}));
-    QCOMPARE(textsOf(QStringLiteral("adamski")).at(2), QStringLiteral("starszy wykładowca w Studium J"));
+    QCOMPARE(textsOf(QStringLiteral("adamski")),
+             (QStringList{longFaculty.left(70), QString(), QStringLiteral("starszy wykładowca w Studium J"),
+                          QStringLiteral("mgr")}));
     QCOMPARE(textsOf(QStringLiteral("adamski")).at(2).size(), 30);
     QCOMPARE(textsOf(QStringLiteral("Nowak")).at(1).size(), 70);
 }
