@@ -4,17 +4,29 @@
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
 #include "data/FieldText.h"
+#include "data/FieldValue.h"
 
 #include <QLineEdit>
 
 EditBinding::EditBinding(DataSource& source, const QString& field, QLineEdit* edit)
     : QObject(edit), source_(source), field_(field), edit_(edit)
 {
-    connect(&source_, &DataSource::reset, this, &EditBinding::show);
-    connect(&source_, &DataSource::currentChanged, this, &EditBinding::show);
+    const auto showAfresh = [this] {
+        unstored_ = false;
+        show();
+    };
+    connect(&source_, &DataSource::reset, this, showAfresh);
+    connect(&source_, &DataSource::currentChanged, this, showAfresh);
     connect(&source_, &DataSource::rowChanged, this, [this](int row) {
-        if (row == source_.dataset().currentRow())
-            show();
+        if (row != source_.dataset().currentRow())
+            return;
+        // A text the user typed that is no value of the field stays in the
+        // edit while other fields of the row change; only a new value of
+        // this field replaces it.
+        if (unstored_ && sameFieldValue(source_.dataset().value(field_), valueWhenRefused_))
+            return;
+        unstored_ = false;
+        show();
     });
     connect(edit_, &QLineEdit::textEdited, this, [this] { store(false); });
     connect(edit_, &QLineEdit::editingFinished, this, [this] { store(true); });
@@ -59,8 +71,11 @@ bool EditBinding::store(bool report)
         }
         if (ds.state() != DatasetState::Browse)
             ds.setValue(field_, value);
+        unstored_ = false;
     } catch (const DatasetError& e) {
         ok = false;
+        unstored_ = true;
+        valueWhenRefused_ = ds.value(field_);
         if (report && onError_)
             onError_(e.message());
     }

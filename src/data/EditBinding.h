@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 
@@ -34,5 +35,7 @@ private:
     QPointer<QLineEdit> edit_;
     bool storing_ = false;
     bool displayOnly_ = false;
+    bool unstored_ = false;      // the edit holds a text that is no value of the field
+    QVariant valueWhenRefused_;  // the field's value when that text was refused
     std::function<void(const QString&)> onError_;
 };

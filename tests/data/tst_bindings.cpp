@@ -104,6 +104,11 @@ void TestBindings::editFollowsTheRowAndStoresWhatIsTyped()
     QVERIFY(error.contains(QStringLiteral("x")));
     QCOMPARE(ds_->value(QStringLiteral("idZaklad")).toInt(), 1); // the bad text changed nothing
     QCOMPARE(number.text(), QStringLiteral("x"));                 // and the user's text stays
+    QTest::keyClicks(&edit, QStringLiteral("!"));                 // also while another field changes
+    QCOMPARE(number.text(), QStringLiteral("x"));
+    ds_->setValue(QStringLiteral("idZaklad"), 2);                 // a new value of its own field replaces it
+    QCOMPARE(number.text(), QStringLiteral("2"));
+    QVERIFY(numberBinding.updateRecord());
 }
 
 void TestBindings::checkBoxAndLookupStoreTheUsersChoiceOnly()
