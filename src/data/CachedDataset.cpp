@@ -825,6 +825,25 @@ int CachedDataset::applyUpdates(int maxErrors)
     } catch (const DatasetProvider::Refusal& refusal) {
         const int i = std::clamp(refusal.changeIndex, 0, int(changes.size()) - 1);
         const ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values};
+        if (refusal.rowNotFound) {
+            // The row is no longer in the database as it was read, so this change
+            // can never be written; kept, it would refuse every later save.
+            // Only it goes: the rest of the log stays for the next save.
+            Row* gone = d->log[size_t(i)];
+            if (gone == d->current && d->editing()) {
+                d->state = DatasetState::Browse;
+                d->buffer.clear();
+            }
+            const int at = d->currentRowIndex();
+            d->removeRow(gone);
+            if (d->current == gone) {
+                d->current = nullptr;
+                d->rebuildView(nullptr);
+                if (!d->view.empty())
+                    d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
+            }
+            d->notifyReset();
+        }
         if (d->onReconcileError)
             d->onReconcileError(error);
         if (d->afterApplyUpdates)

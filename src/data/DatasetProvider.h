@@ -22,6 +22,9 @@ public:
         int changeIndex;
         QString message;
         int nativeCode;
+        // The row to update or delete was not found as it was read: someone
+        // else deleted or changed it meanwhile.
+        bool rowNotFound = false;
     };
 
     virtual ~DatasetProvider() = default;

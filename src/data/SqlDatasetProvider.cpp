@@ -154,17 +154,21 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<
     if (rules_.table.isEmpty())
         throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
     int at = 0;
+    bool rowNotFound = false;
     try {
         Transaction transaction(connection_);
         for (; at < int(changes.size()); ++at) {
-            if (write(fields, changes[at]) == 0)
+            if (write(fields, changes[at]) == 0) {
+                rowNotFound = true;
                 throw DatabaseError(QStringLiteral(
-                    "Nie znaleziono zapisywanego rekordu w tabeli %1: mógł zostać zmieniony lub usunięty "
-                    "przez innego użytkownika. Odśwież dane i spróbuj ponownie.").arg(rules_.table));
+                    "Nie zapisano zmian: rekord tabeli %1 został w międzyczasie zmieniony lub usunięty przez "
+                    "innego użytkownika. Tę zmianę wycofano; pozostałe zmiany można zapisać ponownie.")
+                                        .arg(rules_.table));
+            }
         }
         at = int(changes.size()) - 1;
         transaction.commit();
     } catch (const DatabaseError& e) {
-        throw Refusal{at, e.message(), e.nativeCode()};
+        throw Refusal{at, e.message(), e.nativeCode(), rowNotFound};
     }
 }

@@ -200,6 +200,37 @@ TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)
               QStringLiteral("2:12"));
 }
 
+TEST_F(ChainsTest, AChangeToARowSomeoneElseDeletedIsDroppedAndTheRestSavesNextTime)
+{
+    auto first = module();
+    auto second = module();
+    openCourses(*first);
+    openCourses(*second);
+    CachedDataset& a = first->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& b = second->ClientDataSetPrzedmiotyWylicz();
+    ASSERT_TRUE(b.locate(QStringLiteral("idPrzedmiot"), 1));
+    ASSERT_TRUE(b.deleteRecord());
+    ASSERT_EQ(b.applyUpdates(0), 0);
+
+    for (int id : {2, 1}) {
+        ASSERT_TRUE(a.locate(QStringLiteral("idPrzedmiot"), id));
+        a.edit();
+        a.setValue(QStringLiteral("kod"), QStringLiteral("X-%1").arg(id));
+        a.post();
+    }
+    QString reported;
+    a.setOnReconcileError([&](const ReconcileError& e) { reported = e.message; });
+    EXPECT_EQ(a.applyUpdates(0), 1);
+    EXPECT_TRUE(reported.contains(QStringLiteral("innego użytkownika"))) << reported.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 2")).toString(),
+              QStringLiteral("M-2")); // all or nothing: the other change waits
+    EXPECT_EQ(a.changeCount(), 1);
+    EXPECT_FALSE(a.locate(QStringLiteral("idPrzedmiot"), 1));
+    EXPECT_EQ(a.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 2")).toString(),
+              QStringLiteral("X-2"));
+}
+
 TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
 {
     auto dm = module();
@@ -242,7 +273,7 @@ TEST_F(ChainsTest, UsersSaveIsRefusedWhenTheCredentialChangedMeanwhile)
     users.setValue(QStringLiteral("password"), QString());
     users.post();
     EXPECT_THROW(users.applyUpdates(0), DatabaseError);
-    EXPECT_EQ(users.changeCount(), 1);
+    EXPECT_EQ(users.changeCount(), 0); // a change whose row is gone can never be written
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT password FROM users WHERE username = 'ala'")).toString(),
               QStringLiteral("inne"));
 
