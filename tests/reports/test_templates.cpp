@@ -61,7 +61,7 @@ TEST(Templates, MissingFileAndMissingDataAreErrorsToo)
         engine.loadTemplate(QStringLiteral("/nonexistent/reports/A-9.zrt"));
         ADD_FAILURE() << "a missing template loaded";
     } catch (const ReportError& e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("/nonexistent/reports/A-9.zrt: cannot read the template")))
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("/nonexistent/reports/A-9.zrt: nie można odczytać szablonu")))
             << e.text().toStdString();
     }
     EXPECT_FALSE(engine.hasTemplate());

@@ -23,7 +23,7 @@ struct ReportEngine::Private {
     const ReportTemplate& requireTemplate() const
     {
         if (!report)
-            throw ReportError(QStringLiteral("no report template is loaded"));
+            throw ReportError(QStringLiteral("Nie wczytano szablonu raportu."));
         return *report;
     }
 };

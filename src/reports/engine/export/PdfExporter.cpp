@@ -31,7 +31,7 @@ void PdfExporter::exportPages(const Pages& pages, const QString& fileName) const
         writer.setPageLayout(layoutFor(pages.front()));
     QPainter painter;
     if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("cannot write the PDF file %1").arg(fileName));
+        throw ReportError(QStringLiteral("Nie można zapisać pliku PDF %1.").arg(fileName));
     const double pxPerMm = writer.resolution() / 25.4;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
@@ -41,7 +41,7 @@ void PdfExporter::exportPages(const Pages& pages, const QString& fileName) const
         PagePainter::paint(painter, pages[i], pxPerMm);
     }
     if (!painter.end())
-        throw ReportError(QStringLiteral("cannot finish the PDF file %1").arg(fileName));
+        throw ReportError(QStringLiteral("Nie można dokończyć zapisu pliku PDF %1.").arg(fileName));
 }
 
 } // namespace zep3::reports

@@ -131,7 +131,7 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName) cons
     const QByteArray path = QFile::encodeName(fileName);
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb)
-        throw ReportError(QStringLiteral("cannot write the spreadsheet file %1").arg(fileName));
+        throw ReportError(QStringLiteral("Nie można zapisać arkusza %1.").arg(fileName));
     // a null properties pointer crashes the library: always pass a struct
     lxw_doc_properties properties{};
     char creator[] = "ZEP3";
@@ -176,7 +176,7 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName) cons
 
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("cannot write the spreadsheet file %1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(err))));
+        throw ReportError(QStringLiteral("Nie można zapisać arkusza %1: %2.").arg(fileName, QString::fromUtf8(lxw_strerror(err))));
 }
 
 } // namespace zep3::reports

@@ -720,7 +720,7 @@ ReportTemplate TemplateReader::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(path, 0, 0, QStringLiteral("cannot read the template: %1").arg(file.errorString()));
+        throw ReportError(path, 0, 0, QStringLiteral("nie można odczytać szablonu: %1").arg(file.errorString()));
     const QByteArray bytes = file.readAll();
     return readText(QString::fromUtf8(bytes), path);
 }

@@ -43,7 +43,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
     orient(pages[size_t(chosen.front() - 1)]);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("the printer cannot be started"));
+        throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
     for (int i : chosen) {
         const Page& page = pages[size_t(i - 1)];
         if (i != chosen.front()) {
@@ -66,7 +66,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
         painter.restore();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
-        throw ReportError(QStringLiteral("the printer failed"));
+        throw ReportError(QStringLiteral("Drukowanie nie powiodło się."));
 }
 
 } // namespace zep3::reports
