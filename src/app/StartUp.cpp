@@ -9,6 +9,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
@@ -23,6 +26,21 @@ void StartUp::initialiseToolkit(QApplication& app)
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     app.setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    // A Polish program whatever the machine's locale: numbers with the
+    // decimal comma and the space between thousands, Qt's own buttons and
+    // dialogs (message boxes, file, print and page set-up) in Polish.
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    if (!app.findChild<QTranslator*>(QStringLiteral("QtPolish"))) {
+        auto* translator = new QTranslator(&app);
+        translator->setObjectName(QStringLiteral("QtPolish"));
+        if (translator->load(polish, QStringLiteral("qt"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(translator);
+        else
+            delete translator; // without the translations package Qt's texts stay English
+    }
 }
 
 int StartUp::run(QApplication& app)
