@@ -1,7 +1,9 @@
 #include "courses/TabSheetPrzedmiot.h"
 
+#include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
 #include "common/Sesja.h"
@@ -308,10 +310,8 @@ void TabSheetPrzedmiot::bindControls()
 
     gridModel_ = new CoursesGridModel(source, this);
     DBGridPrzedmioty->setModel(gridModel_);
-    for (int c = 0; c < gridModel_->columns().size(); ++c) {
-        if (gridModel_->columns()[c].width > 0)
-            DBGridPrzedmioty->setColumnWidth(c, gridModel_->columns()[c].width);
-    }
+    new GridColumnFit(DBGridPrzedmioty, 0); // the course name takes the spare width
+    new CurrentRowInView(DBGridPrzedmioty);
     connect(DBGridPrzedmioty->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { chooseGridRow(index.row()); });
     connect(&source, &DataSource::reset, this, &TabSheetPrzedmiot::showCurrentInGrid);
@@ -597,6 +597,7 @@ void TabSheetPrzedmiot::showCurrentInGrid()
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGridPrzedmioty->scrollTo(index);
 }
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)

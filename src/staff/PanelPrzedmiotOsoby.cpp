@@ -57,7 +57,7 @@ void PanelPrzedmiotOsoby::bind()
         return MessageBoxes::current().confirmDeletion(QApplication::activeWindow(), question);
     });
     DataSource& assignments = dm.DataSourceOsobaPrzedmiot();
-    new DatasetGridBinding(assignments,
+    auto* grid = new DatasetGridBinding(assignments,
                            {{QStringLiteral("osoba_nazwa"), QStringLiteral("Osoba prowadząca"), 300},
                             {QStringLiteral("w_g"), QStringLiteral("(W) L. godzin"), 90},
                             {QStringLiteral("c_g"), QStringLiteral("(C) L. godzin"), 90},
@@ -65,6 +65,7 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("p_g"), QStringLiteral("(P) L. godzin"), 90},
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
+    grid->fitColumns(QStringLiteral("osoba_nazwa"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {

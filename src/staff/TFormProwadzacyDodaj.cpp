@@ -41,6 +41,7 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
                                     {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
                                    ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
     connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
     connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
 
@@ -70,6 +71,10 @@ void TFormProwadzacyDodaj::FormShow()
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+    // The list starts at its first person in surname order, not at the one
+    // the staff page happened to show.
+    if (staff.recordCount() > 0)
+        staff.setCurrentRow(0);
 }
 
 void TFormProwadzacyDodaj::showSelectedPerson()

@@ -85,6 +85,7 @@ void TabSheetProwadzacy::bind()
                                     {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
                                    ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {

@@ -190,13 +190,24 @@ void TestLecturers::dialogListsTheFacultysStaffBySurname()
     staff.setParam(QStringLiteral("idWydzial"), 1);
     staff.open();
     sortujWgKolumny(staff, QStringLiteral("imie"));
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 2)); // the staff page was on Źdźbło
     inDialog([&](TFormProwadzacyDodaj& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Nowa osoba prowadząca"));
         auto* grid = find<QTableView>(&dialog, "DBGrid1");
         QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Zakład", "Uwagi", "Rok"}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
         QCOMPARE(staff.indexName(), QStringLiteral("NazwiskoIndex"));
+        // The list starts at its first person, chosen and highlighted.
+        QCOMPARE(staff.currentRow(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+        QVERIFY(find<QLabel>(&dialog, "LabelWybranaOsoba")->text().startsWith(QStringLiteral("adamski Piotr")));
+        // Choosing a person with a much longer position moves no hours edit.
+        auto* hours = find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk");
+        const QPoint before = hours->mapTo(&dialog, QPoint());
         selectGridRow(grid, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(hours->mapTo(&dialog, QPoint()), before);
         QCOMPARE(find<QLabel>(&dialog, "LabelWybranaOsoba")->text(), QStringLiteral("Kowalski Jan\ndr, adiunkt"));
         clickTitle(grid, 1);
         QCOMPARE(columnTexts(grid, 1).first(), QStringLiteral("Źdźbło"));
