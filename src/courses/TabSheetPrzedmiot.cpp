@@ -7,6 +7,7 @@
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
 #include "common/Sesja.h"
+#include "common/WindowMemory.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
@@ -127,6 +128,7 @@ void TabSheetPrzedmiot::buildControls()
     splitter_->addWidget(detail);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({249, 500});
+    WindowMemory::follow(splitter_);
 
     // The button bar.
     auto* bar = new QWidget(detail);

@@ -13,7 +13,9 @@
 #include "support/ScratchDatabase.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
+#include <QSettings>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void everyDialog();
     void gridsShowTheirCurrentRowAndWholeTexts_data();
     void gridsShowTheirCurrentRowAndWholeTexts();
+    void sizeAndSplitterAreRememberedBetweenRuns();
 
 private:
     static void settle(QWidget* w);
@@ -214,6 +217,34 @@ void TestReachable::gridsShowTheirCurrentRowAndWholeTexts()
     }
     QVERIFY(total >= view->viewport()->width());
     QVERIFY(view->columnWidth(nameColumn) >= GridColumnFit::neededWidth(view, nameColumn));
+}
+
+void TestReachable::sizeAndSplitterAreRememberedBetweenRuns()
+{
+    // Tests keep the user settings in a folder of their own.
+    const QString file = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("ZEP3"),
+                                   QStringLiteral("zep3")).fileName();
+    QVERIFY2(file.startsWith(QDir::tempPath() + QStringLiteral("/zep3-test-settings-")), qPrintable(file));
+
+    main_->PageControlMainForm()->setCurrentIndex(1);
+    settle(main_.get());
+    main_->resize(1010, 790);
+    auto* splitter = main_->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"));
+    QVERIFY(splitter);
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({sizes[0] - 40, sizes[1] + 40});
+    settle(main_.get());
+    const QList<int> moved = splitter->sizes();
+    Q_EMIT splitter->splitterMoved(moved[0], 1); // as a drag of the handle reports it
+    main_->close();
+
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+    main_->PageControlMainForm()->setCurrentIndex(1);
+    main_->show();
+    settle(main_.get());
+    QCOMPARE(main_->size(), QSize(1010, 790));
+    QCOMPARE(main_->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"))->sizes(), moved);
 }
 
 QTEST_MAIN(TestReachable)
