@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
@@ -33,6 +34,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
 
+    statusBar(); // there from the start, so the pages are laid out with it
     resize(958, 836);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));

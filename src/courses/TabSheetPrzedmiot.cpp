@@ -6,6 +6,7 @@
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/StatusMessage.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/CoefficientTable.h"
@@ -519,8 +520,10 @@ void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
             MessageBoxes::current().error(window(), missingFieldsMessage);
             return;
         }
-        courses().applyUpdates(0); // posts the row being edited first
+        const int refused = courses().applyUpdates(0); // posts the row being edited first
         keepCurrentInEditMode();
+        if (refused == 0)
+            showStatusMessage(this, QStringLiteral("Zapisano zmiany przedmiotów."));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
@@ -151,6 +152,8 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-    assignments.applyUpdates(0);
+    const int refused = assignments.applyUpdates(0);
     assignments.refresh();
+    if (refused == 0)
+        showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
 }

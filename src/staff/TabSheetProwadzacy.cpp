@@ -4,6 +4,7 @@
 #include "common/FieldConventions.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/StatusMessage.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -207,7 +208,8 @@ void TabSheetProwadzacy::ButtonOsobaZapiszClick()
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    staff.applyUpdates(0);
+    if (staff.applyUpdates(0) == 0)
+        showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

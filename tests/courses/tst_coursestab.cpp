@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -216,6 +217,9 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
+    // the save says so in the status bar, with no box to click away
+    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Zapisano zmiany przedmiotów."));
+    QCOMPARE((*boxes_)->count(), 0);
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("15x2=30"));
@@ -233,6 +237,7 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QVERIFY(FieldConventions::isMarkedMissing(kod));
     QVERIFY(!FieldConventions::isMarkedMissing(control<QLineEdit>("DBEditNazwaPrzedmiotu")));
     QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
+    QCOMPARE(main_->statusBar()->currentMessage(), QString());
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
 }
