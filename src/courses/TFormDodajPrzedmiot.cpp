@@ -3,8 +3,10 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
 #include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
+#include "courses/ConversionError.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
 #include "courses/FlowLayout.h"
@@ -185,6 +187,31 @@ void TFormDodajPrzedmiot::buildControls()
             conventions_->fillZeroOnLeave(e);
         }
     }
+
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it or saves, not at every key.
+    numbers_ = new NumberFields(*conventions_, this);
+    const auto problemOf = [](const std::function<void(const QString&)>& read) {
+        return [read](const QString& text) {
+            try {
+                read(text);
+            } catch (const ConversionError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+    };
+    const auto integer = problemOf([](const QString& text) { readInteger(text); });
+    numbers_->add(EditNowyPrzedmiotLiczbaStud, QString(), integer);
+    for (size_t f = 0; f < 5; ++f) {
+        for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize()}) {
+            if (e)
+                numbers_->add(e, QString(), integer);
+        }
+        numbers_->add(forms_[f]->english(), QString(), problemOf([this, f](const QString& text) {
+                          combinedCoefficient(tickedCoefficients(wspl_[f]), text);
+                      }));
+    }
 }
 
 void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
@@ -264,8 +291,8 @@ void TFormDodajPrzedmiot::recomputeTotalHours(int form)
     const FormOfClassesBox* box = forms_[size_t(form)];
     try {
         box->total()->setText(totalHoursText(planned_[size_t(form)]->text(), box->groups()->text()));
-    } catch (const std::exception& e) {
-        MessageBoxes::current().error(this, errorText(e));
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     }
 }
 
@@ -277,8 +304,8 @@ void TFormDodajPrzedmiot::recomputeCoefficient(int form)
         if (form == FormW)
             p = withLectureRule(p, EditNowyPrzedmiotLiczbaStud->text());
         forms_[size_t(form)]->coefficient()->setText(coefficientText(p));
-    } catch (const std::exception& e) {
-        MessageBoxes::current().error(this, errorText(e));
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     }
 }
 
@@ -318,6 +345,8 @@ void TFormDodajPrzedmiot::saveCourse()
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
     }
+    if (!numbers_->check())
+        return;
     if (!sesja_)
         return;
 

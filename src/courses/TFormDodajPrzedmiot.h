@@ -9,6 +9,7 @@
 
 class Config;
 class FieldConventions;
+class NumberFields;
 class FormOfClassesBox;
 class Sesja;
 class QComboBox;
@@ -62,6 +63,7 @@ private:
     bool shown_ = false;
     const Sesja* sesja_ = nullptr;
     FieldConventions* conventions_ = nullptr;
+    NumberFields* numbers_ = nullptr;
     std::unique_ptr<Config> config_;
     WsplkontrolelemTable wspl_{};
 

@@ -6,12 +6,14 @@
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
 #include "common/StatusMessage.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
+#include "courses/ConversionError.h"
 #include "courses/CoursesGridModel.h"
 #include "courses/FlowLayout.h"
 #include "courses/FormOfClassesBox.h"
@@ -206,7 +208,9 @@ void TabSheetPrzedmiot::buildControls()
         edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
         allowDigitsOnly(edit);
-        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        auto* caption = new QLabel(form.plannedLabel, plan);
+        caption->setBuddy(edit);
+        planLayout->addWidget(caption, 0, int(f));
         planLayout->addWidget(edit, 1, int(f));
         planned_[f] = edit;
     }
@@ -279,9 +283,24 @@ void TabSheetPrzedmiot::bindControls()
         binding->setErrorHandler(onBadText);
         return binding;
     };
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it (numbers_), not at every key.
+    numbers_ = new NumberFields(*conventions_, this);
+    const auto bindNumber = [&](QLineEdit* e, const QString& field, NumberFields::Problem extra = {}) {
+        auto* binding = new EditBinding(source, field, e);
+        binding->setErrorHandler([](const QString&) {});
+        NumberFields::Problem problem = NumberFields::fieldProblem(source, field);
+        if (extra)
+            problem = [problem, extra](const QString& text) {
+                const QString first = problem(text);
+                return first.isEmpty() ? extra(text) : first;
+            };
+        numbers_->add(e, QString(), problem);
+        return binding;
+    };
     bindEdit(DBEditNazwaPrzedmiotu, QStringLiteral("nazwa"));
     bindEdit(EditKodPrzedmiotu, QStringLiteral("kod"));
-    bindEdit(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
+    bindNumber(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
     new LookupComboBinding(source, QStringLiteral("wydzial_dla"), dm.DataSourceWydzialy(), QStringLiteral("idWydzial"),
                            QStringLiteral("opis"), DBLookupComboBoxWydzial);
     new LookupComboBinding(source, QStringLiteral("idZaklad"), dm.DataSourceZaklady(), QStringLiteral("idZaklad"),
@@ -295,11 +314,19 @@ void TabSheetPrzedmiot::bindControls()
     for (size_t f = 0; f < 5; ++f) {
         const QString prefix = courseForms()[f].prefix;
         FormOfClassesBox* box = forms_[f];
-        bindEdit(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
-        bindEdit(box->groups(), prefix + QStringLiteral("_grupy"));
+        bindNumber(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
+        bindNumber(box->groups(), prefix + QStringLiteral("_grupy"));
         if (box->groupSize())
-            bindEdit(box->groupSize(), prefix + QStringLiteral("_s"));
-        bindEdit(box->english(), prefix + QStringLiteral("_ang1"));
+            bindNumber(box->groupSize(), prefix + QStringLiteral("_s"));
+        // The English multiplier must also keep the coefficient finite.
+        bindNumber(box->english(), prefix + QStringLiteral("_ang1"), [this, f](const QString& text) {
+            try {
+                combinedCoefficient(tickedCoefficients(wspl_[f]), text);
+            } catch (const ConversionError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        });
         bindEdit(box->total(), prefix + QStringLiteral("_g"))->setDisplayOnly(true);
         bindEdit(box->coefficient(), QStringLiteral("wsp_") + prefix)->setDisplayOnly(true);
         for (size_t k = 0; k < 4; ++k) {
@@ -460,6 +487,8 @@ void TabSheetPrzedmiot::recomputeTotalHours(int form)
         coursesSource().edit();
         ds.setValue(courseForms()[size_t(form)].prefix + QStringLiteral("_g"), text.toLongLong());
         box->total()->setText(text);
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     } catch (const std::exception& e) {
         reportError(errorText(e));
     }
@@ -484,6 +513,8 @@ void TabSheetPrzedmiot::recomputeCoefficient(int form, bool byUser)
         coursesSource().edit();
         courses().setValue(QStringLiteral("wsp_") + courseForms()[size_t(form)].prefix, coefficientValue(text, p));
         forms_[size_t(form)]->coefficient()->setText(text);
+    } catch (const ConversionError&) {
+        // the English edit is red; leaving it or saving names it
     } catch (const std::exception& e) {
         reportError(errorText(e));
     }
@@ -520,6 +551,8 @@ void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
             MessageBoxes::current().error(window(), missingFieldsMessage);
             return;
         }
+        if (numbers_ && !numbers_->check())
+            return;
         const int refused = courses().applyUpdates(0); // posts the row being edited first
         keepCurrentInEditMode();
         if (refused == 0)

@@ -179,11 +179,28 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("1,25"));
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
     QCOMPARE((*boxes_)->count(), 0);
-    // a decimal point is a conversion error: reported, the coefficient stays
-    control<QLineEdit>("DBEditWsplW_Ang1")->setText(QStringLiteral("1.5"));
-    QCOMPARE((*boxes_)->count(Kind::Error), 1);
-    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
-    type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("0"));
+    // a decimal point is a conversion error: the edit only turns red while
+    // typing, also when a related box is ticked; the coefficient keeps the
+    // last number's; leaving it says so once, naming the field
+    auto* english = control<QLineEdit>("DBEditWsplW_Ang1");
+    type(english, QStringLiteral("1.5"));
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    QCOMPARE((*boxes_)->count(), 0);
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1")); // from the "1" typed first
+    leave(english);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QCOMPARE((*boxes_)->last().text, QStringLiteral("Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."));
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    // saving names it again, in one message, and writes nothing
+    (*boxes_)->clear();
+    click("BtnZapiszZmPrzedmiotu");
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
+    type(english, QStringLiteral("0"));
+    QVERIFY(!FieldConventions::isMarkedMissing(english));
     (*boxes_)->clear();
 
     click("BtnZapiszZmPrzedmiotu");
@@ -480,7 +497,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
     QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
                                          << "Liczba studentów musi być większa od zera";
     QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
-                                                  << "„x” nie jest prawidłową liczbą.";
+                                                  << "Pole „Projekt – Angielski”: „x” nie jest prawidłową liczbą.";
+    QTest::newRow("student count too large") << "N-1" << "9999999999" << "0" << int(Kind::Error)
+                                             << "Pole „Liczba studentów”: „9999999999” nie jest prawidłową liczbą "
+                                                "całkowitą.";
     QTest::newRow("refused by the database") << QString(101, u'K') << "25" << "0" << int(Kind::Plain) << "";
 }
 
@@ -498,8 +518,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), english);
-    (*boxes_)->clear(); // a text that is no number is reported as it is typed, too
+    QCOMPARE((*boxes_)->count(), 0); // nothing is reported while typing
+    // leaving the field for the save button reports it once, with the save
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
 
     QCOMPARE((*boxes_)->count(), 1);
     QCOMPARE(int((*boxes_)->last().kind), kind);
