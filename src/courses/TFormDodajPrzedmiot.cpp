@@ -340,7 +340,7 @@ void TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick()
 
 void TFormDodajPrzedmiot::saveCourse()
 {
-    // 1. The mandatory fields.
+    // The mandatory fields, then the numbers.
     if (!validateFormFields()) {
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
@@ -390,11 +390,11 @@ void TFormDodajPrzedmiot::saveCourse()
 
     CachedDataset& ds = courses();
     {
-        // 2. The list stops following while the row is made.
+        // The list stops following while the row is made.
         const DisplayUpdatesSuspended suspended(ds);
         ds.insert();
         try {
-            // 3. and 4.: fill the row and post it.
+            // Fill the row and post it.
             for (const auto& [field, value] : values)
                 ds.setValue(field, value);
             ds.post();
@@ -418,7 +418,7 @@ void TFormDodajPrzedmiot::saveCourse()
             ds.revertRecord();
             return;
         }
-        // 5. Read the list again, with the new course's key and faculty name.
+        // Read the list again, with the new course's key and faculty name.
         ds.refresh();
         qlonglong newest = std::numeric_limits<qlonglong>::min();
         for (int r = 0; r < ds.recordCount(); ++r)
@@ -426,7 +426,7 @@ void TFormDodajPrzedmiot::saveCourse()
         if (ds.recordCount() > 0)
             ds.locate(QStringLiteral("idPrzedmiot"), newest);
     }
-    // 6.
+    // Saved: the dialog closes.
     accept();
 }
 

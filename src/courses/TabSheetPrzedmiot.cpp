@@ -393,18 +393,18 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
         }
         installDatasetEvents();
 
-        // 1. The coefficient list; the table is filled with it in step 7.
+        // The coefficient list; the binding table is filled from it below.
         auto config = std::make_unique<Config>();
 
         {
-            // 2. Display updates wait until the datasets are ready (11).
+            // Display updates wait until the datasets are ready (end of block).
             const DisplayUpdatesSuspended s1(przedmioty), s2(osoby), s3(osobaPrzedmiot);
 
-            // 3. The departments of the user's faculty.
+            // The departments of the user's faculty.
             CachedDataset& zaklad = dm.ClientDataSetZaklad();
             zaklad.setParam(QStringLiteral("idWydzial"), user.idWydzial());
 
-            // 4. A department user sees the own department only.
+            // A department user sees the own department only.
             if (user.rola() > 1) {
                 SqlDatasetProvider& query = dm.SQLDataSetPrzedmiotyWylicz();
                 const QString restriction = QStringLiteral(" AND p.idZaklad = :idZaklad");
@@ -415,14 +415,14 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
                 zaklad.setFiltered(true);
             }
 
-            // 5. Parameters of the course and staff queries.
+            // Parameters of the course and staff queries.
             przedmioty.setParam(QStringLiteral("idWydzial"), user.idWydzial());
             przedmioty.setParam(QStringLiteral("rok"), sesja_->rok());
             przedmioty.setParam(QStringLiteral("semestr"), sesja_->semestr());
             osoby.setParam(QStringLiteral("rok"), sesja_->rok());
             osoby.setParam(QStringLiteral("idWydzial"), user.idWydzial());
 
-            // 6. The lookup lists and the staff datasets.
+            // The lookup lists and the staff datasets.
             openIfClosed(dm.ClientDataSetWydzial());
             openIfClosed(zaklad);
             openIfClosed(dm.ClientDataSetStanowisko());
@@ -431,15 +431,15 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             openIfClosed(dm.ClientDataSetRodzajStudiow());
             openIfClosed(osobaPrzedmiot);
 
-            // 7. The binding table, by name into the list, by position into the table.
+            // The binding table, by name into the list, by position into the table.
             const CoefficientControls controls = coefficientControlsOf(forms_);
             fillCoefficientTable(wspl_, *config, controls);
             config_ = std::move(config);
 
-            // 8. The courses.
+            // The courses.
             openIfClosed(przedmioty);
 
-            // 9. Name order (the indexes are replaced when the page is shown again).
+            // Name order (the indexes are replaced when the page is shown again).
             przedmioty.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("nazwa")}, {}, {QStringLiteral("nazwa")}});
             przedmioty.setIndexName(QStringLiteral("NazwaIndex"));
             osoby.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {},
@@ -449,11 +449,11 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             wydzial.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("opis")}, {}, {QStringLiteral("opis")}});
             wydzial.setIndexName(QStringLiteral("NazwaIndex"));
 
-            // 10. The current rows are edited in place.
+            // The current rows are edited in place.
             editCurrent(przedmioty);
             editCurrent(osoby);
             editCurrent(osobaPrzedmiot);
-        } // 11. Display updates resume.
+        } // display updates resume here
         keepCurrentInEditMode();
         showCurrentInGrid();
     });
