@@ -21,9 +21,11 @@ void StartUp::initialiseToolkit(QApplication& app)
     // The application name captions the plain message boxes. No display name
     // is set: on X11 Qt would append it to every window title.
     app.setApplicationName(QStringLiteral("ZEP3"));
-    // Tahoma is not on Linux desktops; the metric-compatible fonts stand in.
+    // Tahoma is not on Linux desktops. Liberation Sans (Arial's widths) is
+    // close to its widths, so the windows laid out for it keep their texts
+    // whole; DejaVu Sans, a good deal wider, only where Liberation is missing.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     app.setFont(QFont(QStringLiteral("Tahoma"), 8));
 
