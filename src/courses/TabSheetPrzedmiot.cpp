@@ -188,16 +188,20 @@ void TabSheetPrzedmiot::buildControls()
     DBLookupComboBoxRodzajStud->setObjectName(QStringLiteral("DBLookupComboBoxRodzajStud"));
     EditKodPrzedmiotu = new QLineEdit(left);
     EditKodPrzedmiotu->setObjectName(QStringLiteral("EditKodPrzedmiotu"));
-    addField(QStringLiteral("Rodzaj"), DBLookupComboBoxRodzajStud, 3, 0);
-    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 3, 2);
+    // The kinds of study have long names: the list gets the whole width.
+    auto* rodzajCaption = new QLabel(QStringLiteral("Rodzaj"), left);
+    rodzajCaption->setBuddy(DBLookupComboBoxRodzajStud);
+    fields->addWidget(rodzajCaption, 3, 0);
+    fields->addWidget(DBLookupComboBoxRodzajStud, 3, 1, 1, 3);
     DBComboBoxStopienStud = itemCombo(left, QStringLiteral("DBComboBoxStopienStud"), 2);
+    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
+    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
     DBEditLiczbaStudentow = new QLineEdit(left);
     DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
     allowDigitsOnly(DBEditLiczbaStudentow);
-    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
-    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 4, 2);
     DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
     addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
+    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
 
     auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
     plan->setObjectName(QStringLiteral("GroupBoxLGPlanowa"));
