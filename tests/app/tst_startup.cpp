@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -104,8 +105,7 @@ void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram()
 
 void TestStartUp::closingTheLoginDialogEndsTheProgram()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
@@ -124,8 +124,7 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
 
 void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;

@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -59,8 +60,7 @@ private:
 
 void TestStaffPage::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestStaffPage::init()
