@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
 #include "app/TFormLogin.h"
 #include "data/TZEPMainDataModule.h"
 
@@ -15,8 +15,9 @@
 
 void StartUp::initialiseToolkit(QApplication& app)
 {
+    // The application name captions the plain message boxes. No display name
+    // is set: on X11 Qt would append it to every window title.
     app.setApplicationName(QStringLiteral("ZEP3"));
-    app.setApplicationDisplayName(QStringLiteral("ZEP3"));
     // Tahoma is not on Linux desktops; the metric-compatible fonts stand in.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});

@@ -1,9 +1,9 @@
 #include "courses/TFormDodajPrzedmiot.h"
 
-#include "app/ErrorText.h"
-#include "app/FieldConventions.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/FieldConventions.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"

@@ -120,6 +120,12 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
     QCOMPARE(caption, QStringLiteral("ZEP 3 - Logowanie"));
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("ZEP3"));
+    // The display name only follows the application name while none was set
+    // explicitly; one that was set is appended to every title on X11.
+    QApplication::setApplicationName(QStringLiteral("ZEP3-probe"));
+    const QString followed = QApplication::applicationDisplayName();
+    QApplication::setApplicationName(QStringLiteral("ZEP3"));
+    QCOMPARE(followed, QStringLiteral("ZEP3-probe"));
 }
 
 void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()

@@ -1,5 +1,5 @@
-#include "app/FieldConventions.h"
-#include "app/Sesja.h"
+#include "common/FieldConventions.h"
+#include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "app/TabSheetHaslo.h"
 #include "courses/TFormDodajPrzedmiot.h"

@@ -1,7 +1,7 @@
 #include "StaffTesting.h"
 
-#include "app/FieldConventions.h"
-#include "app/Sesja.h"
+#include "common/FieldConventions.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"

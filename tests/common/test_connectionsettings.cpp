@@ -1,5 +1,5 @@
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
 
 #include <gtest/gtest.h>
 
