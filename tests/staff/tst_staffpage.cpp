@@ -342,8 +342,20 @@ void TestStaffPage::newPersonDialogRefusesIncompleteInput()
     QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba")).toInt(), 6);
 
-    // corrected, it is saved
+    // refused by the database: reported, and no row stays listed as if stored
     typeInto(find<QLineEdit>(&dialog, "EditDodajOsobePensum"), QStringLiteral("180"));
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    (*boxes_)->clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), persons);
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
+    db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
+
+    // corrected, it is saved
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE nazwisko = 'Ćwik'")).toString(),
