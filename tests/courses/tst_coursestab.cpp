@@ -43,6 +43,7 @@ private Q_SLOTS:
     void tickingABoxStoresTheMarkAndTheCoefficient();
     void typedHoursAreRecomputedAndMovingPostsTheRow();
     void missingCodeIsMarkedAndLeavingRestoresIt();
+    void refusedSaveIsReportedInPolishAndTheCourseStaysCurrent();
     void deletionAsksAndSavesOtherEdits();
     void titleClicksSortAndShowingAgainRestoresNameOrder();
     void departmentRestrictionFollowsTheRole_data();
@@ -235,6 +236,33 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
+
+    // moving to another course with the name and code emptied (or blank) is refused
+    // by the list; the course stays current and in edit mode, nothing is stored
+    (*boxes_)->clear();
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("   "));
+    chooseRow(1);
+    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Pole „Kod” musi mieć wartość.")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    QCOMPARE(courses().state(), DatasetState::Edit);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod) FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("Elektrotechnika|E-1"));
+}
+
+void TestCoursesTab::refusedSaveIsReportedInPolishAndTheCourseStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    chooseRow(1);
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Mechanika cieczy"));
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    QCOMPARE(control<QTableView>("DBGridPrzedmioty")->currentIndex().row(), 1);
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->text(), QStringLiteral("Mechanika cieczy"));
+    QCOMPARE(courses().changeCount(), 1);
 }
 
 void TestCoursesTab::deletionAsksAndSavesOtherEdits()

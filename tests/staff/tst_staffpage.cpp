@@ -34,6 +34,7 @@ private Q_SLOTS:
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
     void deletionAsksAndIsSavedAtOnce();
+    void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
     void newPersonDialogRefusesIncompleteInput();
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
@@ -246,6 +247,24 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
+}
+
+void TestStaffPage::refusedSaveIsReportedInPolishAndThePersonStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Nowak")));
+    const int row = staff().currentRow();
+    QVERIFY(row > 0);
+    typeInto(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi"), QStringLiteral("uwaga"));
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QCOMPARE(staff().currentRow(), row);
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowak"));
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi")->text(), QStringLiteral("uwaga"));
 }
 
 void TestStaffPage::deletionAsksAndIsSavedAtOnce()
