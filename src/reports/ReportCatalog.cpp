@@ -35,6 +35,12 @@ QList<ReportDefinition> makeCatalog()
     reports << osobowy;
     ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
     rmw.choice = ReportChoice::Faculty;
+    rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                   {QStringLiteral("SQLRaportRMWQ2"), QStringLiteral("DBXQuery2"),
+                    {QStringLiteral("parRok"), QStringLiteral("parSemestr"), QStringLiteral("parWydzial"),
+                     QStringLiteral("parDlaKogo")}},
+                   {QStringLiteral("SQLRaportRMWQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parDlaKogo")}}};
+    rmw.available = true;
     reports << rmw;
     reports << define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9");
     reports << define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01");
@@ -47,11 +53,26 @@ QList<ReportDefinition> makeCatalog()
                                       "ZestZbior-5");
     zlecane.choice = ReportChoice::Faculty;
     zlecane.variables = {QStringLiteral("varRok")};
+    zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                       {QStringLiteral("SQLRaportZestZbiorQ2"), QStringLiteral("DBXQuery2"),
+                        {QStringLiteral("parWydzial"), QStringLiteral("parRok"), QStringLiteral("parDlaKogo")}},
+                       {QStringLiteral("SQLRaportZestZbiorQ3"), QStringLiteral("DBXQuery3"),
+                        {QStringLiteral("parDlaKogo")}}};
+    zlecane.available = true;
     reports << zlecane;
     reports << define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
                       "UstalenieObowiazkowDydak-mod1");
-    reports << define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
-    reports << define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
+    zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                    {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
+                    {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
+    zzwr.available = true;
+    reports << zzwr;
+    ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ankiety.queries = {{QStringLiteral("SQLRaportAnkietyzacjaQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr},
+                       {QStringLiteral("SQLRaportAnkietyzacjaQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
+    ankiety.available = true;
+    reports << ankiety;
     return reports;
 }
 
