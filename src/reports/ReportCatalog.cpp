@@ -5,6 +5,8 @@ namespace {
 const QStringList wydzial = {QStringLiteral("parWydzial")};
 const QStringList wydzialRokSemestr = {QStringLiteral("parWydzial"), QStringLiteral("parRok"),
                                        QStringLiteral("parSemestr")};
+// the user's faculty's name, a heading of many reports
+const QString userFacultyNameSql = QStringLiteral("SQLRaportSprawdzQ1");
 const QStringList rokSemestr = {QStringLiteral("varRok"), QStringLiteral("varSemestr")};
 
 ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName)
@@ -35,7 +37,7 @@ QList<ReportDefinition> makeCatalog()
     reports << osobowy;
     ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
     rmw.choice = ReportChoice::Faculty;
-    rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial},
+    rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                    {QStringLiteral("SQLRaportRMWQ2"), QStringLiteral("DBXQuery2"),
                     {QStringLiteral("parRok"), QStringLiteral("parSemestr"), QStringLiteral("parWydzial"),
                      QStringLiteral("parDlaKogo")}},
@@ -53,17 +55,17 @@ QList<ReportDefinition> makeCatalog()
                                       "ZestZbior-5");
     zlecane.choice = ReportChoice::Faculty;
     zlecane.variables = {QStringLiteral("varRok")};
-    zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial},
+    zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                        {QStringLiteral("SQLRaportZestZbiorQ2"), QStringLiteral("DBXQuery2"),
                         {QStringLiteral("parWydzial"), QStringLiteral("parRok"), QStringLiteral("parDlaKogo")}},
                        {QStringLiteral("SQLRaportZestZbiorQ3"), QStringLiteral("DBXQuery3"),
-                        {QStringLiteral("parDlaKogo")}}};
+                        {QStringLiteral("parDlaKogo")}, QStringLiteral("SQLRaportRMWQ3")}};
     zlecane.available = true;
     reports << zlecane;
     reports << define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
                       "UstalenieObowiazkowDydak-mod1");
     ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
-    zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial},
+    zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                     {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
                     {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
     zzwr.available = true;

@@ -1,2 +1,0 @@
--- The heading: the name of the commissioning faculty chosen for the run.
-SELECT opis FROM wydzial WHERE idWydzial = :parDlaKogo
