@@ -47,9 +47,36 @@ INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, licz
   (11, 'K11', 'a', 'Angielski letni', 1, 2, 30, 2, 1, 1, 1, 2026, 1, 0, 0, 1,  30, 1, 1,    0, 0, 1, 8, 2, 1.25, 0, 0, 1);
 )";
 
-[[maybe_unused]] QString sourceFile(const char* relative)
+// The report's template from reports/ laid out on a run's data.
+Pages layOut(const char* key, const ReportData& data)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QString::fromLatin1(relative));
+    const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
+    ReportEngine engine;
+    engine.loadTemplate(QFileInfo(QStringLiteral(__FILE__))
+                            .dir()
+                            .absoluteFilePath(QStringLiteral("../../reports/") + report->templateName + ".zrt"));
+    for (const AliasData& a : data.aliases)
+        engine.setDataSource(a.alias, std::make_shared<AliasDataSource>(a));
+    for (auto it = data.variables.begin(); it != data.variables.end(); ++it)
+        engine.setVariable(it.key(), it.value());
+    return engine.prepare();
+}
+
+// the texts printed on the line of the given text, left to right
+QStringList lineOf(const Page& page, const QString& text)
+{
+    const PageItem* anchor = find(page, text);
+    if (!anchor)
+        return {QStringLiteral("(no ") + text + u')'};
+    std::vector<const PageItem*> line;
+    for (const PageItem& item : page.items)
+        if (!item.text.isEmpty() && std::abs(item.rect.center().y() - anchor->rect.center().y()) < 0.5)
+            line.push_back(&item);
+    std::sort(line.begin(), line.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+    QStringList out;
+    for (const PageItem* item : line)
+        out << item->text;
+    return out;
 }
 
 class SettlementReportsTest : public DatabaseTest {
@@ -196,6 +223,112 @@ TEST_F(SettlementReportsTest, SummaryForTheTeachingFacultyTotalsTheSemesterPerFa
         if (r.year != 2026)
             EXPECT_TRUE(run.alias(QStringLiteral("DBXQuery2"))->rows.empty());
     }
+}
+
+TEST_F(SettlementReportsTest, RmwStatementGroupsBySemesterAndTotalsFourForms)
+{
+    const Pages pages = layOut("rmw", runReport("rmw", 2026, 1));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const QStringList t = texts(page);
+    EXPECT_EQ(t.mid(0, 6), (QStringList{"Rozliczenie zajęć zlecanych w roku akademickim 2026/2027 za semestr letni",
+                                        "Formularz A1", "Wydział realizujący: ", "Wydział Elektryczny",
+                                        "Wydział zlecający: ", "Wydział Mechaniczny"}));
+    // the semester headers stand above their courses, summer first
+    EXPECT_EQ(lineOf(page, QStringLiteral("semestr letni")), QStringList{QStringLiteral("semestr letni")});
+    const auto top = [&](const char* text) { return find(page, QString::fromUtf8(text))->rect.top(); };
+    EXPECT_LT(top("semestr letni"), top("Angielski letni"));
+    EXPECT_LT(top("Bazy danych"), top("semestr zimowy"));
+    EXPECT_LT(top("semestr zimowy"), top("Doktoranckie"));
+    // Lp, level, kind, name, plan W C L P, students, then gr./wsp./g.obl. of W, Ć, L, P
+    EXPECT_EQ(lineOf(page, QStringLiteral("Analiza")),
+              (QStringList{"3", "I", "s", "Analiza", "30", "15", "0", "0", "42", "2", "1,00", "61", "2", "1,50", "45",
+                           "0", "1,00", "0", "0", "1,00", "0"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Tylko LK")).mid(0, 4), (QStringList{"4", "II", "s", "Tylko LK"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Doktoranckie")).mid(1, 2), (QStringList{"I", "d"}));
+    // computer classes (20 h) count in neither the grand total nor the per-form sums
+    EXPECT_EQ(lineOf(page, QStringLiteral("Łącznie:")), (QStringList{"Łącznie:", "250,33"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Razem: ")), (QStringList{"g.obl.", "Razem: ", "97,00", "88,33", "45", "20,00"}));
+    EXPECT_TRUE(t.contains(QStringLiteral("str 1/1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Dziekan wydziału zlecającego")));
+
+    const Pages winter = layOut("rmw", runReport("rmw", 2026, 0));
+    const QStringList w = texts(winter[0]);
+    EXPECT_FALSE(w.contains(QStringLiteral("semestr letni")));
+    EXPECT_FALSE(w.contains(QStringLiteral("Bazy danych")));
+    EXPECT_EQ(w.first(), QStringLiteral("Rozliczenie zajęć zlecanych w roku akademickim 2026/2027 za semestr zimowy"));
+}
+
+TEST_F(SettlementReportsTest, CommissionedClassesStatementPricesLinesAndTotalsUnroundedAmounts)
+{
+    const Pages pages = layOut("zajecia-zlecane", runReport("zajecia-zlecane", 2026, 0));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const QStringList t = texts(page);
+    EXPECT_EQ(t.mid(0, 4), (QStringList{"Formularz Z1", "Rozliczenie zajęć zlecanych w roku akademickim  2026/2027",
+                                        "Wydział realizujący: Wydział Elektryczny",
+                                        "Wydział zlecający: Wydział Mechaniczny"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Studia anglojęzyczne")),
+              (QStringList{"Studia anglojęzyczne", "I", "80,00", "x", "570,00", "zł =", "45600,00", "zł "}));
+    // a line without courses: 0 hours, priced at the year's rate
+    EXPECT_EQ(lineOf(page, QStringLiteral("Studia niestacjonarne zaoczne")).mid(2, 5),
+              (QStringList{"0,00", "x", "456,00", "zł =", "0,00"}));
+    // 190.33 h × 380 × 1.10 and 20 h at the same rate
+    EXPECT_EQ(lineOf(page, QStringLiteral("79557,94")).mid(0, 5),
+              (QStringList{"Studia stacjonarne", "I", "190,33", "x", "418,00"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("8360,00")).mid(1, 2), (QStringList{"II", "20,00"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Razem do rozliczenia:     ")),
+              (QStringList{"Razem do rozliczenia:     ", "290,33", "godziny za", "133517,94", " zł "}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Akceptuję do rozliczenia:")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Dziekan wydziału realizującego")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Studia doktoranckie")));
+
+    // the total amount adds the unrounded products: 3 × 3.333 zł prints 10,00, not 9,99
+    ReportData thirds;
+    thirds.variables = {{"varRok", 2026}};
+    thirds.aliases = {{QStringLiteral("DBXQuery1"), {"opis"}, {{QStringLiteral("A")}}},
+                      {QStringLiteral("DBXQuery3"), {"opis"}, {{QStringLiteral("B")}}},
+                      {QStringLiteral("DBXQuery2"), {"totwsp", "stopien", "rodzaj", "opisRMW", "procent", "khBaza"}, {}}};
+    for (const char* kind : {"a", "d", "s"})
+        thirds.aliases[2].rows.push_back({10.0, QStringLiteral("1"), QString::fromLatin1(kind), QString::fromLatin1(kind),
+                                          1.0, 0.3333});
+    const Pages rounded = layOut("zajecia-zlecane", thirds);
+    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("a")).at(6), QStringLiteral("3,33"));
+    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("Razem do rozliczenia:     ")).at(3), QStringLiteral("10,00"));
+}
+
+TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLevelInColumns)
+{
+    const Pages pages = layOut("zzwr", runReport("zzwr", 2026, 0, std::nullopt));
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const QStringList t = texts(page);
+    EXPECT_EQ(t.mid(0, 5), (QStringList{"Formularz ZB", "Zestawienie Zbiorcze dla Wydziału Realizującego",
+                                        "Zajęcia realizowne przez: Wydział Elektryczny", "stawka kh: 380zł.",
+                                        "Rok akademicki: 2026/2027 Sprawodzanie za okres: zimowy "}));
+    QStringList kinds = lineOf(page, QStringLiteral("a"));
+    kinds.removeAll(QStringLiteral("Dla wydziału")); // the corner may span the header rows
+    EXPECT_EQ(kinds, (QStringList{"a", "d", "s"}));
+    // the cell of two courses sums them; a faculty without courses of a kind and level prints nothing there
+    EXPECT_EQ(lineOf(page, QStringLiteral("WM")), (QStringList{"WM", "30,00", "10,00", "118,33", "20,00"}));
+    const PageItem* wz = find(page, QStringLiteral("WZ"));
+    ASSERT_TRUE(wz);
+    int emptyCells = 0;
+    for (const PageItem& item : page.items)
+        if (std::abs(item.rect.center().y() - wz->rect.center().y()) < 0.5 && item.text.isEmpty())
+            ++emptyCells;
+    EXPECT_EQ(emptyCells, 3);
+    EXPECT_EQ(lineOf(page, QStringLiteral("WZ")), (QStringList{"WZ", "15,00"}));
+    EXPECT_EQ(lineOf(page, QStringLiteral("Razem:")), (QStringList{"Razem:", "30,00", "10,00", "133,33", "20,00"}));
+    EXPECT_TRUE(find(page, QStringLiteral("Razem:"))->style.bold);
+    EXPECT_TRUE(t.contains(QStringLiteral("zw        zajęcia wyrównawcze")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Dziekan  Wydziału realizującego")));
+
+    // a year whose rate is empty prints 357; a year without a rate prints none
+    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2027, 0, std::nullopt))[0])
+                    .contains(QStringLiteral("stawka kh: 357zł.")));
+    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))[0])
+                    .contains(QStringLiteral("stawka kh: zł.")));
 }
 
 } // namespace

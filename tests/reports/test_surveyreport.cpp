@@ -39,6 +39,17 @@ INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, c_g, p_g, l_g, l_lk, wyd
   (1, 4, 0, 30, 0, 0, 0, '2'), (2, 1, 0, 0, 30, 0, 0, '1'), (3, 2, 30, 0, 0, 0, 0, '1');
 )";
 
+Pages layOut(const ReportData& data)
+{
+    ReportEngine engine;
+    engine.loadTemplate(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/ankietyzacja.zrt")));
+    for (const AliasData& a : data.aliases)
+        engine.setDataSource(a.alias, std::make_shared<AliasDataSource>(a));
+    for (auto it = data.variables.begin(); it != data.variables.end(); ++it)
+        engine.setVariable(it.key(), it.value());
+    return engine.prepare();
+}
+
 class SurveyReportTest : public DatabaseTest {
 protected:
     static void SetUpTestSuite()
@@ -48,12 +59,12 @@ protected:
     }
     QString fixture() const override { return QString::fromUtf8(surveyFixture); }
 
-    ReportData runSurvey(int semestr = 0)
+    ReportData runSurvey(int semestr = 0, int rok = 2026)
     {
         DatabaseConnection connection(db().settings());
         const ReportDefinition* report = ReportCatalog::find(QStringLiteral("ankietyzacja"));
         EXPECT_TRUE(report && report->available);
-        return ReportRunner(connection).run(*report, {1, 2026, semestr, {}, {}});
+        return ReportRunner(connection).run(*report, {1, rok, semestr, {}, {}});
     }
 
     static QStringList rowsOf(const AliasData& a, const QStringList& columns)
@@ -96,6 +107,45 @@ TEST_F(SurveyReportTest, EveryTeacherGetsARowPerFormTaughtOnTheirCourse)
     const ReportData summer = runSurvey(1);
     EXPECT_EQ(rowsOf(*summer.alias(QStringLiteral("DBXQuery2")), {"nazwisko", "rzajec"}),
               QStringList{QStringLiteral("Ćwik|wykład")});
+}
+
+TEST_F(SurveyReportTest, ListHasNumberedCaptionsRotatedWhereNarrowAndOneRowPerClass)
+{
+    const Pages pages = layOut(runSurvey());
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& page = pages[0];
+    const QStringList t = texts(page);
+    EXPECT_TRUE(t.contains(QStringLiteral("Wykaz zajęć podlegających ankietyzacji w semestrze zimowym w roku "
+                                          "akademickim 2026/2027")));
+    EXPECT_TRUE(t.contains(QStringLiteral("pieczęć Wydziału")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Miejsce zatrudnienia nauczyciela akademickiego")));
+    const struct {
+        const char* caption;
+        int rotation;
+    } captions[] = {{"Lp.", 0},          {"Przedmiot (nazwa)", 0},      {"Rodzaj zajęć", 0},
+                    {"Kierunek", 90},    {"Liczba grup", 90},           {"Liczebność\ngrupy", 90},
+                    {"Semestr\nstudiów", 90}, {"Uwagi", 0}};
+    for (const auto& c : captions) {
+        const PageItem* item = find(page, QString::fromUtf8(c.caption));
+        ASSERT_TRUE(item) << c.caption;
+        EXPECT_EQ(item->style.rotation, c.rotation) << c.caption;
+    }
+    EXPECT_TRUE(find(page, QStringLiteral("Lp."))->style.bold);
+    // the column numbers 1 to 13, then one row per teacher, course and form, numbered
+    const int numbers = int(t.indexOf(QStringLiteral("13")));
+    ASSERT_GE(numbers, 12);
+    EXPECT_EQ(t.mid(numbers - 12, 13), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+    EXPECT_EQ(t.mid(numbers + 1, 12), (QStringList{"1", "dr", "Adamski", "Jan", "WE", "Zakład Sieci", "Sieci", "wykład",
+                                                   "7", "1", "60", "3"}));
+    EXPECT_EQ(t.mid(numbers + 13, 12), (QStringList{"2", "dr", "Adamski", "Jan", "WE", "Zakład Sieci", "Sieci",
+                                                    "laboratoria", "7", "4", "15", "3"}));
+    EXPECT_EQ(t.count(QStringLiteral("wykład")), 3);
+    EXPECT_TRUE(t.contains(QStringLiteral("str. 1/1")));
+
+    // a semester without assignments: the title and the header only
+    const QStringList empty = texts(layOut(runSurvey(0, 2030))[0]);
+    EXPECT_TRUE(empty.contains(QStringLiteral("Kierunek")));
+    EXPECT_EQ(empty.at(empty.indexOf(QStringLiteral("13")) + 1), QStringLiteral("str. 1/1"));
 }
 
 } // namespace
