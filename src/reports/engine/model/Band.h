@@ -6,6 +6,7 @@
 #include "reports/engine/model/TextObject.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zep3::reports {
@@ -28,6 +29,7 @@ struct Band {
     int aliasSlot = -1;
     int id = -1;                           // data bands: index among the template's data bands
     bool usesPageNumbers = false;
+    std::optional<bool> blankEmptySums;    // emptySum="blank": a Sum over no rows prints nothing
     SourcePosition position;
 };
 

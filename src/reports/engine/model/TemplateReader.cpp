@@ -275,6 +275,19 @@ private:
         return d;
     }
 
+    // emptySum="blank" (a Sum over no rows prints nothing) or "zero"
+    std::optional<bool> emptySum(const Element& e) const
+    {
+        if (!e.has("emptySum"))
+            return std::nullopt;
+        const QString v = e.value("emptySum").trimmed();
+        if (v == u"blank")
+            return true;
+        if (v == u"zero")
+            return false;
+        failAt(e, "emptySum", QStringLiteral("emptySum is blank or zero: '%1'").arg(v));
+    }
+
     bool boolean(const Element& e, const char* a, bool fallback) const
     {
         if (!e.has(a))
@@ -559,7 +572,7 @@ private:
     std::unique_ptr<Band> readBand(QXmlStreamReader& xml, const Element& e, Band::Kind kind)
     {
         QStringList allowed = {QStringLiteral("name"), QStringLiteral("height"), QStringLiteral("stretch"),
-                               QStringLiteral("visible"), QStringLiteral("onBeforePrint")};
+                               QStringLiteral("visible"), QStringLiteral("onBeforePrint"), QStringLiteral("emptySum")};
         if (kind == Band::Kind::Data)
             allowed << QStringLiteral("alias");
         checkAttributes(e, allowed);
@@ -569,6 +582,7 @@ private:
         band->position = m_locator.ofElement(e.tagEnd);
         band->height = number(e, "height", 0);
         band->stretch = boolean(e, "stretch", false);
+        band->blankEmptySums = emptySum(e);
         bool pages = false;
         if (e.has("visible"))
             band->visibleWhen = condition(e, "visible", false, pages);
@@ -599,7 +613,8 @@ private:
                                                          QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("text"),
                                                          QStringLiteral("style"), QStringLiteral("stretch"),
                                                          QStringLiteral("suppressRepeated"), QStringLiteral("hideZeros"),
-                                                         QStringLiteral("format"), QStringLiteral("onAfterData")});
+                                                         QStringLiteral("format"), QStringLiteral("onAfterData"),
+                                                         QStringLiteral("emptySum")});
         TextObject o;
         o.name = e.value("name");
         o.position = m_locator.ofElement(e.tagEnd);
@@ -620,6 +635,7 @@ private:
         }
         o.suppressRepeated = boolean(e, "suppressRepeated", false);
         o.hideZeros = boolean(e, "hideZeros", false);
+        o.blankEmptySums = emptySum(e);
         try {
             o.format = DisplayFormat::parse(e.value("format"));
         } catch (const SyntaxError& err) {
