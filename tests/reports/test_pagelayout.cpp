@@ -127,3 +127,34 @@ TEST(PageLayout, GroupsStartOnNewPagesWithTheirHeaderRepeated)
     EXPECT_EQ(t[2].last(), QStringLiteral("Podpis 2"));
     EXPECT_EQ(t[3], QStringList({"Nagłówek strony", "Osoba 3", "r19 1", "Podpis 3"}));
 }
+
+TEST(PageLayout, LineRestartsInTheInnermostGroupOrWhereTheBandSays)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page>
+    <group name="Rodzaj" condition="Q.&quot;r&quot;">
+      <header height="0"/>
+      <group name="Wydzial" condition="Q.&quot;w&quot;">
+        <header height="0"/>
+        <data alias="Q" height="5" %1><text width="20" height="5" text="[Line]"/></data>
+        <footer height="5"><text x="20" width="20" height="5" text="razem [Line]"/></footer>
+      </group>
+    </group>
+  </page>
+</report>)");
+    const auto data = Data{{"Q", table({"r", "w"}, {{"s", "A"}, {"s", "A"}, {"s", "B"}, {"a", "A"}, {"a", "A"}})}};
+    struct Case {
+        const char* attribute;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {"1", "2", "razem 2", "1", "razem 1", "1", "2", "razem 2"}},
+        {"lineScope=\"group\"", {"1", "2", "razem 2", "1", "razem 1", "1", "2", "razem 2"}},
+        {"lineScope=\"rodzaj\"", {"1", "2", "razem 2", "3", "razem 3", "1", "2", "razem 2"}},
+        {"lineScope=\"band\"", {"1", "2", "razem 2", "3", "razem 3", "4", "5", "razem 5"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texts(run(xml.arg(QLatin1String(c.attribute)), data)[0]), c.expected) << c.attribute;
+    EXPECT_TRUE(loadError(xml.arg(QStringLiteral("lineScope=\"Semestr\"")), data).contains(QStringLiteral("lineScope")));
+}

@@ -61,6 +61,7 @@ public:
             m_groups.clear();
             startPage(true);
             for (const BodyItem& item : design.body) {
+                m_line = 0;
                 if (item.group) {
                     layoutGroup(*item.group, allRows(item.group->dataBand()));
                 } else if (item.band->kind == Band::Kind::Data) {
@@ -493,7 +494,12 @@ private:
     void layoutGroup(const Group& g, RowRange range)
     {
         const size_t slot = size_t(g.dataBand().aliasSlot);
+        const Band& data = g.dataBand();
+        const bool restartsLines = !data.lineScopeGroup.isEmpty()
+            && data.lineScopeGroup.compare(g.name, Qt::CaseInsensitive) == 0;
         for (const RowRange& inst : split(g, range)) {
+            if (restartsLines)
+                m_line = 0;
             if (inst.end > inst.begin)
                 m_cursor[slot] = inst.begin;
             if (g.startNewPage && !m_pageFresh)
@@ -529,7 +535,8 @@ private:
     {
         const Band* previous = m_currentData;
         m_currentData = &data;
-        m_line = 0;
+        if (!data.lineThroughBand && data.lineScopeGroup.isEmpty())
+            m_line = 0;
         const size_t slot = size_t(data.aliasSlot);
         for (int r = range.begin; r < range.end; ++r) {
             m_cursor[slot] = r;

@@ -552,6 +552,7 @@ private:
         g->startNewPage = boolean(e, "startNewPage", false);
         g->repeatHeader = boolean(e, "repeatHeader", false);
         g->printWhenEmpty = boolean(e, "printWhenEmpty", false);
+        m_openGroups.push_back(g->name);
         children(xml, [&](const Element& c) {
             if (c.name == u"header" && !g->header && !g->inner && !g->data)
                 g->header = readBand(xml, c, Band::Kind::GroupHeader);
@@ -564,6 +565,7 @@ private:
             else
                 failElement(c, QStringLiteral("a <group> holds an optional <header>, one <group> or <data>, and an optional <footer>, in this order; <%1> is out of place").arg(c.name));
         });
+        m_openGroups.pop_back();
         if (!g->inner && !g->data)
             failElement(e, QStringLiteral("<group> without a <data> band"));
         return g;
@@ -574,7 +576,7 @@ private:
         QStringList allowed = {QStringLiteral("name"), QStringLiteral("height"), QStringLiteral("stretch"),
                                QStringLiteral("visible"), QStringLiteral("onBeforePrint"), QStringLiteral("emptySum")};
         if (kind == Band::Kind::Data)
-            allowed << QStringLiteral("alias");
+            allowed << QStringLiteral("alias") << QStringLiteral("lineScope");
         checkAttributes(e, allowed);
         auto band = std::make_unique<Band>();
         band->kind = kind;
@@ -592,6 +594,18 @@ private:
             band->aliasSlot = alias(e);
             band->id = int(m_template.dataBands.size());
             m_template.dataBands.push_back(band.get());
+            const QString scope = e.value("lineScope").trimmed();
+            if (scope == u"band") {
+                band->lineThroughBand = true;
+            } else if (!scope.isEmpty() && scope != u"group") {
+                bool enclosing = false;
+                for (const QString& g : m_openGroups)
+                    enclosing = enclosing || g.compare(scope, Qt::CaseInsensitive) == 0;
+                if (!enclosing)
+                    failAt(e, "lineScope",
+                           QStringLiteral("lineScope is group, band or the name of a group around the band: '%1'").arg(scope));
+                band->lineScopeGroup = scope;
+            }
         }
         children(xml, [&](const Element& c) {
             if (c.name == u"text")
@@ -720,6 +734,7 @@ private:
     ReportTemplate m_template;
     QHash<QString, Element> m_styles;
     QSet<QString> m_dataBandNames;
+    QStringList m_openGroups; // names of the groups around the band being read
     QHash<QString, int> m_aggregateIds;
     TextStyle m_pageStyle;
 };
