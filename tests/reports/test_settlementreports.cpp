@@ -2,6 +2,7 @@
 // commissioned classes and the summary for the teaching faculty) over one
 // small faculty: the real queries through the runner, then the real
 // templates laid out on what the runner returned.
+#include "BatchRun.h"
 #include "ReportFixtures.h"
 
 #include "data/DatabaseConnection.h"
@@ -29,6 +30,7 @@ INSERT INTO rodzaj_studiow (kod, opis, opisRMW, procentKH) VALUES
   ('nsz', 'zaoczne', 'Studia niestacjonarne zaoczne', 1.20), ('d', 'doktoranckie', 'Studia doktoranckie', 1.00);
 INSERT INTO reportZestZbiorLogic (rodzaj, stopien) VALUES ('s', '1'), ('s', '2'), ('a', '1'), ('nsz', '1'), ('x', '1');
 INSERT INTO stawki (rok, khBaza) VALUES (2026, 380), (2027, NULL);
+INSERT INTO users (idUser, username, password, password_hash, idWydzial, idZaklad, rola) VALUES (1, 'ala', 'tajne', '', 1, 1, 1);
 INSERT INTO stawkiRodzaje (rok, rodzaj, procent) VALUES (2026, 's', 1.10), (2025, 'a', 2.00);
 INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, stopien,
   idZaklad, idUser, rok, letnizimowy,
@@ -329,6 +331,34 @@ TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLeve
                     .contains(QStringLiteral("stawka kh: 357zł.")));
     EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))[0])
                     .contains(QStringLiteral("stawka kh: zł.")));
+}
+
+TEST_F(SettlementReportsTest, BatchToolWritesTheThreeStatementsToPdfAndXlsx)
+{
+    QTemporaryDir dir;
+    const struct {
+        QStringList args;
+        QStringList printed;
+        const char* number; // a total that is a numeric cell of the spreadsheet
+    } runs[] = {
+        {{"--report", "rmw", "--for-faculty", "2", "--semester", "1"}, {"Formularz A1", "Angielski letni", "250,33"}, "250.33"},
+        {{"--report", "zajecia-zlecane", "--for-faculty", "2", "--semester", "0"},
+         {"Formularz Z1", "Zestawienie zbiorcze", "133517,94"}, "133517.94"},
+        {{"--report", "zzwr", "--semester", "0"}, {"Formularz ZB", "Razem:", "133,33", "Legenda:"}, "133.33"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.args.join(u' ').toStdString());
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf")), xlsx = dir.filePath(QStringLiteral("out.xlsx"));
+        const BatchRun run = runBatchTool(db(), dir, QStringList{"--year", "2026", "--output", pdf, "--output", xlsx} + r.args);
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& p : r.printed)
+            EXPECT_TRUE(text.contains(p)) << p.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(xlsxFacts(xlsx, QStringLiteral("print(any(isinstance(c.value, float) and abs(c.value - %1) < 1e-6 "
+                                                 "for r in ws.iter_rows() for c in r))")
+                                      .arg(QString::fromLatin1(r.number))),
+                  QStringLiteral("True"));
+    }
 }
 
 } // namespace

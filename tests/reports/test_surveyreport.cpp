@@ -1,5 +1,6 @@
 // The survey list over a small faculty: the real queries through the runner,
 // then the real template laid out on what the runner returned.
+#include "BatchRun.h"
 #include "ReportFixtures.h"
 
 #include "data/DatabaseConnection.h"
@@ -31,6 +32,7 @@ INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, licz
   VALUES (1, 'S-1', 's', 'Sieci', 1, 3, 60, 1, 1, 1, 1, 2026, 0, 7, 30, 1, 30, 15, 2, 15, 30, 4, 0, 0, 0),
          (2, 'T-2', 's', 'Termodynamika', 2, 5, 40, 2, 1, 2, 1, 2026, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 20, 15, 2),
          (3, 'L-3', 's', 'Letni', 1, 4, 30, 1, 1, 1, 1, 2026, 1, 7, 30, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO users (idUser, username, password, password_hash, idWydzial, idZaklad, rola) VALUES (1, 'ala', 'tajne', '', 1, 1, 1);
 INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok) VALUES
   (1, 'Jan', 'Adamski', 240, 1, 1, 3, 3, 1, '2026'), (2, 'Ewa', 'Ćwik', 210, 1, 1, 1, 1, 1, '2026'),
   (3, 'Olga', 'Dudek', 240, 1, 1, 3, 3, 1, '2026'), (4, 'Piotr', 'Zięba', 240, 2, 2, 3, 3, 1, '2026');
@@ -146,6 +148,23 @@ TEST_F(SurveyReportTest, ListHasNumberedCaptionsRotatedWhereNarrowAndOneRowPerCl
     const QStringList empty = texts(layOut(runSurvey(0, 2030))[0]);
     EXPECT_TRUE(empty.contains(QStringLiteral("Kierunek")));
     EXPECT_EQ(empty.at(empty.indexOf(QStringLiteral("13")) + 1), QStringLiteral("str. 1/1"));
+}
+
+TEST_F(SurveyReportTest, BatchToolKeepsTheRotatedCaptionsInPdfAndXlsx)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("ankiety.pdf")), xlsx = dir.filePath(QStringLiteral("ankiety.xlsx"));
+    const BatchRun run = runBatchTool(db(), dir, {"--year", "2026", "--semester", "0", "--report", "ankietyzacja",
+                                                 "--output", pdf, "--output", xlsx});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* printed : {"Wykaz zajęć podlegających ankietyzacji", "Kierunek", "Liczba grup", "laboratoria",
+                                "Termodynamika", "str. 1/1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(printed))) << printed << "\n" << text.toStdString();
+    EXPECT_EQ(xlsxFacts(xlsx, QStringLiteral("rot = {c.value: c.alignment.textRotation for r in ws.iter_rows() for c in r "
+                                             "if isinstance(c.value, str)}\n"
+                                             "print(rot.get('Kierunek'), rot.get('Liczba grup'), rot.get('Uwagi'))")),
+              QStringLiteral("90 90 0"));
 }
 
 } // namespace
