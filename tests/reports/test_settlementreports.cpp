@@ -326,9 +326,11 @@ TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLeve
     EXPECT_TRUE(t.contains(QStringLiteral("zw        zajęcia wyrównawcze")));
     EXPECT_TRUE(t.contains(QStringLiteral("Dziekan  Wydziału realizującego")));
 
-    // a year whose rate is empty prints 357; a year without a rate prints none
-    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2027, 0, std::nullopt))[0])
-                    .contains(QStringLiteral("stawka kh: 357zł.")));
+    // a semester without courses prints the title only; a year whose rate is empty prints 357, a year
+    // without a rate prints none
+    const QStringList empty = texts(layOut("zzwr", runReport("zzwr", 2027, 0, std::nullopt))[0]);
+    EXPECT_EQ(empty.mid(3, 2), (QStringList{"stawka kh: 357zł.", "Rok akademicki: 2027/2028 Sprawodzanie za okres: zimowy "}));
+    EXPECT_EQ(empty.size(), 6) << empty.join(u'|').toStdString(); // and the dean's signature in the footer
     EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))[0])
                     .contains(QStringLiteral("stawka kh: zł.")));
 }
