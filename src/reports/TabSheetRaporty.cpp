@@ -98,8 +98,9 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     // simply stops the run: no preview, no message.
     auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);
     try {
-        const ReportData data =
-            ReportRunner(TZEPMainDataModule::instance().LOCALZEP()).run(*report, parameters, progress.get());
+        // The runner holds a report's own connection until the preview closes.
+        ReportRunner runner(TZEPMainDataModule::instance().LOCALZEP());
+        const ReportData data = runner.run(*report, parameters, progress.get());
         ReportOutput output(*report, data, progress.get());
         progress.reset(); // closed before the preview opens
         output.preview(window());
