@@ -222,8 +222,9 @@ TEST_F(SettlementReportsTest, SummaryForTheTeachingFacultyTotalsTheSemesterPerFa
     for (const auto& r : rates) {
         const ReportData run = runReport("zzwr", r.year, 0, std::nullopt);
         EXPECT_EQ(columnOf(*run.alias(QStringLiteral("DBXQuery3")), "khBaza"), r.rate) << r.year;
-        if (r.year != 2026)
+        if (r.year != 2026) {
             EXPECT_TRUE(run.alias(QStringLiteral("DBXQuery2"))->rows.empty());
+        }
     }
 }
 
