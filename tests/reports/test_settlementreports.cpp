@@ -21,7 +21,7 @@ namespace {
 
 // Faculty 1 (WE) teaches for faculty 2 (WM) and faculty 3 (WZ). The year
 // 2026 has the base rate 380 and a multiplier for 's' only; 2027 has a
-// stawki row with an empty rate; 2028 has none.
+// stawki row with an empty rate; 2028 has none; 2029's rate has grosze.
 const char* facultiesFixture = R"(
 INSERT INTO wydzial (idWydzial, opis, skrot) VALUES
   (1, 'Wydział Elektryczny', 'WE'), (2, 'Wydział Mechaniczny', 'WM'), (3, 'Wydział Zarządzania', 'WZ');
@@ -29,7 +29,7 @@ INSERT INTO rodzaj_studiow (kod, opis, opisRMW, procentKH) VALUES
   ('s', 'stacjonarne', 'Studia stacjonarne', 1.00), ('a', 'anglojęzyczne', 'Studia anglojęzyczne', 1.50),
   ('nsz', 'zaoczne', 'Studia niestacjonarne zaoczne', 1.20), ('d', 'doktoranckie', 'Studia doktoranckie', 1.00);
 INSERT INTO reportZestZbiorLogic (rodzaj, stopien) VALUES ('s', '1'), ('s', '2'), ('a', '1'), ('nsz', '1'), ('x', '1');
-INSERT INTO stawki (rok, khBaza) VALUES (2026, 380), (2027, NULL);
+INSERT INTO stawki (rok, khBaza) VALUES (2026, 380), (2027, NULL), (2029, 380.12);
 INSERT INTO users (idUser, username, password, password_hash, idWydzial, idZaklad, rola) VALUES (1, 'ala', 'tajne', '', 1, 1, 1);
 INSERT INTO stawkiRodzaje (rok, rodzaj, procent) VALUES (2026, 's', 1.10), (2025, 'a', 2.00);
 INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, stopien,
@@ -200,6 +200,8 @@ TEST_F(SettlementReportsTest, CommissionedClassesPriceEachFixedLineAtTheYearsRat
         EXPECT_EQ(columnOf(empty, "procent"), (QStringList{"1.5", "1.2", "1", "1"})) << year;
         EXPECT_EQ(columnOf(empty, "totwsp"), QStringList(4, QStringLiteral("0"))) << year;
     }
+    const ReportData grosze = runReport("zajecia-zlecane", 2029, 0);
+    EXPECT_EQ(columnOf(*grosze.alias(QStringLiteral("DBXQuery2")), "khBaza"), QStringList(4, QStringLiteral("380.12")));
 }
 
 TEST_F(SettlementReportsTest, SummaryForTheTeachingFacultyTotalsTheSemesterPerFacultyKindAndLevel)
@@ -218,7 +220,7 @@ TEST_F(SettlementReportsTest, SummaryForTheTeachingFacultyTotalsTheSemesterPerFa
     const struct {
         int year;
         QStringList rate;
-    } rates[] = {{2026, {"380"}}, {2027, {"357"}}, {2028, {}}};
+    } rates[] = {{2026, {"380"}}, {2027, {"357"}}, {2028, {}}, {2029, {"380.12"}}};
     for (const auto& r : rates) {
         const ReportData run = runReport("zzwr", r.year, 0, std::nullopt);
         EXPECT_EQ(columnOf(*run.alias(QStringLiteral("DBXQuery3")), "khBaza"), r.rate) << r.year;
@@ -334,6 +336,9 @@ TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLeve
     EXPECT_EQ(empty.size(), 6) << empty.join(u'|').toStdString(); // and the dean's signature in the footer
     EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))[0])
                     .contains(QStringLiteral("stawka kh: zł.")));
+    // a rate kept in single precision prints as typed
+    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2029, 0, std::nullopt))[0])
+                    .contains(QStringLiteral("stawka kh: 380,12zł.")));
 }
 
 TEST_F(SettlementReportsTest, BatchToolWritesTheThreeStatementsToPdfAndXlsx)

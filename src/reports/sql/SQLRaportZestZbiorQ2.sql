@@ -4,10 +4,11 @@
 -- that kind and level, and the year's rate: the base amount (357 where the
 -- year has none) and the kind's multiplier (the kind's default where the
 -- year has none). Each term of a course's hours that is missing counts 0,
--- so one empty coefficient does not drop the course's other hours.
+-- so one empty coefficient does not drop the course's other hours. The base
+-- amount is stored in single precision: read back in złoty and grosze.
 SELECT COALESCE(g.totwsp, 0) AS totwsp, l.stopien, l.rodzaj, r.opisRMW,
        ROUND(COALESCE(sr.procent, r.procentKH), 2) AS procent,
-       COALESCE(s.khBaza, 357) AS khBaza
+       CAST(COALESCE(s.khBaza, 357) AS DECIMAL(12,2)) AS khBaza
 FROM reportZestZbiorLogic l
 INNER JOIN rodzaj_studiow r ON r.kod = l.rodzaj
 LEFT OUTER JOIN (
