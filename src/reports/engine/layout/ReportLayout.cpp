@@ -40,7 +40,14 @@ struct RowRange {
 // printed, that object's properties for highlights and handlers.
 class LayoutPass : public EvalContext {
 public:
-    using AggregateCache = std::map<std::tuple<int, int, int>, Value>;
+    // an aggregate's value and how many rows it covered, by (aggregate,
+    // scope, first row, end row); the scope is the data band, or for an
+    // alias that no data band prints, -1 - its slot
+    struct AggregateResult {
+        Value value;
+        int rows = 0;
+    };
+    using AggregateCache = std::map<std::tuple<int, int, int, int>, AggregateResult>;
 
     LayoutPass(const ReportLayout::Input& in, int totalPages, AggregateCache& cache)
         : m_in(in), m_t(*in.report), m_totalPages(totalPages), m_cache(cache), m_cursor(in.sources.size(), 0)
@@ -54,6 +61,7 @@ public:
             m_groups.clear();
             startPage(true);
             for (const BodyItem& item : design.body) {
+                m_line = 0;
                 if (item.group) {
                     layoutGroup(*item.group, allRows(item.group->dataBand()));
                 } else if (item.band->kind == Band::Kind::Data) {
@@ -135,36 +143,39 @@ public:
     Value aggregate(const ExprNode& n) override
     {
         const Band* target = aggregateBand(n);
-        if (!target)
+        const int alias = target ? target->aliasSlot : argumentAlias(n);
+        if (alias < 0)
             return Value::fromInt(0);
-        RowRange range = allRows(*target);
-        for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it) {
+        RowRange range = {0, m_in.sources[size_t(alias)]->rowCount()};
+        for (auto it = m_groups.rbegin(); target && it != m_groups.rend(); ++it) {
             if (&it->group->dataBand() == target) {
                 range = {it->begin, it->end};
                 break;
             }
         }
-        const auto key = std::make_tuple(n.index, range.begin, range.end);
-        const auto cached = m_cache.find(key);
-        if (cached != m_cache.end())
-            return cached->second;
-
-        auto acc = AggregateRegistry::create(n.name);
-        const size_t slot = size_t(target->aliasSlot);
-        const int saved = m_cursor[slot];
-        const ObjectState state = saveObject();
-        for (int r = range.begin; r < range.end; ++r) {
-            m_cursor[slot] = r;
-            // rows the band does not print do not count
-            if (!bandVisible(*target))
-                continue;
-            acc->add(Evaluator::evaluate(*n.children[0], *this));
+        const auto key = std::make_tuple(n.index, target ? target->id : -1 - alias, range.begin, range.end);
+        auto cached = m_cache.find(key);
+        if (cached == m_cache.end()) {
+            auto acc = AggregateRegistry::create(n.name);
+            const size_t slot = size_t(alias);
+            const int saved = m_cursor[slot];
+            const ObjectState state = saveObject();
+            int rows = 0;
+            for (int r = range.begin; r < range.end; ++r) {
+                m_cursor[slot] = r;
+                // rows the band does not print do not count
+                if (target && !bandVisible(*target))
+                    continue;
+                ++rows;
+                acc->add(Evaluator::evaluate(*n.children[0], *this));
+            }
+            m_cursor[slot] = saved;
+            restoreObject(state);
+            cached = m_cache.emplace(key, AggregateResult{acc->result(), rows}).first;
         }
-        m_cursor[slot] = saved;
-        restoreObject(state);
-        const Value result = acc->result();
-        m_cache.emplace(key, result);
-        return result;
+        if (cached->second.rows == 0 && m_blankEmptySums && n.name == u"Sum")
+            return {};
+        return cached->second.value;
     }
 
 private:
@@ -183,7 +194,12 @@ private:
         m_objStyle = s.style;
     }
 
-    const Band* aggregateBand(const ExprNode& n) const
+    // The data band an aggregate runs over: the one it names; else the
+    // nearest one (the open group's, the band being printed, the first of the
+    // template) when it prints the alias the aggregate reads, else the first
+    // band over that alias. Null: no band prints that alias, and the
+    // aggregate covers all its rows.
+    const Band* aggregateBand(const ExprNode& n)
     {
         if (!n.band.isEmpty()) {
             for (const Band* b : m_t.dataBands)
@@ -191,11 +207,45 @@ private:
                     return b;
             return nullptr;
         }
+        const Band* nearest = nullptr;
         if (!m_groups.empty())
-            return &m_groups.back().group->dataBand();
-        if (m_currentData)
-            return m_currentData;
-        return m_t.dataBands.empty() ? nullptr : m_t.dataBands.front();
+            nearest = &m_groups.back().group->dataBand();
+        else if (m_currentData)
+            nearest = m_currentData;
+        else if (!m_t.dataBands.empty())
+            nearest = m_t.dataBands.front();
+        const int alias = argumentAlias(n);
+        if (alias < 0 || (nearest && nearest->aliasSlot == alias))
+            return nearest;
+        for (const Band* b : m_t.dataBands)
+            if (b->aliasSlot == alias)
+                return b;
+        return nullptr;
+    }
+
+    // the alias of the first field an aggregate's argument reads, -1: none
+    int argumentAlias(const ExprNode& n)
+    {
+        if (n.index < 0)
+            return firstFieldAlias(*n.children[0]);
+        if (size_t(n.index) >= m_aggregateAlias.size())
+            m_aggregateAlias.resize(size_t(n.index) + 1, -2);
+        int& alias = m_aggregateAlias[size_t(n.index)];
+        if (alias == -2)
+            alias = firstFieldAlias(*n.children[0]);
+        return alias;
+    }
+
+    int firstFieldAlias(const ExprNode& n) const
+    {
+        if (n.kind == ExprNode::Kind::Field)
+            return m_t.aliasSlot(n.name);
+        for (const auto& c : n.children) {
+            const int a = firstFieldAlias(*c);
+            if (a >= 0)
+                return a;
+        }
+        return -1;
     }
 
     RowRange allRows(const Band& data) const
@@ -206,6 +256,7 @@ private:
     bool bandVisible(const Band& band)
     {
         m_visible = true;
+        m_blankEmptySums = band.blankEmptySums.value_or(false);
         if (band.visibleWhen && !Evaluator::evaluate(*band.visibleWhen, *this).toBool())
             return false;
         if (band.beforePrintHandler >= 0)
@@ -259,6 +310,7 @@ private:
         double grownBottom = band.height;
         for (const TextObject& o : band.objects) {
             Value sole;
+            m_blankEmptySums = o.blankEmptySums.value_or(band.blankEmptySums.value_or(false));
             QString text = evaluateText(o, sole);
             const QString printed = text;
             bool suppressed = false;
@@ -442,7 +494,12 @@ private:
     void layoutGroup(const Group& g, RowRange range)
     {
         const size_t slot = size_t(g.dataBand().aliasSlot);
+        const Band& data = g.dataBand();
+        const bool restartsLines = !data.lineScopeGroup.isEmpty()
+            && data.lineScopeGroup.compare(g.name, Qt::CaseInsensitive) == 0;
         for (const RowRange& inst : split(g, range)) {
+            if (restartsLines)
+                m_line = 0;
             if (inst.end > inst.begin)
                 m_cursor[slot] = inst.begin;
             if (g.startNewPage && !m_pageFresh)
@@ -478,7 +535,8 @@ private:
     {
         const Band* previous = m_currentData;
         m_currentData = &data;
-        m_line = 0;
+        if (!data.lineThroughBand && data.lineScopeGroup.isEmpty())
+            m_line = 0;
         const size_t slot = size_t(data.aliasSlot);
         for (int r = range.begin; r < range.end; ++r) {
             m_cursor[slot] = r;
@@ -502,8 +560,16 @@ private:
         m_page.size = m_design->size;
         m_bodyTop = m_design->margins.top();
         m_y = m_bodyTop;
-        const double footer = m_design->pageFooter ? m_design->pageFooter->height : 0;
-        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - footer;
+        // a footer whose texts wrap keeps the height it grows to clear of the body
+        m_footerHeight = 0;
+        if (m_design->pageFooter) {
+            m_footerHeight = m_design->pageFooter->height;
+            if (m_design->pageFooter->stretch)
+                m_footerHeight = std::max(m_footerHeight, bandHeight(*m_design->pageFooter));
+        }
+        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - m_footerHeight;
+        if (m_design->pageTop)
+            placeBand(*m_design->pageTop, false, false);
         if (firstOfDesign && m_design->title)
             placeBand(*m_design->title, false, false);
         if (m_design->pageHeader)
@@ -519,7 +585,7 @@ private:
     {
         if (m_design->pageFooter && bandVisible(*m_design->pageFooter)) {
             BandInstance inst = buildBand(*m_design->pageFooter);
-            emit(inst, m_design->size.height() - m_design->margins.bottom() - inst.height);
+            emit(inst, m_design->size.height() - m_design->margins.bottom() - std::max(inst.height, m_footerHeight));
         }
         if (!m_design->overlays.empty()) {
             // objects placed directly on the page read the first row of each alias
@@ -546,6 +612,7 @@ private:
             item.rect = o.rect;
             m_objStyle = o.style;
             m_visible = true;
+            m_blankEmptySums = o.blankEmptySums.value_or(false);
             m_objText = evaluateText(o, sole);
             m_objValue = sole;
             runAfterDataRules(o);
@@ -584,10 +651,14 @@ private:
     double m_y = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
+    double m_footerHeight = 0;
     bool m_pageFresh = true;
     int m_pageNumber = 0;
     qint64 m_line = 0;
     qint64 m_lineRunning = 0;
+
+    std::vector<int> m_aggregateAlias; // by aggregate id; -2: not looked up yet
+    bool m_blankEmptySums = false;     // a Sum over no rows prints nothing
 
     QString m_objText;
     Value m_objValue;
