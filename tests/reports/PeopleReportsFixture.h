@@ -14,6 +14,7 @@
 //   7 Hydraulika   fac 1 winter, W 30 h
 inline const char* peopleReportsFixture = R"(
 INSERT INTO wydzial (idWydzial, opis, skrot) VALUES (1, 'Wydział Elektryczny', 'WE'), (2, 'Wydział Mechaniczny', 'WM');
+INSERT INTO zaklad (idZaklad, opis, idWydzial) VALUES (1, 'Katedra Elektrotechniki', 1), (7, 'Katedra Mechaniki', 2);
 INSERT INTO tytul (idTytul, opis) VALUES (1, 'prof. dr hab.'), (2, 'dr hab.'), (3, 'dr'), (4, 'mgr'), (5, 'mgr inż.'),
   (6, 'inż.'), (7, 'bez tytułu');
 INSERT INTO stanowisko (idStanowisko, opis, pensum, kolejnosc) VALUES
