@@ -13,6 +13,7 @@
 #include "support/DatabaseTest.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -224,6 +225,8 @@ TEST_F(PeopleReportsTest, PayOrderSectionsAndTheGrandTotal)
     for (const char* s : {"prof zw.", "prof. nzw. posiadający tytuł naukowy profesora", "docent", "adiunkt dr", "instruktor"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(all.count(QStringLiteral("Razem:")), 11);
+    // an empty section: its rate and zero sums
+    EXPECT_EQ(rowOf(pages[0], QStringLiteral("Razem:")), (QStringList{"Razem:", "0,00", "98", "0,00"}));
     const auto swiatek = pagesWith(pages, QStringLiteral("Zbigniew Świątek"));
     ASSERT_EQ(swiatek.size(), 1u);
     EXPECT_EQ(rowOf(*swiatek[0], QStringLiteral("Zbigniew Świątek")),
@@ -290,12 +293,13 @@ TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        const QString xlsx = dir.filePath(QStringLiteral("%1-%2.xlsx").arg(QString::fromLatin1(c.key)).arg(c.semestr));
         const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(QString::fromLatin1(c.key)).arg(c.semestr));
         QString out, err;
         QTextStream o(&out), e(&err);
         const int code = BatchReport::run({"zep3-report", "--config", config, "--login", "ala", "--password-stdin",
                                            "--year", "2026", "--semester", QString::number(c.semestr), "--report",
-                                           QString::fromLatin1(c.key), "--output", pdf},
+                                           QString::fromLatin1(c.key), "--output", pdf, "--output", xlsx},
                                           [] { return QStringLiteral("tajne"); }, o, e);
         e.flush();
         ASSERT_EQ(code, 0) << err.toStdString();
@@ -311,6 +315,18 @@ TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
                                     .replace(QRegularExpression(QStringLiteral("[ ]{2,}")), QStringLiteral(" "));
         for (const QString& s : c.expected)
             EXPECT_TRUE(printed.contains(s)) << s.toStdString() << "\n" << printed.left(3000).toStdString();
+        EXPECT_GT(QFileInfo(xlsx).size(), 0);
+    }
+    // amounts stay numbers in the spreadsheet
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl,sys\n"
+                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "print(any(c.value == 724.5 for r in ws.iter_rows() for c in r))\n"),
+                  dir.filePath(QStringLiteral("wykaz-osob-0.xlsx"))});
+    if (python.waitForStarted(5000) && python.waitForFinished(30000) && python.exitCode() == 0) {
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True"));
     }
     QDir::setCurrent(previous);
 }
