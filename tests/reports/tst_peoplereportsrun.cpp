@@ -28,6 +28,7 @@ private Q_SLOTS:
     void eachButtonPreviewsItsReport_data();
     void eachButtonPreviewsItsReport();
     void thePersonChosenHoldsForOneRunOnly();
+    void personsAreListedAlsoBeforeTheStaffPageWasShown();
 
 private:
     struct RecordingPresenter : PreviewPresenter {
@@ -154,6 +155,20 @@ void TestPeopleReportsRun::thePersonChosenHoldsForOneRunOnly()
     QCOMPARE(boxes->texts().size(), 1);
     QCOMPARE(presenter.captions.size(), 1);
     QCOMPARE(int(presenter.pages.size()), 9);
+}
+
+void TestPeopleReportsRun::personsAreListedAlsoBeforeTheStaffPageWasShown()
+{
+    page_.reset();
+    dm_->ClientDataSetOsoby().close();
+    page_ = std::make_unique<TabSheetRaporty>();
+    page_->setSesja(sesja_.get());
+    page_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page_.get()));
+    auto* people = child<QComboBox>("DBLComboWybranyRosobowy");
+    QCOMPARE(people->count(), 13); // the faculty's persons of the year
+    QVERIFY(people->findText(QStringLiteral("Kowalski Jan")) >= 0);
+    QCOMPARE(people->findText(QStringLiteral("Nowak Ewa")), -1); // another faculty's
 }
 
 QTEST_MAIN(TestPeopleReportsRun)
