@@ -3,8 +3,11 @@
 #include "reports/engine/ReportError.h"
 #include "reports/engine/expr/AggregateRegistry.h"
 #include "reports/engine/expr/Evaluator.h"
+#include "reports/engine/layout/BandSplitter.h"
+#include "reports/engine/layout/BuiltBand.h"
 #include "reports/engine/layout/CrossTabBuilder.h"
 #include "reports/engine/layout/TextMeasurer.h"
+#include "reports/engine/layout/TextSplitter.h"
 
 #include <map>
 #include <tuple>
@@ -14,14 +17,6 @@ namespace zep3::reports {
 namespace {
 
 constexpr double epsilon = 0.001;
-
-// A band evaluated for the current row, not yet placed.
-struct BandInstance {
-    double height = 0;
-    std::vector<PageItem> items; // x from the left margin, y from the band's top
-    std::vector<const TextObject*> objects; // the design object of each item
-    std::vector<std::pair<const TextObject*, QString>> printedTexts; // for suppressed repeats
-};
 
 struct OpenGroup {
     const Group* group;
@@ -257,6 +252,10 @@ private:
     {
         m_visible = true;
         m_blankEmptySums = band.blankEmptySums.value_or(false);
+        // a band holding a cross-table over no rows prints nothing
+        for (const CrossTab& table : band.crossTabs)
+            if (m_in.sources[size_t(table.aliasSlot)]->rowCount() == 0)
+                return false;
         if (band.visibleWhen && !Evaluator::evaluate(*band.visibleWhen, *this).toBool())
             return false;
         if (band.beforePrintHandler >= 0)
@@ -303,10 +302,11 @@ private:
         return text;
     }
 
-    BandInstance buildBand(const Band& band)
+    BuiltBand buildBand(const Band& band)
     {
-        BandInstance inst;
+        BuiltBand inst;
         inst.height = band.height;
+        std::vector<const TextObject*> objects; // the design object of each item
         double grownBottom = band.height;
         for (const TextObject& o : band.objects) {
             Value sole;
@@ -346,19 +346,26 @@ private:
                 }
             }
             inst.items.push_back(std::move(item));
-            inst.objects.push_back(&o);
+            objects.push_back(&o);
         }
         for (const CrossTab& table : band.crossTabs) {
-            auto built = CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale, m_t.fileName);
-            for (auto& item : built.items)
-                inst.items.push_back(std::move(item));
-            inst.height = std::max(inst.height, built.height);
+            const std::vector<CrossTabBuilder::Result>& parts = crossTab(table);
+            for (const PageItem& item : parts.front().items)
+                inst.items.push_back(item);
+            inst.height = std::max(inst.height, parts.front().height);
+            for (size_t i = 1; i < parts.size(); ++i) {
+                if (inst.continuations.size() < i)
+                    inst.continuations.emplace_back();
+                BuiltBand& more = inst.continuations[i - 1];
+                more.items.insert(more.items.end(), parts[i].items.begin(), parts[i].items.end());
+                more.height = std::max(more.height, parts[i].height);
+            }
         }
         if (band.stretch && grownBottom > band.height + epsilon) {
             // cells that reach the band's bottom follow it, so a row stays ruled
             const double growth = grownBottom - band.height;
-            for (size_t i = 0; i < inst.objects.size(); ++i) {
-                const TextObject& o = *inst.objects[i];
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const TextObject& o = *objects[i];
                 PageItem& item = inst.items[i];
                 if (o.stretch == TextObject::Stretch::ToBand && o.rect.bottom() >= band.height - epsilon)
                     item.rect.setBottom(std::max(item.rect.bottom(), o.rect.bottom() + growth));
@@ -368,7 +375,22 @@ private:
         return inst;
     }
 
-    void emit(BandInstance& inst, double top)
+    // A cross-table reads all rows of its alias, whatever row is current:
+    // built once per run, however often its band is measured or printed.
+    const std::vector<CrossTabBuilder::Result>& crossTab(const CrossTab& table)
+    {
+        auto it = m_crossTabs.find(&table);
+        if (it == m_crossTabs.end()) {
+            const double width = m_design->size.width() - m_design->margins.left() - m_design->margins.right();
+            it = m_crossTabs
+                     .emplace(&table, CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale,
+                                                             m_t.fileName, width))
+                     .first;
+        }
+        return it->second;
+    }
+
+    void emit(BuiltBand& inst, double top)
     {
         for (PageItem& item : inst.items) {
             item.rect.translate(m_design->margins.left(), top);
@@ -384,19 +406,71 @@ private:
     {
         if (!visibilityChecked && !bandVisible(band))
             return false;
-        BandInstance inst = buildBand(band);
+        BuiltBand inst = buildBand(band);
         if (breakAllowed && !m_pageFresh && m_y + inst.height > m_bodyBottom + epsilon) {
             newPage();
             if (band.usesPageNumbers)
                 inst = buildBand(band);
         }
+        if (breakAllowed && m_y + inst.height > m_bodyBottom + epsilon) {
+            // taller than a whole page: a stretching band goes on over the
+            // next pages, any other band is a fault of the template
+            if (!band.stretch && m_titleOnPage) {
+                newPage(); // the pages after the first have no title
+                if (band.usesPageNumbers)
+                    inst = buildBand(band);
+            }
+            if (!band.stretch && m_y + inst.height > m_bodyBottom + epsilon)
+                throw tooTall(band, inst.height);
+            inst = placeAcrossPages(band, std::move(inst));
+        }
         emit(inst, m_y);
         m_y += inst.height;
         if (breakAllowed && inst.height > 0)
             m_pageFresh = false;
+        for (BuiltBand& more : inst.continuations) {
+            newPage();
+            emit(more, m_y);
+            m_y += more.height;
+            m_pageFresh = false;
+        }
         if (band.child)
             placeBand(*band.child, false, breakAllowed);
         return true;
+    }
+
+    // Prints what fits of a band on this page and continues on new pages;
+    // returns the last piece, which fits where the page now stands.
+    BuiltBand placeAcrossPages(const Band& band, BuiltBand inst)
+    {
+        const auto cutText = [](const PageItem& item, double height) {
+            const TextSplitter::Parts p = TextSplitter::split(item.text, item.style, item.rect.width(), height);
+            return BandSplitter::TextParts{p.head, p.tail};
+        };
+        const auto measure = [](const PageItem& item) {
+            return TextMeasurer::textHeight(item.text, item.style, item.rect.width());
+        };
+        while (m_y + inst.height > m_bodyBottom + epsilon) {
+            const double before = inst.height;
+            BandSplitter::Parts parts = BandSplitter::split(std::move(inst), m_bodyBottom - m_y, cutText, measure);
+            // a piece that cannot be cut smaller (a box taller than a page) never fits
+            if (m_pageFresh && parts.tail.height >= before - epsilon)
+                throw tooTall(band, before);
+            emit(parts.head, m_y);
+            newPage();
+            inst = std::move(parts.tail);
+        }
+        return inst;
+    }
+
+    ReportError tooTall(const Band& band, double height) const
+    {
+        const QString name = band.name.isEmpty() ? QStringLiteral("without a name") : QStringLiteral("'%1'").arg(band.name);
+        return ReportError(m_t.fileName, band.position.line, band.position.column,
+                           QStringLiteral("band %1 is %2 mm high and does not fit on an empty page (%3 mm free)")
+                               .arg(name)
+                               .arg(height, 0, 'f', 1)
+                               .arg(m_bodyBottom - m_bodyTop, 0, 'f', 1));
     }
 
     double bandHeight(const Band& band)
@@ -531,6 +605,14 @@ private:
         }
     }
 
+    static bool holdsOwnCrossTab(const Band& data)
+    {
+        for (const CrossTab& table : data.crossTabs)
+            if (table.aliasSlot == data.aliasSlot)
+                return true;
+        return false;
+    }
+
     void layoutRows(const Band& data, RowRange range)
     {
         const Band* previous = m_currentData;
@@ -548,6 +630,9 @@ private:
                 continue;
             }
             placeBand(data, true);
+            // its cross-table covers every row already
+            if (holdsOwnCrossTab(data))
+                break;
         }
         m_currentData = previous ? previous : &data;
     }
@@ -570,7 +655,8 @@ private:
         m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - m_footerHeight;
         if (m_design->pageTop)
             placeBand(*m_design->pageTop, false, false);
-        if (firstOfDesign && m_design->title)
+        m_titleOnPage = firstOfDesign && m_design->title;
+        if (m_titleOnPage)
             placeBand(*m_design->title, false, false);
         if (m_design->pageHeader)
             placeBand(*m_design->pageHeader, false, false);
@@ -584,12 +670,12 @@ private:
     void finishPage()
     {
         if (m_design->pageFooter && bandVisible(*m_design->pageFooter)) {
-            BandInstance inst = buildBand(*m_design->pageFooter);
+            BuiltBand inst = buildBand(*m_design->pageFooter);
             emit(inst, m_design->size.height() - m_design->margins.bottom() - std::max(inst.height, m_footerHeight));
         }
         if (!m_design->overlays.empty()) {
             // objects placed directly on the page read the first row of each alias
-            BandInstance inst = buildOverlay();
+            BuiltBand inst = buildOverlay();
             for (PageItem& item : inst.items) {
                 item.rect.translate(m_design->margins.left(), m_design->margins.top());
                 m_page.items.push_back(std::move(item));
@@ -601,9 +687,9 @@ private:
             m_in.onPage(int(m_pages.size()), m_totalPages);
     }
 
-    BandInstance buildOverlay()
+    BuiltBand buildOverlay()
     {
-        BandInstance inst;
+        BuiltBand inst;
         const auto saved = m_cursor;
         std::fill(m_cursor.begin(), m_cursor.end(), 0);
         for (const TextObject& o : m_design->overlays) {
@@ -653,11 +739,13 @@ private:
     double m_bodyBottom = 0;
     double m_footerHeight = 0;
     bool m_pageFresh = true;
+    bool m_titleOnPage = false;
     int m_pageNumber = 0;
     qint64 m_line = 0;
     qint64 m_lineRunning = 0;
 
     std::vector<int> m_aggregateAlias; // by aggregate id; -2: not looked up yet
+    std::map<const CrossTab*, std::vector<CrossTabBuilder::Result>> m_crossTabs;
     bool m_blankEmptySums = false;     // a Sum over no rows prints nothing
 
     QString m_objText;
