@@ -1,8 +1,8 @@
 #include "reports/TabSheetRaporty.h"
 
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
