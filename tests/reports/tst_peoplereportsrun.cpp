@@ -1,6 +1,6 @@
 #include "PeopleReportsFixture.h"
 
-#include "app/Sesja.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"
