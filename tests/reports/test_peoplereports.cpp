@@ -213,6 +213,34 @@ TEST_F(PeopleReportsTest, ContractListSectionsRatesAndAmounts)
                                  "0,00"}));
 }
 
+TEST_F(PeopleReportsTest, ContractListSectionContinuesUnderItsRepeatedHeader)
+{
+    QString sql;
+    for (int i = 0; i < 60; ++i)
+        sql += QStringLiteral("INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, "
+                              "idUser, rok) VALUES (%1, 'Anna', 'Zleceniobiorca %1', 0, 1, 1, 10, 3, 1, '2026');"
+                              "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, l_g, wydzial) VALUES (5, %1, 2, '1');")
+                   .arg(200 + i);
+    db().run(sql);
+    const Pages& pages = layout("wykaz-osob", 0);
+    ASSERT_GE(pages.size(), 2u);
+    const QString doctors = QStringLiteral("Osoba posiadająca tytuł naukowy dr - max. stawka - 195 zł.");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QStringList t = texts(pages[i]);
+        if (!t.contains(QStringLiteral("Anna Zleceniobiorca 259")) && i > 0)
+            break;
+        EXPECT_TRUE(t.contains(doctors)) << i;
+        EXPECT_TRUE(t.contains(QStringLiteral("Kwota wypłaty"))) << i;
+        if (i > 0) {
+            EXPECT_EQ(t.first(), doctors) << "the section title opens the continued page";
+        }
+    }
+    // numbered through the report: 61 doctors, then the engineer
+    const auto majewski = pagesWith(pages, QStringLiteral("Jacek Majewski"));
+    ASSERT_EQ(majewski.size(), 1u);
+    EXPECT_EQ(rowOf(*majewski[0], QStringLiteral("Jacek Majewski")).first(), QStringLiteral("62"));
+}
+
 TEST_F(PeopleReportsTest, PayOrderSectionsAndTheGrandTotal)
 {
     const Pages& pages = layout("polecenie-wyplaty", 0);
