@@ -63,6 +63,13 @@ void TabSheetRaporty::fillChoiceLists()
     ui->DBLComboBoxWydzialyRMW->setCurrentIndex(ui->DBLComboBoxWydzialyRMW->findData(chosenFaculty));
 
     CachedDataset& staff = dm.ClientDataSetOsoby();
+    // The staff page opens the staff on its first showing; when this page
+    // comes first, it opens them itself, so the person can be chosen.
+    if (!staff.isActive() && sesja_) {
+        staff.setParam(QStringLiteral("rok"), sesja_->rok());
+        staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        staff.open();
+    }
     const QVariant chosenPerson = ui->DBLComboWybranyRosobowy->currentData();
     ui->DBLComboWybranyRosobowy->clear();
     if (staff.isActive()) {
