@@ -502,8 +502,16 @@ private:
         m_page.size = m_design->size;
         m_bodyTop = m_design->margins.top();
         m_y = m_bodyTop;
-        const double footer = m_design->pageFooter ? m_design->pageFooter->height : 0;
-        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - footer;
+        // a footer whose texts wrap keeps the height it grows to clear of the body
+        m_footerHeight = 0;
+        if (m_design->pageFooter) {
+            m_footerHeight = m_design->pageFooter->height;
+            if (m_design->pageFooter->stretch)
+                m_footerHeight = std::max(m_footerHeight, bandHeight(*m_design->pageFooter));
+        }
+        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - m_footerHeight;
+        if (m_design->pageTop)
+            placeBand(*m_design->pageTop, false, false);
         if (firstOfDesign && m_design->title)
             placeBand(*m_design->title, false, false);
         if (m_design->pageHeader)
@@ -519,7 +527,7 @@ private:
     {
         if (m_design->pageFooter && bandVisible(*m_design->pageFooter)) {
             BandInstance inst = buildBand(*m_design->pageFooter);
-            emit(inst, m_design->size.height() - m_design->margins.bottom() - inst.height);
+            emit(inst, m_design->size.height() - m_design->margins.bottom() - std::max(inst.height, m_footerHeight));
         }
         if (!m_design->overlays.empty()) {
             // objects placed directly on the page read the first row of each alias
@@ -584,6 +592,7 @@ private:
     double m_y = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
+    double m_footerHeight = 0;
     bool m_pageFresh = true;
     int m_pageNumber = 0;
     qint64 m_line = 0;

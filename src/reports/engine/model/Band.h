@@ -13,7 +13,7 @@ namespace zep3::reports {
 // A horizontal strip of the design. Data bands print once per row of their
 // alias; the others once where the layout places them.
 struct Band {
-    enum class Kind { Title, PageHeader, PageFooter, Summary, GroupHeader, GroupFooter, Data, Static, Child };
+    enum class Kind { PageTop, Title, PageHeader, PageFooter, Summary, GroupHeader, GroupFooter, Data, Static, Child };
 
     Kind kind = Kind::Static;
     QString name;

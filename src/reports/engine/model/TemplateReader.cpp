@@ -498,7 +498,9 @@ private:
             slot = readBand(xml, c, kind);
         };
         children(xml, [&](const Element& c) {
-            if (c.name == u"title")
+            if (c.name == u"pageTop")
+                single(page.pageTop, c, Band::Kind::PageTop);
+            else if (c.name == u"title")
                 single(page.title, c, Band::Kind::Title);
             else if (c.name == u"pageHeader")
                 single(page.pageHeader, c, Band::Kind::PageHeader);
