@@ -127,3 +127,103 @@ TEST(PageLayout, GroupsStartOnNewPagesWithTheirHeaderRepeated)
     EXPECT_EQ(t[2].last(), QStringLiteral("Podpis 2"));
     EXPECT_EQ(t[3], QStringList({"Nagłówek strony", "Osoba 3", "r19 1", "Podpis 3"}));
 }
+
+TEST(PageLayout, LineRestartsInTheInnermostGroupOrWhereTheBandSays)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page>
+    <group name="Rodzaj" condition="Q.&quot;r&quot;">
+      <header height="0"/>
+      <group name="Wydzial" condition="Q.&quot;w&quot;">
+        <header height="0"/>
+        <data alias="Q" height="5" %1><text width="20" height="5" text="[Line]"/></data>
+        <footer height="5"><text x="20" width="20" height="5" text="razem [Line]"/></footer>
+      </group>
+    </group>
+  </page>
+</report>)");
+    const auto data = Data{{"Q", table({"r", "w"}, {{"s", "A"}, {"s", "A"}, {"s", "B"}, {"a", "A"}, {"a", "A"}})}};
+    struct Case {
+        const char* attribute;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {"1", "2", "razem 2", "1", "razem 1", "1", "2", "razem 2"}},
+        {"lineScope=\"group\"", {"1", "2", "razem 2", "1", "razem 1", "1", "2", "razem 2"}},
+        {"lineScope=\"rodzaj\"", {"1", "2", "razem 2", "3", "razem 3", "1", "2", "razem 2"}},
+        {"lineScope=\"band\"", {"1", "2", "razem 2", "3", "razem 3", "4", "5", "razem 5"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texts(run(xml.arg(QLatin1String(c.attribute)), data)[0]), c.expected) << c.attribute;
+    EXPECT_TRUE(loadError(xml.arg(QStringLiteral("lineScope=\"Semestr\"")), data).contains(QStringLiteral("lineScope")));
+}
+
+TEST(PageLayout, AStretchingRowTallerThanAPageContinuesOnTheNextPages)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="100" height="60" margins="5">
+    <title height="10"><text width="50" height="10" text="Tytuł"/></title>
+    <pageHeader height="5"><text width="50" height="5" text="Nagłówek"/></pageHeader>
+    <data name="Wiersz" alias="Q" height="5" stretch="true">
+      <text width="30" height="5" frame="all" text="[Q.&quot;name&quot;]"/>
+      <text x="30" width="20" height="5" frame="all" text="[Q.&quot;v&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    QStringList words;
+    for (int i = 1; i <= 60; ++i)
+        words << QStringLiteral("słowo%1").arg(i);
+    const QString longText = words.join(u' ');
+    const Pages pages = run(xml, {{"Q", table({"v", "name"}, {{1, longText}, {2, QStringLiteral("krótki")}})}});
+    ASSERT_GE(pages.size(), 3u);
+    QStringList pieces;
+    for (const Page& page : pages) {
+        EXPECT_TRUE(find(page, QStringLiteral("Nagłówek")));
+        const PageItem* piece = nullptr;
+        const PageItem* neighbour = nullptr;
+        for (const PageItem& item : page.items) {
+            EXPECT_LE(item.rect.bottom(), 55.0 + 1e-9) << item.text.toStdString();
+            if (item.text.startsWith(QStringLiteral("słowo")))
+                piece = &item;
+            if (item.rect.left() == 35.0 && !neighbour)
+                neighbour = &item;
+        }
+        ASSERT_TRUE(piece);
+        pieces << piece->text;
+        // the framed neighbour runs beside the piece on every page
+        ASSERT_TRUE(neighbour);
+        EXPECT_DOUBLE_EQ(neighbour->rect.top(), piece->rect.top());
+        EXPECT_DOUBLE_EQ(neighbour->rect.bottom(), piece->rect.bottom());
+    }
+    EXPECT_EQ(pieces.join(u' ').simplified(), longText); // nothing lost, nothing doubled
+    EXPECT_TRUE(find(pages[0], QStringLiteral("1")));    // the value prints on the row's first page
+    // the next row follows the last piece
+    const Page& last = pages.back();
+    const PageItem* next = find(last, QStringLiteral("krótki"));
+    ASSERT_TRUE(next);
+    double lastPieceBottom = 0;
+    for (const PageItem& item : last.items)
+        if (item.text.startsWith(QStringLiteral("słowo")))
+            lastPieceBottom = item.rect.bottom();
+    EXPECT_DOUBLE_EQ(next->rect.top(), lastPieceBottom);
+}
+
+TEST(PageLayout, ABandThatCannotFitAnEmptyPageIsATemplateError)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="100" height="60" margins="5">
+    <title height="20"><text width="50" height="5" text="Tytuł"/></title>
+    <band name="Tabela" height="%1"><text width="50" height="5" text="tabela"/></band>
+  </page>
+</report>)");
+    // 50 mm of body, 30 mm under the title: a 40 mm band goes to the second page
+    const Pages pages = run(xml.arg(40), {{"Q", table({"v"}, {})}});
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(texts(pages[1]), QStringList({"tabela"}));
+    const QString error = loadError(xml.arg(51), {{"Q", table({"v"}, {})}});
+    EXPECT_TRUE(error.startsWith(QStringLiteral("fixture.zrt:5:"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("'Tabela'"))) << error.toStdString();
+}
