@@ -113,6 +113,23 @@ TEST(TeachingTemplates, PartDListsCategoriesWithOnePositionCellPerRunAndFootersB
     const Pages pages = prepare(engine, "DB2", data, 0);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(texts(pages[0]).contains(QStringLiteral("str. 1/2")));
+    // page 1: the hour and increase cells of detail rows are shaded, those of total rows not;
+    // a kind without courses leaves its cells empty (the W cell and the increase cell of the row)
+    for (const auto& [label, shaded] : {std::pair{"w języku polskim", true}, {"Łącznie dotowane", false},
+                                        {"zaocznych", true}, {"Łącznie niedotowanych", false}}) {
+        SCOPED_TRACE(label);
+        const PageItem* row = find(pages[0], QString::fromUtf8(label));
+        ASSERT_TRUE(row);
+        for (double x : {row->rect.right() + 4, row->rect.right() + 50}) {
+            const PageItem* cell = nullptr;
+            for (const auto& item : pages[0].items)
+                if (item.rect.contains(QPointF(x, row->rect.center().y())))
+                    cell = &item;
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->style.fill, shaded ? QColor(128, 255, 255) : QColor());
+            EXPECT_EQ(cell->text, QString());
+        }
+    }
     const Page& page = pages[1];
     const QStringList t = texts(page);
     EXPECT_TRUE(t.contains(QStringLiteral("str. 2/2")));
