@@ -1,8 +1,8 @@
 #include "reports/BatchReport.h"
 
-#include "app/Authenticator.h"
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
+#include "common/Authenticator.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"

@@ -1,8 +1,8 @@
 #include "reports/TabSheetRaporty.h"
 
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
@@ -64,6 +64,13 @@ void TabSheetRaporty::fillChoiceLists()
     ui->DBLComboBoxWydzialyRMW->setCurrentIndex(ui->DBLComboBoxWydzialyRMW->findData(chosenFaculty));
 
     CachedDataset& staff = dm.ClientDataSetOsoby();
+    // The staff page opens the staff on its first showing; when this page
+    // comes first, it opens them itself, so the person can be chosen.
+    if (!staff.isActive() && sesja_) {
+        staff.setParam(QStringLiteral("rok"), sesja_->rok());
+        staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        staff.open();
+    }
     const QVariant chosenPerson = ui->DBLComboWybranyRosobowy->currentData();
     ui->DBLComboWybranyRosobowy->clear();
     if (staff.isActive()) {

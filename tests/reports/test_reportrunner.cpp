@@ -1,5 +1,6 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
+#include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportDefinitionError.h"
 #include "reports/ReportRunner.h"
@@ -85,6 +86,31 @@ TEST_F(ReportRunnerTest, DataCheckListsExactlyTheCoursesWhoseHoursDiffer)
     const AliasData& summerRows = *summer.alias(QStringLiteral("DBXQuery2"));
     ASSERT_EQ(summerRows.rows.size(), 1u);
     EXPECT_EQ(cell(summerRows, 0, "nazwa").toString(), QStringLiteral("Summer course"));
+}
+
+TEST_F(ReportRunnerTest, FourByteCharactersSurviveASaveAndAReport)
+{
+    // a mathematical letter and an emoji: four bytes each in UTF-8
+    const QString name = QStringLiteral("Analiza \U0001D49C i \U0001F600");
+    {
+        TZEPMainDataModule dm(db().settings());
+        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+        courses.setParam(QStringLiteral("rok"), 2026);
+        courses.setParam(QStringLiteral("semestr"), 0);
+        courses.setParam(QStringLiteral("idWydzial"), 1);
+        courses.open();
+        ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+        courses.edit();
+        courses.setValue(QStringLiteral("nazwa"), name);
+        courses.post();
+        ASSERT_EQ(courses.applyUpdates(0), 0);
+    }
+    const ReportData data = runCheck();
+    const AliasData& rows = *data.alias(QStringLiteral("DBXQuery2"));
+    QStringList names;
+    for (int r = 0; r < int(rows.rows.size()); ++r)
+        names << cell(rows, r, "nazwa").toString();
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
 }
 
 TEST_F(ReportRunnerTest, DataAsJsonKeepsNumbersAndNulls)

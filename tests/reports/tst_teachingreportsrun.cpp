@@ -1,6 +1,6 @@
 #include "TeachingFixture.h"
 
-#include "app/Sesja.h"
+#include "common/Sesja.h"
 #include "data/DatabaseConnection.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/BatchReport.h"

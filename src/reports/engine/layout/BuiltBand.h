@@ -16,6 +16,8 @@ struct BuiltBand {
     std::vector<PageItem> items;
     // texts printed by objects that suppress repeats, remembered once placed
     std::vector<std::pair<const TextObject*, QString>> printedTexts;
+    // further parts of a cross-table wider than the page, a page each
+    std::vector<BuiltBand> continuations;
 };
 
 } // namespace zep3::reports

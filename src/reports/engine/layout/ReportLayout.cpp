@@ -252,6 +252,10 @@ private:
     {
         m_visible = true;
         m_blankEmptySums = band.blankEmptySums.value_or(false);
+        // a band holding a cross-table over no rows prints nothing
+        for (const CrossTab& table : band.crossTabs)
+            if (m_in.sources[size_t(table.aliasSlot)]->rowCount() == 0)
+                return false;
         if (band.visibleWhen && !Evaluator::evaluate(*band.visibleWhen, *this).toBool())
             return false;
         if (band.beforePrintHandler >= 0)
@@ -345,10 +349,17 @@ private:
             objects.push_back(&o);
         }
         for (const CrossTab& table : band.crossTabs) {
-            auto built = CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale, m_t.fileName);
-            for (auto& item : built.items)
-                inst.items.push_back(std::move(item));
-            inst.height = std::max(inst.height, built.height);
+            const std::vector<CrossTabBuilder::Result>& parts = crossTab(table);
+            for (const PageItem& item : parts.front().items)
+                inst.items.push_back(item);
+            inst.height = std::max(inst.height, parts.front().height);
+            for (size_t i = 1; i < parts.size(); ++i) {
+                if (inst.continuations.size() < i)
+                    inst.continuations.emplace_back();
+                BuiltBand& more = inst.continuations[i - 1];
+                more.items.insert(more.items.end(), parts[i].items.begin(), parts[i].items.end());
+                more.height = std::max(more.height, parts[i].height);
+            }
         }
         if (band.stretch && grownBottom > band.height + epsilon) {
             // cells that reach the band's bottom follow it, so a row stays ruled
@@ -362,6 +373,21 @@ private:
             inst.height = std::max(inst.height, grownBottom);
         }
         return inst;
+    }
+
+    // A cross-table reads all rows of its alias, whatever row is current:
+    // built once per run, however often its band is measured or printed.
+    const std::vector<CrossTabBuilder::Result>& crossTab(const CrossTab& table)
+    {
+        auto it = m_crossTabs.find(&table);
+        if (it == m_crossTabs.end()) {
+            const double width = m_design->size.width() - m_design->margins.left() - m_design->margins.right();
+            it = m_crossTabs
+                     .emplace(&table, CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale,
+                                                             m_t.fileName, width))
+                     .first;
+        }
+        return it->second;
     }
 
     void emit(BuiltBand& inst, double top)
@@ -402,6 +428,12 @@ private:
         m_y += inst.height;
         if (breakAllowed && inst.height > 0)
             m_pageFresh = false;
+        for (BuiltBand& more : inst.continuations) {
+            newPage();
+            emit(more, m_y);
+            m_y += more.height;
+            m_pageFresh = false;
+        }
         if (band.child)
             placeBand(*band.child, false, breakAllowed);
         return true;
@@ -573,6 +605,14 @@ private:
         }
     }
 
+    static bool holdsOwnCrossTab(const Band& data)
+    {
+        for (const CrossTab& table : data.crossTabs)
+            if (table.aliasSlot == data.aliasSlot)
+                return true;
+        return false;
+    }
+
     void layoutRows(const Band& data, RowRange range)
     {
         const Band* previous = m_currentData;
@@ -590,6 +630,9 @@ private:
                 continue;
             }
             placeBand(data, true);
+            // its cross-table covers every row already
+            if (holdsOwnCrossTab(data))
+                break;
         }
         m_currentData = previous ? previous : &data;
     }
@@ -702,6 +745,7 @@ private:
     qint64 m_lineRunning = 0;
 
     std::vector<int> m_aggregateAlias; // by aggregate id; -2: not looked up yet
+    std::map<const CrossTab*, std::vector<CrossTabBuilder::Result>> m_crossTabs;
     bool m_blankEmptySums = false;     // a Sum over no rows prints nothing
 
     QString m_objText;
