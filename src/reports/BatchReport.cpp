@@ -62,7 +62,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
 
         ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
                                     options.person};
-        const ReportData data = ReportRunner(dataModule.LOCALZEP()).run(*report, parameters);
+        ReportRunner runner(dataModule.LOCALZEP());
+        const ReportData data = runner.run(*report, parameters);
         if (!options.dataJson.isEmpty()) {
             QFile file(options.dataJson);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data.toJson()) < 0) {
