@@ -730,9 +730,15 @@ void CachedDataset::post()
 {
     if (!d->editing())
         return;
-    d->checkRequired();
     Row* row = d->current;
     const bool inserting = d->state == DatasetState::Insert;
+    // A row left as it was read is not checked: a stored row that breaks a
+    // rule (an empty code of old) must not trap the user who only looks at it.
+    bool touched = inserting;
+    for (int i = 0; i < d->fields.size() && !touched; ++i)
+        touched = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
+    if (touched)
+        d->checkRequired();
     if (inserting) {
         row->values = d->buffer;
         d->addToLog(row);

@@ -274,6 +274,17 @@ TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
     courses.post();
     EXPECT_THROW(courses.refresh(), DatasetError);
     EXPECT_EQ(courses.changeCount(), 1);
+
+    // a stored course without a code can be looked at and left, not changed without one
+    db().run(QStringLiteral("UPDATE przedmiot SET kod = '' WHERE idPrzedmiot = 2;"));
+    courses.cancelUpdates();
+    courses.refresh();
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    courses.edit();
+    EXPECT_NO_THROW(courses.post());
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 41);
+    EXPECT_THROW(courses.post(), DatasetError);
 }
 
 TEST_F(ChainsTest, UsersSaveIsRefusedWhenTheCredentialChangedMeanwhile)
