@@ -5,6 +5,8 @@ namespace {
 const QStringList wydzial = {QStringLiteral("parWydzial")};
 const QStringList wydzialRokSemestr = {QStringLiteral("parWydzial"), QStringLiteral("parRok"),
                                        QStringLiteral("parSemestr")};
+// the user's faculty's name, a heading of many reports
+const QString userFacultyNameSql = QStringLiteral("SQLRaportSprawdzQ1");
 const QStringList rokSemestr = {QStringLiteral("varRok"), QStringLiteral("varSemestr")};
 
 ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName)
@@ -139,6 +141,12 @@ QList<ReportDefinition> makeCatalog()
     reports << osobowy;
     ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
     rmw.choice = ReportChoice::Faculty;
+    rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                   {QStringLiteral("SQLRaportRMWQ2"), QStringLiteral("DBXQuery2"),
+                    {QStringLiteral("parRok"), QStringLiteral("parSemestr"), QStringLiteral("parWydzial"),
+                     QStringLiteral("parDlaKogo")}},
+                   {QStringLiteral("SQLRaportRMWQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parDlaKogo")}}};
+    rmw.available = true;
     reports << rmw;
     reports << czescA();
     reports << czescB();
@@ -149,6 +157,12 @@ QList<ReportDefinition> makeCatalog()
                                       "ZestZbior-5");
     zlecane.choice = ReportChoice::Faculty;
     zlecane.variables = {QStringLiteral("varRok")};
+    zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                       {QStringLiteral("SQLRaportZestZbiorQ2"), QStringLiteral("DBXQuery2"),
+                        {QStringLiteral("parWydzial"), QStringLiteral("parRok"), QStringLiteral("parDlaKogo")}},
+                       {QStringLiteral("SQLRaportZestZbiorQ3"), QStringLiteral("DBXQuery3"),
+                        {QStringLiteral("parDlaKogo")}, QStringLiteral("SQLRaportRMWQ3")}};
+    zlecane.available = true;
     reports << zlecane;
     ReportDefinition obowiazki = define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
                                         "UstalenieObowiazkowDydak-mod1");
@@ -157,8 +171,17 @@ QList<ReportDefinition> makeCatalog()
                          {QStringLiteral("SQLRaportUstalObowQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr}};
     obowiazki.available = true;
     reports << obowiazki;
-    reports << define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
-    reports << define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
+    zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                    {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
+                    {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
+    zzwr.available = true;
+    reports << zzwr;
+    ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ankiety.queries = {{QStringLiteral("SQLRaportAnkietyzacjaQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr},
+                       {QStringLiteral("SQLRaportAnkietyzacjaQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
+    ankiety.available = true;
+    reports << ankiety;
     return reports;
 }
 
