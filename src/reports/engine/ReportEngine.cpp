@@ -103,14 +103,15 @@ const Pages& ReportEngine::pages() const
     return d->pages;
 }
 
-void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileName) const
+void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileName,
+                            const ReportExporter::PageProgress& onPage) const
 {
-    exporter.exportPages(d->pages, fileName);
+    exporter.exportPages(d->pages, fileName, onPage);
 }
 
-void ReportEngine::print(QPrinter& printer) const
+void ReportEngine::print(QPrinter& printer, const ReportExporter::PageProgress& onPage) const
 {
-    PrintJob::print(d->pages, printer);
+    PrintJob::print(d->pages, printer, PrintJob::Paper::PerPage, onPage);
 }
 
 std::vector<std::unique_ptr<ReportExporter>> ReportEngine::exporters()

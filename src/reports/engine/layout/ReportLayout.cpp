@@ -500,6 +500,7 @@ private:
         ++m_pageNumber;
         m_page = Page();
         m_page.size = m_design->size;
+        m_page.margins = m_design->margins;
         m_bodyTop = m_design->margins.top();
         m_y = m_bodyTop;
         const double footer = m_design->pageFooter ? m_design->pageFooter->height : 0;
