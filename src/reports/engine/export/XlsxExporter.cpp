@@ -286,13 +286,14 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, cons
     if (breaks.size() > 1)
         check(worksheet_set_h_pagebreaks(ws, breaks.data()));
 
+    for (; onPage && page < pages.size(); ++page)
+        onPage(int(page) + 1, int(pages.size()));
+
     closer.wb = nullptr;
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
         output.fail(QString::fromUtf8(lxw_strerror(err)));
     output.commit();
-    for (; onPage && page < pages.size(); ++page)
-        onPage(int(page) + 1, int(pages.size()));
 }
 
 } // namespace zep3::reports
