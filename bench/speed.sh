@@ -12,7 +12,8 @@
 #   bench/speed.sh [BASELINE-REVISION]      (after scripts/build)
 #
 # The baseline (default: the revision before the speed work) is exported
-# with git archive and built in a temporary folder. LibreOffice Calc is
+# with git archive and built in a temporary folder, or taken from
+# BASELINE_BIN=folder-with-bench_report-and-zep3-report. LibreOffice Calc is
 # installed here, for the bench only, when it is missing. Not part of the tests.
 set -euo pipefail
 
@@ -29,17 +30,19 @@ if ! command -v soffice >/dev/null; then
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends libreoffice-calc-nogui >/dev/null
 fi
 
-echo "== building the baseline $BASE_REV =="
-mkdir -p "$T/base"
-git -C "$REPO" archive "$BASE_REV" | tar -x -C "$T/base"
-cmake -S "$T/base" -B "$T/base/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEP3_BUILD_TESTS=OFF >/dev/null
-cmake --build "$T/base/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target bench_report zep3-report >/dev/null
-NEW=$REPO/build/bin BASE=$T/base/build/bin
+NEW=$REPO/build/bin BASE=${BASELINE_BIN:-$T/base/build/bin}
+if [ -z "${BASELINE_BIN:-}" ]; then
+  echo "== building the baseline $BASE_REV =="
+  mkdir -p "$T/base"
+  git -C "$REPO" archive "$BASE_REV" | tar -x -C "$T/base"
+  cmake -S "$T/base" -B "$T/base/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEP3_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$T/base/build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target bench_report zep3-report >/dev/null
+fi
 
 echo "== layout and export, 5,000 rows (best of 5 runs each) =="
 echo "-- this build"; "$NEW/bench_report" 5000 "$T/new" | tee "$T/new.txt"
 echo "-- baseline";   "$BASE/bench_report" 5000 "$T/old" | tee "$T/old.txt"
-rate() { awk -v k="$2" '$1 == k { gsub(/[(]/, "", $3); print $3 }' "$1"; }
+rate() { awk -v k="$2" '$1 == k { gsub(/[(]/, "", $4); print $4 }' "$1"; }
 for k in layout pdf xlsx; do
   new=$(rate "$T/new.txt" "$k") old=$(rate "$T/old.txt" "$k")
   [ -n "$old" ] && awk -v n="$new" -v o="$old" -v k="$k" 'BEGIN { printf "%-7s %5.0f vs %5.0f pages/s: %.1fx\n", k, n, o, n / o }'

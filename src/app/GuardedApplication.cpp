@@ -1,7 +1,7 @@
 #include "app/GuardedApplication.h"
 
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

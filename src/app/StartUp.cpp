@@ -1,9 +1,9 @@
 #include "app/StartUp.h"
 
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
 #include "app/TFormLogin.h"
 #include "data/TZEPMainDataModule.h"
 

@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/TabSheetHaslo.h"
+#include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
@@ -19,7 +20,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
 
     tabSheetProwadzacy_ = new ::TabSheetProwadzacy;
     tabSheetPrzedmiot_ = new ::TabSheetPrzedmiot;
-    tabSheetPrzedmiot_->setMainForm(this);
     tabSheetRaporty_ = new ::TabSheetRaporty;
     connect(tabSheetPrzedmiot_, &TabSheetPrzedmiot::checkCoverageRequested, tabSheetRaporty_,
             &TabSheetRaporty::runDataCheckReport);
@@ -46,6 +46,15 @@ void TMainForm::setSesja(const Sesja* sesja)
     tabSheetPrzedmiot_->setSesja(sesja);
     tabSheetRaporty_->setSesja(sesja);
     tabSheetHaslo_->setSesja(sesja);
+
+    // A department user works on the courses of the own department only and
+    // sees neither the staff nor the reports page.
+    if (sesja && sesja->user().isDepartmentUser()) {
+        for (QWidget* hidden : {static_cast<QWidget*>(tabSheetProwadzacy_), static_cast<QWidget*>(tabSheetRaporty_)}) {
+            setPageVisible(hidden, false);
+            hidden->setEnabled(false);
+        }
+    }
 }
 
 

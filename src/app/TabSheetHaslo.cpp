@@ -1,10 +1,10 @@
 #include "app/TabSheetHaslo.h"
 
-#include "app/Authenticator.h"
-#include "app/ErrorText.h"
-#include "app/FieldConventions.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/Authenticator.h"
+#include "common/ErrorText.h"
+#include "common/FieldConventions.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/TZEPMainDataModule.h"
 
 #include "ui_TabSheetHaslo.h"

@@ -1,9 +1,9 @@
 #include "courses/TFormDodajPrzedmiot.h"
 
-#include "app/ErrorText.h"
-#include "app/FieldConventions.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/FieldConventions.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
@@ -371,13 +371,12 @@ void TFormDodajPrzedmiot::saveCourse()
             ds.revertRecord();
             return;
         }
-        // 5. Read the list again, with the new course's key and faculty name.
+        // 5. Read the list again, with the new course's faculty name, and make
+        // the new course current by the key the save gave it (another user's
+        // course saved meanwhile may have a higher one).
+        const QVariant id = ds.value(QStringLiteral("idPrzedmiot"));
         ds.refresh();
-        qlonglong newest = std::numeric_limits<qlonglong>::min();
-        for (int r = 0; r < ds.recordCount(); ++r)
-            newest = std::max(newest, ds.valueAt(r, QStringLiteral("idPrzedmiot")).toLongLong());
-        if (ds.recordCount() > 0)
-            ds.locate(QStringLiteral("idPrzedmiot"), newest);
+        ds.locate(QStringLiteral("idPrzedmiot"), id);
     }
     // 6.
     accept();

@@ -1,11 +1,10 @@
 #include "courses/TabSheetPrzedmiot.h"
 
-#include "app/ErrorText.h"
-#include "app/FieldConventions.h"
-#include "app/GridSort.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
-#include "app/TMainForm.h"
+#include "common/ErrorText.h"
+#include "common/FieldConventions.h"
+#include "common/GridSort.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
@@ -15,17 +14,15 @@
 #include "courses/ItemComboBinding.h"
 #include "courses/TFormDodajPrzedmiot.h"
 #include "data/CachedDataset.h"
-#include "data/CheckBoxBinding.h"
+#include "common/CheckBoxBinding.h"
 #include "data/Config.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
-#include "data/EditBinding.h"
+#include "common/EditBinding.h"
 #include "data/FieldValue.h"
-#include "data/LookupComboBinding.h"
+#include "common/LookupComboBinding.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/PanelPrzedmiotOsoby.h"
-#include "reports/TabSheetRaporty.h"
-#include "staff/TabSheetProwadzacy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -386,15 +383,6 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
                 przedmioty.setParam(QStringLiteral("idZaklad"), user.idZaklad());
                 zaklad.setFilter(QStringLiteral("idZaklad = %1").arg(user.idZaklad()));
                 zaklad.setFiltered(true);
-                if (mainForm_) {
-                    for (QWidget* hidden : {static_cast<QWidget*>(mainForm_->TabSheetProwadzacy()),
-                                            static_cast<QWidget*>(mainForm_->TabSheetRaporty())}) {
-                        if (!hidden)
-                            continue;
-                        mainForm_->setPageVisible(hidden, false);
-                        hidden->setEnabled(false);
-                    }
-                }
             }
 
             // 5. Parameters of the course and staff queries.

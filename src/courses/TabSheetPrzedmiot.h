@@ -13,7 +13,6 @@ class FieldConventions;
 class FormOfClassesBox;
 class PanelPrzedmiotOsoby;
 class Sesja;
-class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -31,8 +30,6 @@ public:
     ~TabSheetPrzedmiot() override;
 
     void setSesja(const Sesja* sesja);
-    // The window whose pages a department user does not see.
-    void setMainForm(TMainForm* mainForm) { mainForm_ = mainForm; }
 
     // Runs each time the page is shown: opens the datasets with the
     // Session's faculty, year and semester and binds the controls.
@@ -91,7 +88,6 @@ private:
     void reportError(const QString& text);
 
     const Sesja* sesja_ = nullptr;
-    TMainForm* mainForm_ = nullptr;
     FieldConventions* conventions_ = nullptr;
     bool bound_ = false;
     bool showingCurrent_ = false;

@@ -15,6 +15,13 @@ struct FieldDef {
     bool readOnly = false;
     bool hidden = false;
     bool calculated = false;
+    // The name users know the field by, for messages ("Liczba studentów").
+    QString caption = {};
+    // A required text field normally refuses an empty or all-blank text;
+    // this lets one that legitimately holds an empty text pass.
+    bool allowsEmptyText = false;
+
+    QString displayName() const { return caption.isEmpty() ? name : caption; }
 
     bool isNumeric() const
     {

@@ -3,6 +3,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/RefusalText.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -93,7 +94,7 @@ bool SqlDatasetProvider::isWritable(const FieldDef& field) const
 }
 
 // Writes one change; returns the rows it matched (-1 when nothing needed writing).
-int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& change)
+int SqlDatasetProvider::write(const QList<FieldDef>& fields, Change& change)
 {
     QVariantMap params;
     const auto bind = [&params](const QVariant& v) {
@@ -125,9 +126,17 @@ int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& chang
                 values << bind(change.values[i]);
             }
         }
-        connection_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(rules_.table), columns.join(u','), values.join(u',')),
-                            params);
+        const QVariant generated = connection_.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(quoted(rules_.table), columns.join(u','),
+                                                               values.join(u',')),
+                                                      params);
+        // The row learns its key now, so it can be edited or deleted again
+        // without a refresh; the key is the server's, not the highest id.
+        if (!rules_.generatedKey.isEmpty()) {
+            const int k = indexOf(rules_.generatedKey);
+            if (isNullValue(change.values[k]) && !isNullValue(generated))
+                change.values[k] = toFieldValue(fields[k], generated);
+        }
         return 1;
     }
     case ChangeKind::Update: {
@@ -149,7 +158,7 @@ int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& chang
     return -1;
 }
 
-void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<Change>& changes)
+void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change>& changes)
 {
     if (rules_.table.isEmpty())
         throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
@@ -168,7 +177,9 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<
         }
         at = int(changes.size()) - 1;
         transaction.commit();
+    } catch (const CommitOutcomeUnknown& e) {
+        throw Refusal{at, e.message(), e.nativeCode(), false, true};
     } catch (const DatabaseError& e) {
-        throw Refusal{at, e.message(), e.nativeCode(), rowNotFound};
+        throw Refusal{at, refusalText(e, fields), e.nativeCode(), rowNotFound};
     }
 }

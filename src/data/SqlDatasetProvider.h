@@ -13,6 +13,8 @@ struct WriteRules {
     QStringList writableColumns; // when empty: every data field except notWritten
     QStringList notWritten;
     QStringList keyColumns;
+    // The AUTO_INCREMENT column whose generated value an inserted row learns.
+    QString generatedKey;
 };
 
 // Reads a query's rows and resolves a change log into INSERT, UPDATE and
@@ -26,11 +28,11 @@ public:
     const WriteRules& rules() const { return rules_; }
 
     Rows read(const QVariantMap& params) override;
-    void apply(const QList<FieldDef>& fields, const std::vector<Change>& changes) override;
+    void apply(const QList<FieldDef>& fields, std::vector<Change>& changes) override;
 
 private:
     bool isWritable(const FieldDef& field) const;
-    int write(const QList<FieldDef>& fields, const Change& change);
+    int write(const QList<FieldDef>& fields, Change& change);
 
     DatabaseConnection& connection_;
     QString statement_;

@@ -1,8 +1,8 @@
 #include "reports/BatchReport.h"
 
-#include "app/Authenticator.h"
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
+#include "common/Authenticator.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
@@ -83,7 +83,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
 
         ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
                                     options.person};
-        const ReportData data = ReportRunner(dataModule.LOCALZEP()).run(*report, parameters);
+        ReportRunner runner(dataModule.LOCALZEP());
+        const ReportData data = runner.run(*report, parameters);
         if (options.dataJson == QLatin1String("-")) {
             out << QString::fromUtf8(data.toJson());
             out.flush();

@@ -1,6 +1,6 @@
 #include "reports/PreviewDialog.h"
 
-#include "app/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/render/ReportPreview.h"
 

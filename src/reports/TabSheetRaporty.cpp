@@ -1,8 +1,8 @@
 #include "reports/TabSheetRaporty.h"
 
-#include "app/ErrorText.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
@@ -63,6 +63,13 @@ void TabSheetRaporty::fillChoiceLists()
     ui->DBLComboBoxWydzialyRMW->setCurrentIndex(ui->DBLComboBoxWydzialyRMW->findData(chosenFaculty));
 
     CachedDataset& staff = dm.ClientDataSetOsoby();
+    // The staff page opens the staff on its first showing; when this page
+    // comes first, it opens them itself, so the person can be chosen.
+    if (!staff.isActive() && sesja_) {
+        staff.setParam(QStringLiteral("rok"), sesja_->rok());
+        staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        staff.open();
+    }
     const QVariant chosenPerson = ui->DBLComboWybranyRosobowy->currentData();
     ui->DBLComboWybranyRosobowy->clear();
     if (staff.isActive()) {
@@ -98,8 +105,9 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     // simply stops the run: no preview, no message.
     auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);
     try {
-        const ReportData data =
-            ReportRunner(TZEPMainDataModule::instance().LOCALZEP()).run(*report, parameters, progress.get());
+        // The runner holds a report's own connection until the preview closes.
+        ReportRunner runner(TZEPMainDataModule::instance().LOCALZEP());
+        const ReportData data = runner.run(*report, parameters, progress.get());
         ReportOutput output(*report, data, progress.get());
         progress.reset(); // closed before the preview opens
         output.preview(window());

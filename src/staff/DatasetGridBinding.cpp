@@ -1,6 +1,6 @@
 #include "staff/DatasetGridBinding.h"
 
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 

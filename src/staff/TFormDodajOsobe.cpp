@@ -1,9 +1,9 @@
 #include "staff/TFormDodajOsobe.h"
 
-#include "app/ErrorText.h"
-#include "app/FieldConventions.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/FieldConventions.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"

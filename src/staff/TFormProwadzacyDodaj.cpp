@@ -1,9 +1,9 @@
 #include "staff/TFormProwadzacyDodaj.h"
 
-#include "app/ErrorText.h"
-#include "app/GridSort.h"
-#include "app/MessageBoxes.h"
-#include "app/Sesja.h"
+#include "common/ErrorText.h"
+#include "common/GridSort.h"
+#include "common/MessageBoxes.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"

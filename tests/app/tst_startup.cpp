@@ -76,7 +76,7 @@ void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram_data()
     QTest::addColumn<QString>("config");
     QTest::addColumn<QString>("message");
     QTest::newRow("server down") << "[database]\nhost=127.0.0.1\nport=1\npassword=x\n"
-                                 << "Nie można połączyć się z bazą danych.";
+                                 << "Nie można połączyć się z bazą danych: serwer 127.0.0.1, port 1 nie odpowiada.";
     QTest::newRow("no host") << "[database]\npassword=x\n" << "brak klucza „host”";
     QTest::newRow("garbled file") << "\x01\x02 garbage" << "oczekiwano „klucz=wartość”";
     QTest::newRow("no file") << QString() << "Nie znaleziono pliku konfiguracji";

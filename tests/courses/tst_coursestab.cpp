@@ -1,5 +1,5 @@
-#include "app/FieldConventions.h"
-#include "app/Sesja.h"
+#include "common/FieldConventions.h"
+#include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "app/TabSheetHaslo.h"
 #include "courses/TFormDodajPrzedmiot.h"
@@ -452,11 +452,19 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), QStringLiteral("25"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCGW")->text(), QStringLiteral("60"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCWSP")->text(), QStringLiteral("1,5"));
+    // another user's course, with a higher key, is stored while ours is being saved
+    dm_->LOCALZEP().setBeforeCommit([this] {
+        db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
+                                "liczbaStudentow, stopien, idZaklad, idUser, rok, letnizimowy) "
+                                "VALUES (500, 'C-1', 's', 'Cudzy', 1, 1, 10, 1, 1, 1, 2026, 0);"));
+    });
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    dm_->LOCALZEP().setBeforeCommit({});
     QCOMPARE((*boxes_)->count(), 0);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Elektrotechnika"), QStringLiteral("Fotonika"),
-                                       QStringLiteral("Mechanika płynów")}));
+    QCOMPARE(gridNames(), (QStringList{QStringLiteral("Cudzy"), QStringLiteral("Elektrotechnika"),
+                                       QStringLiteral("Fotonika"), QStringLiteral("Mechanika płynów")}));
+    QCOMPARE(courses().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Fotonika"));
     QCOMPARE(courses().changeCount(), 0);
     QCOMPARE(db_->scalar(QStringLiteral(
                  "SELECT CONCAT_WS('|', kod, idZaklad, rodzaj, stopien, semestr, liczbaStudentow, wydzial_dla, idUser, "

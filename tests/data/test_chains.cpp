@@ -1,3 +1,4 @@
+#include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
@@ -5,6 +6,7 @@
 #include "support/Fixtures.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace {
@@ -245,13 +247,25 @@ TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
         EXPECT_EQ(e.message(), QStringLiteral("Liczba studentów musi być większa od zera"));
     }
     courses.setValue(QStringLiteral("liczbaStudentow"), 10);
-    courses.setValue(QStringLiteral("kod"), QVariant());
-    try {
-        courses.post();
-        FAIL();
-    } catch (const DatasetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("kod")));
+    // A required text missing, empty or all blanks is refused naming its caption; the row stays in edit mode.
+    const struct {
+        const char* field;
+        QVariant value;
+        const char* caption;
+    } missing[] = {{"kod", QVariant(), "Kod"}, {"kod", QStringLiteral(""), "Kod"}, {"nazwa", QStringLiteral("   "), "Nazwa"}};
+    for (const auto& m : missing) {
+        courses.setValue(QStringLiteral("kod"), QStringLiteral("E-9"));
+        courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Elektrotechnika"));
+        courses.setValue(QString::fromLatin1(m.field), m.value);
+        try {
+            courses.post();
+            FAIL() << m.field << " accepted";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Pole „%1” musi mieć wartość.").arg(QLatin1String(m.caption)));
+        }
+        EXPECT_EQ(courses.state(), DatasetState::Edit);
     }
+    courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Elektrotechnika"));
     courses.setValue(QStringLiteral("kod"), QStringLiteral("E-9"));
     courses.post();
     EXPECT_THROW(courses.refresh(), DatasetError);
@@ -359,7 +373,10 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
         TZEPMainDataModule dm(down);
         FAIL();
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można połączyć się z bazą danych.")));
+        // in Polish, naming host and port, without the client library's errno "(111)"
+        EXPECT_EQ(e.message().section(u'\n', 0, 0),
+                  QStringLiteral("Nie można połączyć się z bazą danych: serwer 127.0.0.1, port 1 nie odpowiada."));
+        EXPECT_FALSE(e.message().contains(u'(')) << e.message().toStdString();
     }
     ConnectionSettings tls = db().settings(); // the test server speaks no TLS
     tls.ssl = true;
@@ -375,3 +392,190 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
 }
 
 } // namespace
+
+namespace {
+
+void fillNewPerson(CachedDataset& staff, const QString& nazwisko)
+{
+    const std::pair<const char*, QVariant> person[] = {
+        {"imie", QStringLiteral("Anna")}, {"nazwisko", nazwisko}, {"pensum", 240}, {"idZaklad", 1},
+        {"idWydzial", 1}, {"stanowisko", 3}, {"tytul", 4}, {"idUser", 1}, {"rok", QStringLiteral("2026")},
+        {"timestamp", QDateTime::currentDateTime()}};
+    for (const auto& [name, value] : person)
+        staff.setValue(QString::fromLatin1(name), value);
+}
+
+} // namespace
+
+TEST_F(ChainsTest, InsertedRowsLearnTheirKeysOnSaveAndCanBeEditedAgainWithoutARefresh)
+{
+    auto dm = module();
+    auto other = module(); // a second user inserting at the same moment
+    openCourses(*dm);
+    openCourses(*other);
+    CachedDataset& staff = dm->ClientDataSetOsoby();
+    staff.setParam(QStringLiteral("rok"), 2026);
+    staff.setParam(QStringLiteral("idWydzial"), 1);
+    staff.open();
+
+    const struct {
+        CachedDataset* dataset;
+        const char* key;
+        const char* table;
+        const char* nameField;
+        std::function<void(CachedDataset&, const QString&)> fill;
+    } chains[] = {{&dm->ClientDataSetPrzedmiotyWylicz(), "idPrzedmiot", "przedmiot", "nazwa", fillNewCourse},
+                  {&staff, "idOsoba", "osoba", "nazwisko", fillNewPerson}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.table);
+        CachedDataset& ds = *chain.dataset;
+        const QString key = QString::fromLatin1(chain.key), nameField = QString::fromLatin1(chain.nameField);
+        const int rowsBefore = ds.recordCount();
+        ds.append();
+        chain.fill(ds, QStringLiteral("Nowy"));
+        ds.post();
+        // Another user's course gets its key while ours is being committed,
+        // so "the highest id" would be theirs.
+        dm->LOCALZEP().setBeforeCommit([&] {
+            CachedDataset& theirs = other->ClientDataSetPrzedmiotyWylicz();
+            theirs.append();
+            fillNewCourse(theirs, QStringLiteral("Cudzy"));
+            theirs.post();
+            ASSERT_EQ(theirs.applyUpdates(0), 0);
+        });
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        dm->LOCALZEP().setBeforeCommit({});
+        const QVariant id = ds.value(key);
+        ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'Nowy'")
+                                  .arg(key, QLatin1String(chain.table), nameField)).toInt(),
+                  id.toInt());
+
+        // edited and saved again: the update finds the row, nothing vanishes
+        ds.edit();
+        ds.setValue(nameField, QStringLiteral("Poprawiony"));
+        ds.post();
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(ds.recordCount(), rowsBefore + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                  .arg(nameField, QLatin1String(chain.table), key).arg(id.toInt())).toString(),
+                  QStringLiteral("Poprawiony"));
+        ASSERT_TRUE(ds.deleteRecord());
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                  .arg(QLatin1String(chain.table), key).arg(id.toInt())).toInt(), 0);
+    }
+    EXPECT_EQ(other->ClientDataSetPrzedmiotyWylicz().value(QStringLiteral("idPrzedmiot")).toInt(),
+              db().scalar(QStringLiteral("SELECT MAX(idPrzedmiot) FROM przedmiot WHERE nazwa = 'Cudzy'")).toInt());
+}
+
+TEST_F(ChainsTest, RefusalsNameTheFieldByItsCaptionInPolishAndKeepTheCurrentRow)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& assignments = dm->ClientDataSetOsobaPrzedmiot();
+    assignments.open();
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    const struct {
+        CachedDataset* dataset;
+        const char* field;
+        QVariant value;
+        const char* polish;
+        const char* server;
+    } cases[] = {
+        {&courses, "nazwa", QString(201, u'x'), "Tekst w polu „Nazwa” jest za długi. Skróć go i zapisz ponownie.",
+         "Data too long"},
+        {&courses, "w_grupy", 3000000000LL, "Liczba w polu „Wykłady – liczba grup” jest poza dozwolonym zakresem.",
+         "Out of range"},
+        {&assignments, "c_g", 40000, "Liczba w polu „Ćwiczenia” jest poza dozwolonym zakresem.", "Out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        CachedDataset& ds = *c.dataset;
+        if (&ds == &assignments) {
+            ds.append();
+            ds.setValue(QStringLiteral("idOsoba"), 2);
+            ds.setValue(QStringLiteral("wydzial"), QStringLiteral("1"));
+        } else {
+            ds.edit();
+        }
+        ds.setValue(QString::fromLatin1(c.field), c.value);
+        ds.post();
+        const int row = ds.currentRow();
+        try {
+            ds.applyUpdates(0);
+            FAIL() << "the database took it";
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.polish))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().section(u'\n', 1).contains(QLatin1String(c.server))) << e.message().toStdString();
+        }
+        EXPECT_EQ(ds.currentRow(), row);
+        EXPECT_EQ(ds.changeCount(), 1);
+        ds.cancelUpdates();
+    }
+
+    // MariaDB's three-byte "utf8" is still accepted; an emoji is then refused, in Polish
+    ConnectionSettings utf8 = db().settings();
+    utf8.charset = QStringLiteral("utf8");
+    TZEPMainDataModule old(utf8);
+    openCourses(old);
+    CachedDataset& c = old.ClientDataSetPrzedmiotyWylicz();
+    c.edit();
+    c.setValue(QStringLiteral("nazwa"), QStringLiteral("Emoji \U0001F600"));
+    c.post();
+    try {
+        c.applyUpdates(0);
+        FAIL() << "a four-byte character was stored through utf8";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pole „Nazwa” zawiera wartość lub znaki"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(ChainsTest, AServerThatStopsAnsweringEndsTheStatementAfterTheReadTimeout)
+{
+    ConnectionSettings slow = db().settings();
+    slow.readTimeout = 1;
+    TZEPMainDataModule dm(slow);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        dm.LOCALZEP().select(QStringLiteral("SELECT SLEEP(6)"));
+        FAIL() << "the statement waited for the server";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Serwer bazy danych nie odpowiedział w ciągu 1 s")))
+            << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 4000);
+    // the next statement runs on a new link
+    EXPECT_EQ(dm.LOCALZEP().serverSessionId() > 0, true);
+}
+
+TEST_F(ChainsTest, ALinkLostDuringTheCommitSaysTheOutcomeIsUnknownReadsAgainAndNeverWritesTwice)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    DatabaseConnection& c = dm->LOCALZEP();
+    const qlonglong session = c.serverSessionId();
+    c.setBeforeCommit([&] { db().run(QStringLiteral("KILL CONNECTION %1;").arg(session)); });
+    courses.append();
+    fillNewCourse(courses, QStringLiteral("Przy zerwaniu"));
+    courses.post();
+    try {
+        courses.applyUpdates(0);
+        FAIL() << "the save was reported as done";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nie wiadomo, czy zmiany zostały zapisane")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Dane odczytano ponownie"))) << e.message().toStdString();
+    }
+    c.setBeforeCommit({});
+    // the rows are those of the database, the log is empty: saving again writes nothing
+    const int stored = db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Przy zerwaniu'")).toInt();
+    EXPECT_EQ(courses.changeCount(), 0);
+    EXPECT_EQ(courses.locate(QStringLiteral("nazwa"), QStringLiteral("Przy zerwaniu")), stored == 1);
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Przy zerwaniu'")).toInt(),
+              stored);
+}

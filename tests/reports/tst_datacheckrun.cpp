@@ -1,4 +1,4 @@
-#include "app/Sesja.h"
+#include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/BatchReport.h"

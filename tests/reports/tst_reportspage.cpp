@@ -1,4 +1,4 @@
-#include "app/Sesja.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"

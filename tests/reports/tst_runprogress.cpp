@@ -3,7 +3,7 @@
 // the layout reports its pages without changing them.
 #include "ReportFixtures.h"
 
-#include "app/Sesja.h"
+#include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"

@@ -1,7 +1,7 @@
 #include "StaffTesting.h"
 
-#include "app/GridSort.h"
-#include "app/Sesja.h"
+#include "common/GridSort.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/PanelPrzedmiotOsoby.h"

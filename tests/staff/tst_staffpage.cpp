@@ -1,7 +1,7 @@
 #include "StaffTesting.h"
 
-#include "app/FieldConventions.h"
-#include "app/Sesja.h"
+#include "common/FieldConventions.h"
+#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
@@ -160,7 +160,7 @@ void TestStaffPage::positionListSetsTheDutyOnEveryClose()
     QVERIFY(!staff().value(QStringLiteral("pensum")).isValid());
     QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
     QCOMPARE((*boxes_)->count(Kind::Error), 1);
-    QVERIFY((*boxes_)->last().text.contains(QStringLiteral("pensum")));
+    QVERIFY((*boxes_)->last().text.contains(QStringLiteral("„Pensum”")));
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("3/240"));
 

@@ -1,6 +1,6 @@
 #include "support/ScratchDatabase.h"
 
-#include "app/ConnectionSettingsFile.h"
+#include "common/ConnectionSettingsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -38,7 +38,8 @@ public:
     // grouping and '=': numbers by value, texts exactly, null equals null
     // and an empty text; null against a number counts as 0
     bool equals(const Value& other) const;
-    // -1, 0, 1; numbers by value, texts by code points
+    // -1, 0, 1; numbers by value (equal within 1e-9 relative), texts in
+    // Polish order
     int compare(const Value& other) const;
 
 private:

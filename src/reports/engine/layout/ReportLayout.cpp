@@ -3,8 +3,11 @@
 #include "reports/engine/ReportError.h"
 #include "reports/engine/expr/AggregateRegistry.h"
 #include "reports/engine/expr/Evaluator.h"
+#include "reports/engine/layout/BandSplitter.h"
+#include "reports/engine/layout/BuiltBand.h"
 #include "reports/engine/layout/CrossTabBuilder.h"
 #include "reports/engine/layout/TextMeasurer.h"
+#include "reports/engine/layout/TextSplitter.h"
 
 #include <map>
 #include <tuple>
@@ -14,14 +17,6 @@ namespace zep3::reports {
 namespace {
 
 constexpr double epsilon = 0.001;
-
-// A band evaluated for the current row, not yet placed.
-struct BandInstance {
-    double height = 0;
-    std::vector<PageItem> items; // x from the left margin, y from the band's top
-    std::vector<const TextObject*> objects; // the design object of each item
-    std::vector<std::pair<const TextObject*, QString>> printedTexts; // for suppressed repeats
-};
 
 struct OpenGroup {
     const Group* group;
@@ -40,7 +35,14 @@ struct RowRange {
 // printed, that object's properties for highlights and handlers.
 class LayoutPass : public EvalContext {
 public:
-    using AggregateCache = std::map<std::tuple<int, int, int>, Value>;
+    // an aggregate's value and how many rows it covered, by (aggregate,
+    // scope, first row, end row); the scope is the data band, or for an
+    // alias that no data band prints, -1 - its slot
+    struct AggregateResult {
+        Value value;
+        int rows = 0;
+    };
+    using AggregateCache = std::map<std::tuple<int, int, int, int>, AggregateResult>;
 
     LayoutPass(const ReportLayout::Input& in, int totalPages, AggregateCache& cache)
         : m_in(in), m_t(*in.report), m_totalPages(totalPages), m_cache(cache), m_cursor(in.sources.size(), 0)
@@ -54,6 +56,7 @@ public:
             m_groups.clear();
             startPage(true);
             for (const BodyItem& item : design.body) {
+                m_line = 0;
                 if (item.group) {
                     layoutGroup(*item.group, allRows(item.group->dataBand()));
                 } else if (item.band->kind == Band::Kind::Data) {
@@ -135,36 +138,39 @@ public:
     Value aggregate(const ExprNode& n) override
     {
         const Band* target = aggregateBand(n);
-        if (!target)
+        const int alias = target ? target->aliasSlot : argumentAlias(n);
+        if (alias < 0)
             return Value::fromInt(0);
-        RowRange range = allRows(*target);
-        for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it) {
+        RowRange range = {0, m_in.sources[size_t(alias)]->rowCount()};
+        for (auto it = m_groups.rbegin(); target && it != m_groups.rend(); ++it) {
             if (&it->group->dataBand() == target) {
                 range = {it->begin, it->end};
                 break;
             }
         }
-        const auto key = std::make_tuple(n.index, range.begin, range.end);
-        const auto cached = m_cache.find(key);
-        if (cached != m_cache.end())
-            return cached->second;
-
-        auto acc = AggregateRegistry::create(n.name);
-        const size_t slot = size_t(target->aliasSlot);
-        const int saved = m_cursor[slot];
-        const ObjectState state = saveObject();
-        for (int r = range.begin; r < range.end; ++r) {
-            m_cursor[slot] = r;
-            // rows the band does not print do not count
-            if (!bandVisible(*target))
-                continue;
-            acc->add(Evaluator::evaluate(*n.children[0], *this));
+        const auto key = std::make_tuple(n.index, target ? target->id : -1 - alias, range.begin, range.end);
+        auto cached = m_cache.find(key);
+        if (cached == m_cache.end()) {
+            auto acc = AggregateRegistry::create(n.name);
+            const size_t slot = size_t(alias);
+            const int saved = m_cursor[slot];
+            const ObjectState state = saveObject();
+            int rows = 0;
+            for (int r = range.begin; r < range.end; ++r) {
+                m_cursor[slot] = r;
+                // rows the band does not print do not count
+                if (target && !bandVisible(*target))
+                    continue;
+                ++rows;
+                acc->add(Evaluator::evaluate(*n.children[0], *this));
+            }
+            m_cursor[slot] = saved;
+            restoreObject(state);
+            cached = m_cache.emplace(key, AggregateResult{acc->result(), rows}).first;
         }
-        m_cursor[slot] = saved;
-        restoreObject(state);
-        const Value result = acc->result();
-        m_cache.emplace(key, result);
-        return result;
+        if (cached->second.rows == 0 && m_blankEmptySums && n.name == u"Sum")
+            return {};
+        return cached->second.value;
     }
 
 private:
@@ -183,7 +189,12 @@ private:
         m_objStyle = s.style;
     }
 
-    const Band* aggregateBand(const ExprNode& n) const
+    // The data band an aggregate runs over: the one it names; else the
+    // nearest one (the open group's, the band being printed, the first of the
+    // template) when it prints the alias the aggregate reads, else the first
+    // band over that alias. Null: no band prints that alias, and the
+    // aggregate covers all its rows.
+    const Band* aggregateBand(const ExprNode& n)
     {
         if (!n.band.isEmpty()) {
             for (const Band* b : m_t.dataBands)
@@ -191,11 +202,45 @@ private:
                     return b;
             return nullptr;
         }
+        const Band* nearest = nullptr;
         if (!m_groups.empty())
-            return &m_groups.back().group->dataBand();
-        if (m_currentData)
-            return m_currentData;
-        return m_t.dataBands.empty() ? nullptr : m_t.dataBands.front();
+            nearest = &m_groups.back().group->dataBand();
+        else if (m_currentData)
+            nearest = m_currentData;
+        else if (!m_t.dataBands.empty())
+            nearest = m_t.dataBands.front();
+        const int alias = argumentAlias(n);
+        if (alias < 0 || (nearest && nearest->aliasSlot == alias))
+            return nearest;
+        for (const Band* b : m_t.dataBands)
+            if (b->aliasSlot == alias)
+                return b;
+        return nullptr;
+    }
+
+    // the alias of the first field an aggregate's argument reads, -1: none
+    int argumentAlias(const ExprNode& n)
+    {
+        if (n.index < 0)
+            return firstFieldAlias(*n.children[0]);
+        if (size_t(n.index) >= m_aggregateAlias.size())
+            m_aggregateAlias.resize(size_t(n.index) + 1, -2);
+        int& alias = m_aggregateAlias[size_t(n.index)];
+        if (alias == -2)
+            alias = firstFieldAlias(*n.children[0]);
+        return alias;
+    }
+
+    int firstFieldAlias(const ExprNode& n) const
+    {
+        if (n.kind == ExprNode::Kind::Field)
+            return m_t.aliasSlot(n.name);
+        for (const auto& c : n.children) {
+            const int a = firstFieldAlias(*c);
+            if (a >= 0)
+                return a;
+        }
+        return -1;
     }
 
     RowRange allRows(const Band& data) const
@@ -206,6 +251,11 @@ private:
     bool bandVisible(const Band& band)
     {
         m_visible = true;
+        m_blankEmptySums = band.blankEmptySums.value_or(false);
+        // a band holding a cross-table over no rows prints nothing
+        for (const CrossTab& table : band.crossTabs)
+            if (m_in.sources[size_t(table.aliasSlot)]->rowCount() == 0)
+                return false;
         if (band.visibleWhen && !Evaluator::evaluate(*band.visibleWhen, *this).toBool())
             return false;
         if (band.beforePrintHandler >= 0)
@@ -252,13 +302,15 @@ private:
         return text;
     }
 
-    BandInstance buildBand(const Band& band)
+    BuiltBand buildBand(const Band& band)
     {
-        BandInstance inst;
+        BuiltBand inst;
         inst.height = band.height;
+        std::vector<const TextObject*> objects; // the design object of each item
         double grownBottom = band.height;
         for (const TextObject& o : band.objects) {
             Value sole;
+            m_blankEmptySums = o.blankEmptySums.value_or(band.blankEmptySums.value_or(false));
             QString text = evaluateText(o, sole);
             const QString printed = text;
             bool suppressed = false;
@@ -294,19 +346,26 @@ private:
                 }
             }
             inst.items.push_back(std::move(item));
-            inst.objects.push_back(&o);
+            objects.push_back(&o);
         }
         for (const CrossTab& table : band.crossTabs) {
-            auto built = CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale, m_t.fileName);
-            for (auto& item : built.items)
-                inst.items.push_back(std::move(item));
-            inst.height = std::max(inst.height, built.height);
+            const std::vector<CrossTabBuilder::Result>& parts = crossTab(table);
+            for (const PageItem& item : parts.front().items)
+                inst.items.push_back(item);
+            inst.height = std::max(inst.height, parts.front().height);
+            for (size_t i = 1; i < parts.size(); ++i) {
+                if (inst.continuations.size() < i)
+                    inst.continuations.emplace_back();
+                BuiltBand& more = inst.continuations[i - 1];
+                more.items.insert(more.items.end(), parts[i].items.begin(), parts[i].items.end());
+                more.height = std::max(more.height, parts[i].height);
+            }
         }
         if (band.stretch && grownBottom > band.height + epsilon) {
             // cells that reach the band's bottom follow it, so a row stays ruled
             const double growth = grownBottom - band.height;
-            for (size_t i = 0; i < inst.objects.size(); ++i) {
-                const TextObject& o = *inst.objects[i];
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const TextObject& o = *objects[i];
                 PageItem& item = inst.items[i];
                 if (o.stretch == TextObject::Stretch::ToBand && o.rect.bottom() >= band.height - epsilon)
                     item.rect.setBottom(std::max(item.rect.bottom(), o.rect.bottom() + growth));
@@ -316,7 +375,22 @@ private:
         return inst;
     }
 
-    void emit(BandInstance& inst, double top)
+    // A cross-table reads all rows of its alias, whatever row is current:
+    // built once per run, however often its band is measured or printed.
+    const std::vector<CrossTabBuilder::Result>& crossTab(const CrossTab& table)
+    {
+        auto it = m_crossTabs.find(&table);
+        if (it == m_crossTabs.end()) {
+            const double width = m_design->size.width() - m_design->margins.left() - m_design->margins.right();
+            it = m_crossTabs
+                     .emplace(&table, CrossTabBuilder::build(table, *m_in.sources[size_t(table.aliasSlot)], m_in.locale,
+                                                             m_t.fileName, width))
+                     .first;
+        }
+        return it->second;
+    }
+
+    void emit(BuiltBand& inst, double top)
     {
         for (PageItem& item : inst.items) {
             item.rect.translate(m_design->margins.left(), top);
@@ -332,19 +406,71 @@ private:
     {
         if (!visibilityChecked && !bandVisible(band))
             return false;
-        BandInstance inst = buildBand(band);
+        BuiltBand inst = buildBand(band);
         if (breakAllowed && !m_pageFresh && m_y + inst.height > m_bodyBottom + epsilon) {
             newPage();
             if (band.usesPageNumbers)
                 inst = buildBand(band);
         }
+        if (breakAllowed && m_y + inst.height > m_bodyBottom + epsilon) {
+            // taller than a whole page: a stretching band goes on over the
+            // next pages, any other band is a fault of the template
+            if (!band.stretch && m_titleOnPage) {
+                newPage(); // the pages after the first have no title
+                if (band.usesPageNumbers)
+                    inst = buildBand(band);
+            }
+            if (!band.stretch && m_y + inst.height > m_bodyBottom + epsilon)
+                throw tooTall(band, inst.height);
+            inst = placeAcrossPages(band, std::move(inst));
+        }
         emit(inst, m_y);
         m_y += inst.height;
         if (breakAllowed && inst.height > 0)
             m_pageFresh = false;
+        for (BuiltBand& more : inst.continuations) {
+            newPage();
+            emit(more, m_y);
+            m_y += more.height;
+            m_pageFresh = false;
+        }
         if (band.child)
             placeBand(*band.child, false, breakAllowed);
         return true;
+    }
+
+    // Prints what fits of a band on this page and continues on new pages;
+    // returns the last piece, which fits where the page now stands.
+    BuiltBand placeAcrossPages(const Band& band, BuiltBand inst)
+    {
+        const auto cutText = [](const PageItem& item, double height) {
+            const TextSplitter::Parts p = TextSplitter::split(item.text, item.style, item.rect.width(), height);
+            return BandSplitter::TextParts{p.head, p.tail};
+        };
+        const auto measure = [](const PageItem& item) {
+            return TextMeasurer::textHeight(item.text, item.style, item.rect.width());
+        };
+        while (m_y + inst.height > m_bodyBottom + epsilon) {
+            const double before = inst.height;
+            BandSplitter::Parts parts = BandSplitter::split(std::move(inst), m_bodyBottom - m_y, cutText, measure);
+            // a piece that cannot be cut smaller (a box taller than a page) never fits
+            if (m_pageFresh && parts.tail.height >= before - epsilon)
+                throw tooTall(band, before);
+            emit(parts.head, m_y);
+            newPage();
+            inst = std::move(parts.tail);
+        }
+        return inst;
+    }
+
+    ReportError tooTall(const Band& band, double height) const
+    {
+        const QString name = band.name.isEmpty() ? QStringLiteral("without a name") : QStringLiteral("'%1'").arg(band.name);
+        return ReportError(m_t.fileName, band.position.line, band.position.column,
+                           QStringLiteral("band %1 is %2 mm high and does not fit on an empty page (%3 mm free)")
+                               .arg(name)
+                               .arg(height, 0, 'f', 1)
+                               .arg(m_bodyBottom - m_bodyTop, 0, 'f', 1));
     }
 
     double bandHeight(const Band& band)
@@ -442,7 +568,12 @@ private:
     void layoutGroup(const Group& g, RowRange range)
     {
         const size_t slot = size_t(g.dataBand().aliasSlot);
+        const Band& data = g.dataBand();
+        const bool restartsLines = !data.lineScopeGroup.isEmpty()
+            && data.lineScopeGroup.compare(g.name, Qt::CaseInsensitive) == 0;
         for (const RowRange& inst : split(g, range)) {
+            if (restartsLines)
+                m_line = 0;
             if (inst.end > inst.begin)
                 m_cursor[slot] = inst.begin;
             if (g.startNewPage && !m_pageFresh)
@@ -474,11 +605,20 @@ private:
         }
     }
 
+    static bool holdsOwnCrossTab(const Band& data)
+    {
+        for (const CrossTab& table : data.crossTabs)
+            if (table.aliasSlot == data.aliasSlot)
+                return true;
+        return false;
+    }
+
     void layoutRows(const Band& data, RowRange range)
     {
         const Band* previous = m_currentData;
         m_currentData = &data;
-        m_line = 0;
+        if (!data.lineThroughBand && data.lineScopeGroup.isEmpty())
+            m_line = 0;
         const size_t slot = size_t(data.aliasSlot);
         for (int r = range.begin; r < range.end; ++r) {
             m_cursor[slot] = r;
@@ -490,6 +630,9 @@ private:
                 continue;
             }
             placeBand(data, true);
+            // its cross-table covers every row already
+            if (holdsOwnCrossTab(data))
+                break;
         }
         m_currentData = previous ? previous : &data;
     }
@@ -503,9 +646,18 @@ private:
         m_page.margins = m_design->margins;
         m_bodyTop = m_design->margins.top();
         m_y = m_bodyTop;
-        const double footer = m_design->pageFooter ? m_design->pageFooter->height : 0;
-        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - footer;
-        if (firstOfDesign && m_design->title)
+        // a footer whose texts wrap keeps the height it grows to clear of the body
+        m_footerHeight = 0;
+        if (m_design->pageFooter) {
+            m_footerHeight = m_design->pageFooter->height;
+            if (m_design->pageFooter->stretch)
+                m_footerHeight = std::max(m_footerHeight, bandHeight(*m_design->pageFooter));
+        }
+        m_bodyBottom = m_design->size.height() - m_design->margins.bottom() - m_footerHeight;
+        if (m_design->pageTop)
+            placeBand(*m_design->pageTop, false, false);
+        m_titleOnPage = firstOfDesign && m_design->title;
+        if (m_titleOnPage)
             placeBand(*m_design->title, false, false);
         if (m_design->pageHeader)
             placeBand(*m_design->pageHeader, false, false);
@@ -519,12 +671,12 @@ private:
     void finishPage()
     {
         if (m_design->pageFooter && bandVisible(*m_design->pageFooter)) {
-            BandInstance inst = buildBand(*m_design->pageFooter);
-            emit(inst, m_design->size.height() - m_design->margins.bottom() - inst.height);
+            BuiltBand inst = buildBand(*m_design->pageFooter);
+            emit(inst, m_design->size.height() - m_design->margins.bottom() - std::max(inst.height, m_footerHeight));
         }
         if (!m_design->overlays.empty()) {
             // objects placed directly on the page read the first row of each alias
-            BandInstance inst = buildOverlay();
+            BuiltBand inst = buildOverlay();
             for (PageItem& item : inst.items) {
                 item.rect.translate(m_design->margins.left(), m_design->margins.top());
                 m_page.items.push_back(std::move(item));
@@ -536,9 +688,9 @@ private:
             m_in.onPage(int(m_pages.size()), m_totalPages);
     }
 
-    BandInstance buildOverlay()
+    BuiltBand buildOverlay()
     {
-        BandInstance inst;
+        BuiltBand inst;
         const auto saved = m_cursor;
         std::fill(m_cursor.begin(), m_cursor.end(), 0);
         for (const TextObject& o : m_design->overlays) {
@@ -547,6 +699,7 @@ private:
             item.rect = o.rect;
             m_objStyle = o.style;
             m_visible = true;
+            m_blankEmptySums = o.blankEmptySums.value_or(false);
             m_objText = evaluateText(o, sole);
             m_objValue = sole;
             runAfterDataRules(o);
@@ -585,10 +738,16 @@ private:
     double m_y = 0;
     double m_bodyTop = 0;
     double m_bodyBottom = 0;
+    double m_footerHeight = 0;
     bool m_pageFresh = true;
+    bool m_titleOnPage = false;
     int m_pageNumber = 0;
     qint64 m_line = 0;
     qint64 m_lineRunning = 0;
+
+    std::vector<int> m_aggregateAlias; // by aggregate id; -2: not looked up yet
+    std::map<const CrossTab*, std::vector<CrossTabBuilder::Result>> m_crossTabs;
+    bool m_blankEmptySums = false;     // a Sum over no rows prints nothing
 
     QString m_objText;
     Value m_objValue;

@@ -302,6 +302,19 @@ private:
         return d;
     }
 
+    // emptySum="blank" (a Sum over no rows prints nothing) or "zero"
+    std::optional<bool> emptySum(const Element& e) const
+    {
+        if (!e.has("emptySum"))
+            return std::nullopt;
+        const QString v = e.value("emptySum").trimmed();
+        if (v == u"blank")
+            return true;
+        if (v == u"zero")
+            return false;
+        failAt(e, "emptySum", QStringLiteral("emptySum is blank or zero: '%1'").arg(v));
+    }
+
     bool boolean(const Element& e, const char* a, bool fallback) const
     {
         if (!e.has(a))
@@ -528,7 +541,9 @@ private:
             slot = readBand(xml, c, kind);
         };
         children(xml, [&](const Element& c) {
-            if (c.name == u"title")
+            if (c.name == u"pageTop")
+                single(page.pageTop, c, Band::Kind::PageTop);
+            else if (c.name == u"title")
                 single(page.title, c, Band::Kind::Title);
             else if (c.name == u"pageHeader")
                 single(page.pageHeader, c, Band::Kind::PageHeader);
@@ -567,6 +582,7 @@ private:
         g->startNewPage = boolean(e, "startNewPage", false);
         g->repeatHeader = boolean(e, "repeatHeader", false);
         g->printWhenEmpty = boolean(e, "printWhenEmpty", false);
+        m_openGroups.push_back(g->name);
         children(xml, [&](const Element& c) {
             if (c.name == u"header" && !g->header && !g->inner && !g->data)
                 g->header = readBand(xml, c, Band::Kind::GroupHeader);
@@ -579,6 +595,7 @@ private:
             else
                 failElement(c, QStringLiteral("a <group> holds an optional <header>, one <group> or <data>, and an optional <footer>, in this order; <%1> is out of place").arg(c.name));
         });
+        m_openGroups.pop_back();
         if (!g->inner && !g->data)
             failElement(e, QStringLiteral("<group> without a <data> band"));
         return g;
@@ -587,9 +604,9 @@ private:
     std::unique_ptr<Band> readBand(QXmlStreamReader& xml, const Element& e, Band::Kind kind)
     {
         QStringList allowed = {QStringLiteral("name"), QStringLiteral("height"), QStringLiteral("stretch"),
-                               QStringLiteral("visible"), QStringLiteral("onBeforePrint")};
+                               QStringLiteral("visible"), QStringLiteral("onBeforePrint"), QStringLiteral("emptySum")};
         if (kind == Band::Kind::Data)
-            allowed << QStringLiteral("alias");
+            allowed << QStringLiteral("alias") << QStringLiteral("lineScope");
         checkAttributes(e, allowed);
         auto band = std::make_unique<Band>();
         band->kind = kind;
@@ -597,6 +614,7 @@ private:
         band->position = m_locator.ofElement(e.tagEnd);
         band->height = number(e, "height", 0);
         band->stretch = boolean(e, "stretch", false);
+        band->blankEmptySums = emptySum(e);
         bool pages = false;
         if (e.has("visible"))
             band->visibleWhen = condition(e, "visible", false, pages);
@@ -606,6 +624,18 @@ private:
             band->aliasSlot = alias(e);
             band->id = int(m_template.dataBands.size());
             m_template.dataBands.push_back(band.get());
+            const QString scope = e.value("lineScope").trimmed();
+            if (scope == u"band") {
+                band->lineThroughBand = true;
+            } else if (!scope.isEmpty() && scope != u"group") {
+                bool enclosing = false;
+                for (const QString& g : m_openGroups)
+                    enclosing = enclosing || g.compare(scope, Qt::CaseInsensitive) == 0;
+                if (!enclosing)
+                    failAt(e, "lineScope",
+                           QStringLiteral("lineScope is group, band or the name of a group around the band: '%1'").arg(scope));
+                band->lineScopeGroup = scope;
+            }
         }
         children(xml, [&](const Element& c) {
             if (c.name == u"text")
@@ -627,7 +657,8 @@ private:
                                                          QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("text"),
                                                          QStringLiteral("style"), QStringLiteral("stretch"),
                                                          QStringLiteral("suppressRepeated"), QStringLiteral("hideZeros"),
-                                                         QStringLiteral("format"), QStringLiteral("onAfterData")});
+                                                         QStringLiteral("format"), QStringLiteral("onAfterData"),
+                                                         QStringLiteral("emptySum")});
         TextObject o;
         o.name = e.value("name");
         o.position = m_locator.ofElement(e.tagEnd);
@@ -648,6 +679,7 @@ private:
         }
         o.suppressRepeated = boolean(e, "suppressRepeated", false);
         o.hideZeros = boolean(e, "hideZeros", false);
+        o.blankEmptySums = emptySum(e);
         try {
             o.format = DisplayFormat::parse(e.value("format"));
         } catch (const SyntaxError& err) {
@@ -734,6 +766,7 @@ private:
     ReportTemplate m_template;
     QHash<QString, Element> m_styles;
     QSet<QString> m_dataBandNames;
+    QStringList m_openGroups; // names of the groups around the band being read
     QHash<QString, int> m_aggregateIds;
     TextStyle m_pageStyle;
 };

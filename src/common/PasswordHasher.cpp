@@ -1,4 +1,4 @@
-#include "app/PasswordHasher.h"
+#include "common/PasswordHasher.h"
 
 #include <QByteArray>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "data/LookupComboBinding.h"
+#include "common/LookupComboBinding.h"
 
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"

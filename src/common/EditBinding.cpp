@@ -1,4 +1,4 @@
-#include "data/EditBinding.h"
+#include "common/EditBinding.h"
 
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"

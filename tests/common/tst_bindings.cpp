@@ -1,11 +1,11 @@
-#include "MemoryProvider.h"
+#include "data/MemoryProvider.h"
 
 #include "data/CachedDataset.h"
-#include "data/CheckBoxBinding.h"
+#include "common/CheckBoxBinding.h"
 #include "data/DataSource.h"
 #include "data/DatasetTableModel.h"
-#include "data/EditBinding.h"
-#include "data/LookupComboBinding.h"
+#include "common/EditBinding.h"
+#include "common/LookupComboBinding.h"
 
 #include <QCheckBox>
 #include <QComboBox>

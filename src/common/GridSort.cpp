@@ -1,4 +1,4 @@
-#include "app/GridSort.h"
+#include "common/GridSort.h"
 
 #include "data/CachedDataset.h"
 

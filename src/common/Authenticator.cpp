@@ -1,6 +1,6 @@
-#include "app/Authenticator.h"
+#include "common/Authenticator.h"
 
-#include "app/PasswordHasher.h"
+#include "common/PasswordHasher.h"
 #include "data/CachedDataset.h"
 
 namespace {

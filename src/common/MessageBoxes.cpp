@@ -1,6 +1,6 @@
-#include "app/MessageBoxes.h"
+#include "common/MessageBoxes.h"
 
-#include "app/QtMessageBoxes.h"
+#include "common/QtMessageBoxes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "app/ConfigurationError.h"
-#include "app/ConnectionSettingsFile.h"
+#include "common/ConfigurationError.h"
+#include "common/ConnectionSettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,13 @@ TEST(ConnectionSettingsFile, ReadsEveryKeyAndKeepsTheDefaultsOfTheOthers)
     EXPECT_EQ(minimal.port, 3306);
     EXPECT_EQ(minimal.database, QStringLiteral("zep3"));
     EXPECT_EQ(minimal.user, QStringLiteral("zep"));
-    EXPECT_EQ(minimal.charset, QStringLiteral("utf8"));
+    EXPECT_EQ(minimal.charset, QStringLiteral("utf8mb4"));
+    EXPECT_EQ(minimal.readTimeout, 120);
     EXPECT_FALSE(minimal.compression);
     EXPECT_FALSE(minimal.ssl);
 
     const ConnectionSettings full = parse("; comment\n[other]\nhost=ignored\n[Database]\nsocket=/run/m.sock\n"
-                                          "password=p\nport=3307\ndatabase=zep3_test\nuser=u\ncharset=utf8mb4\n"
+                                          "password=p\nport=3307\ndatabase=zep3_test\nuser=u\ncharset=utf8\n"
                                           "compression=on\nssl=yes\nssl_ca=/ca.pem\nssl_cert=/c.pem\nssl_key=/k.pem\n");
     EXPECT_TRUE(full.host.isEmpty());
     EXPECT_EQ(full.socket, QStringLiteral("/run/m.sock"));

@@ -1,6 +1,6 @@
-#include "../data/MemoryProvider.h"
+#include "data/MemoryProvider.h"
 
-#include "app/GridSort.h"
+#include "common/GridSort.h"
 #include "data/CachedDataset.h"
 #include "data/DatasetError.h"
 

@@ -1,4 +1,4 @@
-#include "app/FieldConventions.h"
+#include "common/FieldConventions.h"
 
 #include <QApplication>
 #include <QComboBox>

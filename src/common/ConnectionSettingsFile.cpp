@@ -1,6 +1,6 @@
-#include "app/ConnectionSettingsFile.h"
+#include "common/ConnectionSettingsFile.h"
 
-#include "app/ConfigurationError.h"
+#include "common/ConfigurationError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "data/CheckBoxBinding.h"
+#include "common/CheckBoxBinding.h"
 
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"

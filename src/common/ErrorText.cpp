@@ -1,7 +1,7 @@
-#include "app/ErrorText.h"
+#include "common/ErrorText.h"
 
-#include "app/ConfigurationError.h"
-#include "app/MessageBoxes.h"
+#include "common/ConfigurationError.h"
+#include "common/MessageBoxes.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 
