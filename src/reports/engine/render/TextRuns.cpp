@@ -23,9 +23,13 @@ struct Layout {
     std::vector<Line> lines;
 };
 
+// What of the painter's font the layout depends on: the report's fonts
+// differ only in these (QFont::key() would do, but costs a text per call).
 struct LayoutKey {
     QString text;
-    QString fontKey; // QFont::key(): family, size, weight, style...
+    QString family;
+    double points;
+    int style; // weight, italic, kerning, hinting
     int dpi;
     double width, height;
     int flags;
@@ -35,7 +39,7 @@ struct LayoutKey {
 
 size_t qHash(const LayoutKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.fontKey, k.dpi, k.width, k.height, k.flags);
+    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags);
 }
 
 QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
@@ -146,7 +150,11 @@ bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QCo
         return true;
     const QFont& font = m_painter.font();
     QPaintDevice* device = m_painter.device();
-    LayoutKey key{text, font.key(), device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags};
+    const int style = font.weight() | int(font.italic()) << 16 | int(font.kerning()) << 17
+        | int(font.hintingPreference()) << 18 | int(font.pixelSize() > 0) << 22 | int(font.underline()) << 23
+        | int(font.strikeOut()) << 24 | int(font.overline()) << 25;
+    LayoutKey key{text, font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(), style,
+                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags};
     auto& cache = layouts();
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
