@@ -88,8 +88,8 @@ int main(int argc, char** argv)
         std::printf("layout+pdf   %.3f s (%.0f pages/s)\n", layout + pdf, n / (layout + pdf));
         std::printf("layout+xlsx  %.3f s (%.0f pages/s)\n", layout + xlsx, n / (layout + xlsx));
         // the first run, as one batch run sees it (no text measured before)
-        std::printf("first run: layout+pdf %.0f pages/s, layout+xlsx %.0f pages/s\n", n / (firstLayout + firstPdf),
-                    n / (firstLayout + firstXlsx));
+        std::printf("first run: layout %.3f s, pdf %.3f s, xlsx %.3f s; layout+pdf %.0f pages/s, layout+xlsx %.0f pages/s\n",
+                    firstLayout, firstPdf, firstXlsx, n / (firstLayout + firstPdf), n / (firstLayout + firstXlsx));
     } catch (const ReportError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
