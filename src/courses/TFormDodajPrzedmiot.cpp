@@ -251,6 +251,12 @@ void TFormDodajPrzedmiot::FormShow()
     fillChoices(DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
     fillChoices(DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
     fillChoices(DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
+    // No more characters than the course's columns hold can be typed.
+    const CachedDataset& list = courses();
+    for (const auto& [edit, field] : {std::pair{EditNowyPrzedmiotNazwa, "nazwa"}, std::pair{EditNowyPrzedmiotKod, "kod"}}) {
+        if (list.isActive() && list.hasField(QLatin1String(field)) && list.field(QLatin1String(field)).size > 0)
+            edit->setMaxLength(list.field(QLatin1String(field)).size);
+    }
 
     // The coefficient list and the binding table of this dialog.
     auto config = std::make_unique<Config>();
@@ -418,13 +424,12 @@ void TFormDodajPrzedmiot::saveCourse()
             ds.revertRecord();
             return;
         }
-        // Read the list again, with the new course's key and faculty name.
+        // Read the list again, with the new course's faculty name, and make
+        // the new course current by the key the save gave it (another user's
+        // course saved meanwhile may have a higher one).
+        const QVariant id = ds.value(QStringLiteral("idPrzedmiot"));
         ds.refresh();
-        qlonglong newest = std::numeric_limits<qlonglong>::min();
-        for (int r = 0; r < ds.recordCount(); ++r)
-            newest = std::max(newest, ds.valueAt(r, QStringLiteral("idPrzedmiot")).toLongLong());
-        if (ds.recordCount() > 0)
-            ds.locate(QStringLiteral("idPrzedmiot"), newest);
+        ds.locate(QStringLiteral("idPrzedmiot"), id);
     }
     // Saved: the dialog closes.
     accept();

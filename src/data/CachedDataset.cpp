@@ -48,6 +48,15 @@ int compareValues(const QVariant& a, const QVariant& b, const QCollator* collato
 
 QString lowered(const QString& s) { return s.toLower(); }
 
+// A limit of a number field as the user writes numbers (Polish format).
+QString numberText(const FieldDef& f, double value)
+{
+    const bool whole = f.type == FieldType::Integer || f.type == FieldType::LargeInt;
+    QLocale polish(QLocale::Polish, QLocale::Poland);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polish.toString(value, 'f', whole ? 0 : 2);
+}
+
 } // namespace
 
 class CachedDataset::Private {
@@ -73,7 +82,8 @@ public:
     QString name;
     DatasetProvider* provider = nullptr;
     QVariantMap params;
-    QStringList requiredNames, readOnlyNames, hiddenNames, keyNames;
+    QStringList requiredNames, readOnlyNames, hiddenNames, keyNames, emptyTextNames;
+    QHash<QString, QString> captions; // by lowered field name
     QList<FieldDef> calculatedDefs;
     std::function<void(CalcRow&)> onCalcFields;
     std::vector<RowConstraint> constraints;
@@ -189,6 +199,9 @@ public:
         flag(requiredNames, &FieldDef::required);
         flag(readOnlyNames, &FieldDef::readOnly);
         flag(hiddenNames, &FieldDef::hidden);
+        flag(emptyTextNames, &FieldDef::allowsEmptyText);
+        for (FieldDef& f : fields)
+            f.caption = captions.value(lowered(f.name));
         for (FieldDef calc : calculatedDefs) {
             calc.calculated = true;
             fields << calc;
@@ -457,8 +470,13 @@ public:
     {
         for (int i = 0; i < fields.size(); ++i) {
             const FieldDef& f = fields[i];
-            if (f.required && !f.calculated && isNullValue(buffer[i]))
-                throw DatasetError(QStringLiteral("Pole „%1” musi mieć wartość.").arg(f.name));
+            if (!f.required || f.calculated)
+                continue;
+            // A text of blanks only is as empty as none.
+            const bool blank = f.type == FieldType::String && !f.allowsEmptyText
+                               && buffer[i].toString().trimmed().isEmpty();
+            if (isNullValue(buffer[i]) || blank)
+                throw DatasetError(QStringLiteral("Pole „%1” musi mieć wartość.").arg(f.displayName()));
         }
         for (const RowConstraint& c : constraints) {
             if (!c.holds(q))
@@ -484,6 +502,14 @@ QVariant CachedDataset::param(const QString& name) const { return d->params.valu
 void CachedDataset::setRequiredFields(const QStringList& names) { d->requiredNames = names; }
 void CachedDataset::setReadOnlyFields(const QStringList& names) { d->readOnlyNames = names; }
 void CachedDataset::setHiddenFields(const QStringList& names) { d->hiddenNames = names; }
+void CachedDataset::setEmptyTextAllowed(const QStringList& names) { d->emptyTextNames = names; }
+
+void CachedDataset::setFieldCaptions(const QHash<QString, QString>& captions)
+{
+    d->captions.clear();
+    for (auto it = captions.begin(); it != captions.end(); ++it)
+        d->captions.insert(lowered(it.key()), it.value());
+}
 void CachedDataset::addCalculatedField(const FieldDef& field) { d->calculatedDefs << field; }
 void CachedDataset::setOnCalcFields(std::function<void(CalcRow&)> handler) { d->onCalcFields = std::move(handler); }
 void CachedDataset::setKeyFields(const QStringList& names) { d->keyNames = names; }
@@ -663,6 +689,18 @@ void CachedDataset::setValue(const QString& field, const QVariant& value)
     const QVariant converted = toFieldValue(f, value);
     if (sameFieldValue(d->buffer[i], converted) && d->buffer[i].typeId() == converted.typeId())
         return;
+    // What the column cannot hold is refused here, before the database would.
+    if (!isNullValue(converted)) {
+        if (f.type == FieldType::String && f.size > 0 && converted.toString().toUcs4().size() > f.size)
+            throw DatasetError(QStringLiteral("Tekst w polu „%1” może mieć najwyżej %2 znaków.")
+                                   .arg(f.displayName())
+                                   .arg(f.size));
+        if (f.isNumeric() && ((f.minimum && converted.toDouble() < *f.minimum)
+                              || (f.maximum && converted.toDouble() > *f.maximum)))
+            throw DatasetError(QStringLiteral("Liczba w polu „%1” musi być od %2 do %3.")
+                                   .arg(f.displayName(), numberText(f, f.minimum.value_or(0)),
+                                        numberText(f, f.maximum.value_or(0))));
+    }
     d->buffer[i] = converted;
     d->calculate(d->buffer);
     d->notifyRow(d->current);
@@ -692,9 +730,15 @@ void CachedDataset::post()
 {
     if (!d->editing())
         return;
-    d->checkRequired();
     Row* row = d->current;
     const bool inserting = d->state == DatasetState::Insert;
+    // A row left as it was read is not checked: a stored row that breaks a
+    // rule (an empty code of old) must not trap the user who only looks at it.
+    bool touched = inserting;
+    for (int i = 0; i < d->fields.size() && !touched; ++i)
+        touched = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
+    if (touched)
+        d->checkRequired();
     if (inserting) {
         row->values = d->buffer;
         d->addToLog(row);
@@ -800,6 +844,21 @@ void CachedDataset::revertRecord()
 
 int CachedDataset::changeCount() const { return int(d->log.size()); }
 
+bool CachedDataset::hasPendingChanges() const
+{
+    if (!d->active)
+        return false;
+    if (!d->log.empty() || d->state == DatasetState::Insert)
+        return true;
+    if (d->state != DatasetState::Edit || !d->current)
+        return false;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
+            return true;
+    }
+    return false;
+}
+
 int CachedDataset::applyUpdates(int maxErrors)
 {
     Q_UNUSED(maxErrors); // every save is all or nothing: the first refusal ends it
@@ -824,7 +883,40 @@ int CachedDataset::applyUpdates(int maxErrors)
         d->provider->apply(d->fields, changes);
     } catch (const DatasetProvider::Refusal& refusal) {
         const int i = std::clamp(refusal.changeIndex, 0, int(changes.size()) - 1);
-        const ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values};
+        ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values};
+        if (refusal.outcomeUnknown) {
+            // Kept, the log could be written a second time; the rows as the
+            // database now holds them show what was stored.
+            d->state = DatasetState::Browse;
+            d->buffer.clear();
+            d->log.clear();
+            try {
+                QVector<QVariant> key;
+                for (const QString& k : d->keyNames)
+                    key << (d->current ? d->current->values[d->indexOf(k)] : QVariant());
+                d->readAll();
+                d->rebuildView(nullptr);
+                d->current = d->view.empty() ? nullptr : d->view.front();
+                for (Row* r : d->view) {
+                    bool same = !d->keyNames.isEmpty();
+                    for (int k = 0; k < d->keyNames.size() && same; ++k)
+                        same = sameFieldValue(r->values[d->indexOf(d->keyNames[k])], key[k]);
+                    if (same) {
+                        d->current = r;
+                        break;
+                    }
+                }
+                error.message += QStringLiteral("\nDane odczytano ponownie z bazy: sprawdź, czy są w nich Twoje "
+                                                "zmiany, i wprowadź ponownie te, których brak.");
+            } catch (const std::exception&) {
+                d->rows.clear();
+                d->view.clear();
+                d->current = nullptr;
+                error.message += QStringLiteral("\nNie udało się odczytać danych ponownie: otwórz tę stronę "
+                                                "jeszcze raz, gdy połączenie z bazą wróci, i sprawdź swoje zmiany.");
+            }
+            d->notifyReset();
+        }
         if (refusal.rowNotFound) {
             // The row is no longer in the database as it was read, so this change
             // can never be written; kept, it would refuse every later save.
@@ -849,10 +941,16 @@ int CachedDataset::applyUpdates(int maxErrors)
         if (d->afterApplyUpdates)
             d->afterApplyUpdates(1);
         if (!d->onReconcileError)
-            throw DatabaseError(refusal.message, refusal.nativeCode);
+            throw DatabaseError(error.message, refusal.nativeCode);
         return 1;
     }
-    // Saved: the rows keep their values, the log is empty.
+    // Saved: the rows keep their values (inserted ones now with their
+    // generated keys), the log is empty.
+    for (size_t c = 0; c < d->log.size(); ++c) {
+        Row* row = d->log[c];
+        if (row->status == RowStatus::Inserted)
+            row->values = changes[c].values;
+    }
     for (Row* row : std::vector<Row*>(d->log)) {
         if (row->status == RowStatus::Deleted) {
             d->removeRow(row);

@@ -4,6 +4,7 @@
 #include "data/DatasetIndex.h"
 #include "data/FieldDef.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,10 @@ public:
     void setRequiredFields(const QStringList& names);
     void setReadOnlyFields(const QStringList& names);
     void setHiddenFields(const QStringList& names);
+    // Names users know the fields by, for messages; by field name.
+    void setFieldCaptions(const QHash<QString, QString>& captions);
+    // Required text fields that may still hold an empty text.
+    void setEmptyTextAllowed(const QStringList& names);
     void addCalculatedField(const FieldDef& field);
     void setOnCalcFields(std::function<void(CalcRow&)> handler);
     // A check of the row being posted; the post fails with `message` when
@@ -106,9 +111,15 @@ public:
     void revertRecord();
 
     int changeCount() const;
+    // Changes a close or a new read would drop: the change log, or a row
+    // being inserted or edited whose values differ from those it had.
+    bool hasPendingChanges() const;
     // Saves the whole change log in one transaction; returns the number of
     // refused changes (0 or 1: the first refusal ends the save and keeps the
     // whole log). Without a reconcile-error handler a refusal is thrown.
+    // Inserted rows learn their generated keys. When the link broke during
+    // the commit, nobody knows whether the log was stored: it is dropped and
+    // the rows read again, so that saving again cannot store anything twice.
     int applyUpdates(int maxErrors);
     void cancelUpdates();
 

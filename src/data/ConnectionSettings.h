@@ -12,7 +12,12 @@ struct ConnectionSettings {
     QString database = QStringLiteral("zep3");
     QString user = QStringLiteral("zep");
     QString password;
-    QString charset = QStringLiteral("utf8");
+    // utf8mb4 holds every character; MariaDB's "utf8" has only three bytes
+    // per character and loses emoji and mathematical letters.
+    QString charset = QStringLiteral("utf8mb4");
+    // Seconds a read or write on the link may wait for the server before
+    // the statement fails; above the server's lock wait (50 s by default).
+    int readTimeout = 120;
     bool compression = false;
     bool ssl = false;
     QString sslCa;

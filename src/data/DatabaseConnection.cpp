@@ -1,11 +1,15 @@
 #include "data/DatabaseConnection.h"
 
 #include "data/DatabaseError.h"
+#include "data/HostName.h"
 #include "data/NamedParameters.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,57 @@ void requirePlainWord(const QString& value, const QString& what)
     static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!word.match(value).hasMatch())
         throw DatabaseError(QStringLiteral("Nieprawidłowa wartość ustawienia %1: „%2”.").arg(what, value));
+}
+
+// Where the link goes, for messages: "serwer db.example.edu, port 3306".
+QString serverOf(const ConnectionSettings& s)
+{
+    if (!s.socket.isEmpty())
+        return QStringLiteral("serwer na gnieździe %1").arg(s.socket);
+    return QStringLiteral("serwer %1, port %2").arg(s.host).arg(s.port);
+}
+
+// A failed connect in Polish, naming where it went. The client library's
+// errno in parentheses ("(115)") says nothing to a user and is dropped.
+DatabaseError connectErrorOf(const QSqlError& error, const ConnectionSettings& s)
+{
+    const int code = error.nativeErrorCode().toInt();
+    const QString head = QStringLiteral("Nie można połączyć się z bazą danych: ");
+    QString text;
+    switch (code) {
+    case 2002: // no socket or refused on the local socket
+    case 2003: // nothing answers on host and port
+    case 2013: // lost during the handshake
+        text = head + serverOf(s) + QStringLiteral(" nie odpowiada.\n")
+               + (s.socket.isEmpty()
+                      ? QStringLiteral("Sprawdź, czy serwer bazy danych działa i czy ustawienia host i port "
+                                       "w pliku konfiguracji są poprawne.")
+                      : QStringLiteral("Sprawdź, czy serwer bazy danych działa i czy ustawienie socket "
+                                       "w pliku konfiguracji jest poprawne."));
+        break;
+    case 2005: // unknown host
+        text = head + QStringLiteral("nie znaleziono serwera o nazwie %1.\n"
+                                     "Sprawdź ustawienie host w pliku konfiguracji.").arg(s.host);
+        break;
+    case 1045: // access denied
+        text = head + serverOf(s) + QStringLiteral(" odrzucił konto %1 (nieprawidłowa nazwa użytkownika lub "
+                                                    "hasło).\nSprawdź ustawienia user i password w pliku "
+                                                    "konfiguracji.").arg(s.user);
+        break;
+    case 1049: // unknown database
+        text = head + QStringLiteral("%1 nie ma bazy danych „%2”.\nSprawdź ustawienie database w pliku "
+                                     "konfiguracji.").arg(serverOf(s), s.database);
+        break;
+    default: {
+        QString server = error.databaseText().trimmed();
+        if (server.isEmpty())
+            server = error.driverText().trimmed();
+        static const QRegularExpression errnoSuffix(QStringLiteral("\\s*\\(\\d+\\)$"));
+        server.remove(errnoSuffix);
+        text = head + serverOf(s) + QStringLiteral(".\n") + server;
+    }
+    }
+    return DatabaseError(text, code);
 }
 
 void requireNoSeparator(const QString& value, const QString& what)
@@ -59,6 +114,10 @@ QString DatabaseConnection::connectOptions() const
     // Affected rows count matched rows, so an update that writes the values
     // already stored still proves the row was found.
     options << QStringLiteral("CLIENT_FOUND_ROWS=1") << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    // A server that stops answering mid-statement must not hang the program.
+    const int timeout = std::max(1, settings_.readTimeout);
+    options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(timeout)
+            << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout);
     if (!settings_.socket.isEmpty()) {
         requireNoSeparator(settings_.socket, QStringLiteral("socket"));
         options << QStringLiteral("UNIX_SOCKET=") + settings_.socket;
@@ -84,6 +143,9 @@ void DatabaseConnection::open()
     if (db.isOpen())
         return;
     requirePlainWord(settings_.charset, QStringLiteral("charset"));
+    if (settings_.socket.isEmpty() && !isValidHostName(settings_.host))
+        throw DatabaseError(QStringLiteral("Nieprawidłowa nazwa serwera bazy danych „%1”: oczekiwano nazwy hosta, "
+                                           "adresu IPv4 albo IPv6.").arg(settings_.host));
     db.setHostName(settings_.socket.isEmpty() ? settings_.host : QStringLiteral("localhost"));
     db.setPort(settings_.port);
     db.setDatabaseName(settings_.database);
@@ -91,7 +153,7 @@ void DatabaseConnection::open()
     db.setPassword(settings_.password);
     db.setConnectOptions(connectOptions());
     if (!db.open())
-        throw errorOf(db.lastError(), QStringLiteral("Nie można połączyć się z bazą danych."));
+        throw connectErrorOf(db.lastError(), settings_);
     try {
         setUpSession();
     } catch (...) {
@@ -104,7 +166,7 @@ void DatabaseConnection::setUpSession()
 {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     QSqlQuery q(db);
-    const QString names = QStringLiteral("SET NAMES %1 COLLATE %1_polish_ci").arg(settings_.charset);
+    const QString names = QStringLiteral("SET NAMES %1 COLLATE %1_polish_ci").arg(settings_.charset.toLower());
     const QString mode = QStringLiteral(
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
         "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
@@ -165,11 +227,23 @@ QSqlQuery DatabaseConnection::runOnce(const QString& statement, const QVariantMa
 
 QSqlQuery DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry)
 {
+    QElapsedTimer clock;
+    clock.start();
     try {
         return runOnce(statement, params);
     } catch (const DatabaseError& e) {
         if (!e.isLinkLost())
             throw;
+        if (clock.elapsed() >= std::max(1, settings_.readTimeout) * 1000LL - 500) {
+            // The server stopped answering; asking again would only wait as long once more.
+            inTransaction_ = false;
+            close();
+            throw DatabaseError(QStringLiteral("Serwer bazy danych nie odpowiedział w ciągu %1 s; przerwano "
+                                               "oczekiwanie.\nSprawdź, czy serwer działa, i spróbuj ponownie "
+                                               "(czas oczekiwania ustawia klucz read_timeout w pliku konfiguracji).")
+                                    .arg(std::max(1, settings_.readTimeout)),
+                                e.nativeCode());
+        }
         if (!mayRetry || inTransaction_) {
             // The server rolled back whatever the transaction had written.
             inTransaction_ = false;
@@ -194,6 +268,12 @@ int DatabaseConnection::execute(const QString& statement, const QVariantMap& par
     return q.numRowsAffected();
 }
 
+QVariant DatabaseConnection::insert(const QString& statement, const QVariantMap& params)
+{
+    QSqlQuery q = run(statement, params, !inTransaction_);
+    return q.lastInsertId();
+}
+
 void DatabaseConnection::beginTransaction()
 {
     // Nothing is written yet, so a link lost before the start may be reopened.
@@ -203,7 +283,20 @@ void DatabaseConnection::beginTransaction()
 
 void DatabaseConnection::commit()
 {
-    run(QStringLiteral("COMMIT"), {}, false);
+    if (beforeCommit_)
+        beforeCommit_();
+    try {
+        run(QStringLiteral("COMMIT"), {}, false);
+    } catch (const DatabaseError& e) {
+        inTransaction_ = false;
+        if (!e.isLinkLost())
+            throw;
+        // The server may have committed before the link broke.
+        throw CommitOutcomeUnknown(
+            QStringLiteral("Połączenie z bazą danych zostało przerwane podczas zatwierdzania zapisu, więc nie wiadomo, "
+                           "czy zmiany zostały zapisane.\n%1").arg(e.message()),
+            e.nativeCode());
+    }
     inTransaction_ = false;
 }
 

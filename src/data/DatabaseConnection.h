@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 // The program's link to the database server. Every statement goes through
 // here with bound parameters only; a read that meets a lost link reopens the
 // connection once, reruns the session set-up and tries again. Nothing is
@@ -29,14 +31,21 @@ public:
     QSqlQuery select(const QString& statement, const QVariantMap& params = {});
     // A statement returning no rows; the number of rows it matched.
     int execute(const QString& statement, const QVariantMap& params = {});
+    // An INSERT; the key the database generated for the new row (null when
+    // the table has none).
+    QVariant insert(const QString& statement, const QVariantMap& params = {});
 
     void beginTransaction();
+    // A link lost during the commit throws CommitOutcomeUnknown.
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
     // The server's id of this session (for KILL in tests and diagnostics).
     qlonglong serverSessionId();
+
+    // Runs just before every COMMIT; lets tests break the link at that moment.
+    void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
 
 private:
     QSqlQuery run(const QString& statement, const QVariantMap& params, bool mayRetry);
@@ -48,6 +57,7 @@ private:
     ConnectionSettings settings_;
     QString name_;
     bool inTransaction_ = false;
+    std::function<void()> beforeCommit_;
 };
 
 // Begins a transaction and rolls it back unless commit() was reached.

@@ -20,3 +20,10 @@ private:
     QString message_;
     int nativeCode_;
 };
+
+// The link was lost while a transaction was being committed: the server may
+// have stored the changes or rolled them back, and nobody can tell which.
+class CommitOutcomeUnknown : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};

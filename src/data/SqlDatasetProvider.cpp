@@ -3,9 +3,12 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/RefusalText.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace {
 
@@ -72,6 +75,8 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
         def.size = f.length() > 0 ? int(f.length()) : 0;
         rows.fields << def;
     }
+    if (!rules_.table.isEmpty())
+        applyColumnLimits(rows.fields);
     while (q.next()) {
         QVector<QVariant> values(record.count());
         for (int i = 0; i < record.count(); ++i) {
@@ -81,6 +86,52 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
         rows.values.push_back(std::move(values));
     }
     return rows;
+}
+
+void SqlDatasetProvider::applyColumnLimits(QList<FieldDef>& fields)
+{
+    if (!limits_) {
+        QHash<QString, ColumnLimit> limits;
+        QSqlQuery q = connection_.select(
+            QStringLiteral("SELECT column_name, data_type, column_type, character_maximum_length, numeric_precision, "
+                           "numeric_scale FROM information_schema.columns "
+                           "WHERE table_schema = DATABASE() AND table_name = :table"),
+            {{QStringLiteral("table"), rules_.table}});
+        while (q.next()) {
+            ColumnLimit limit;
+            const QString type = q.value(1).toString().toLower();
+            const bool isUnsigned = q.value(2).toString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+            static const QHash<QString, int> integerBits = {{QStringLiteral("tinyint"), 8},
+                                                           {QStringLiteral("smallint"), 16},
+                                                           {QStringLiteral("mediumint"), 24},
+                                                           {QStringLiteral("int"), 32},
+                                                           {QStringLiteral("bigint"), 53}}; // what a double holds exactly
+            if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text"))) {
+                limit.length = q.value(3).toInt();
+            } else if (integerBits.contains(type)) {
+                const int bits = integerBits.value(type);
+                const double span = std::ldexp(1.0, isUnsigned ? bits : bits - 1);
+                limit.minimum = isUnsigned ? 0.0 : -span;
+                limit.maximum = span - 1;
+            } else if (type == QLatin1String("decimal")) {
+                const int precision = q.value(4).toInt(), scale = q.value(5).toInt();
+                const double top = std::pow(10.0, precision - scale) - std::pow(10.0, -scale);
+                limit.minimum = isUnsigned ? 0.0 : -top;
+                limit.maximum = top;
+            }
+            limits.insert(q.value(0).toString().toLower(), limit);
+        }
+        limits_ = limits;
+    }
+    for (FieldDef& f : fields) {
+        const auto it = limits_->constFind(f.name.toLower());
+        if (it == limits_->constEnd())
+            continue;
+        if (it->length > 0)
+            f.size = it->length;
+        f.minimum = it->minimum;
+        f.maximum = it->maximum;
+    }
 }
 
 bool SqlDatasetProvider::isWritable(const FieldDef& field) const
@@ -93,7 +144,7 @@ bool SqlDatasetProvider::isWritable(const FieldDef& field) const
 }
 
 // Writes one change; returns the rows it matched (-1 when nothing needed writing).
-int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& change)
+int SqlDatasetProvider::write(const QList<FieldDef>& fields, Change& change)
 {
     QVariantMap params;
     const auto bind = [&params](const QVariant& v) {
@@ -125,9 +176,17 @@ int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& chang
                 values << bind(change.values[i]);
             }
         }
-        connection_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(rules_.table), columns.join(u','), values.join(u',')),
-                            params);
+        const QVariant generated = connection_.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(quoted(rules_.table), columns.join(u','),
+                                                               values.join(u',')),
+                                                      params);
+        // The row learns its key now, so it can be edited or deleted again
+        // without a refresh; the key is the server's, not the highest id.
+        if (!rules_.generatedKey.isEmpty()) {
+            const int k = indexOf(rules_.generatedKey);
+            if (isNullValue(change.values[k]) && !isNullValue(generated))
+                change.values[k] = toFieldValue(fields[k], generated);
+        }
         return 1;
     }
     case ChangeKind::Update: {
@@ -149,7 +208,7 @@ int SqlDatasetProvider::write(const QList<FieldDef>& fields, const Change& chang
     return -1;
 }
 
-void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<Change>& changes)
+void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change>& changes)
 {
     if (rules_.table.isEmpty())
         throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
@@ -168,7 +227,9 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, const std::vector<
         }
         at = int(changes.size()) - 1;
         transaction.commit();
+    } catch (const CommitOutcomeUnknown& e) {
+        throw Refusal{at, e.message(), e.nativeCode(), false, true};
     } catch (const DatabaseError& e) {
-        throw Refusal{at, e.message(), e.nativeCode(), rowNotFound};
+        throw Refusal{at, refusalText(e, fields), e.nativeCode(), rowNotFound};
     }
 }

@@ -2,7 +2,10 @@
 
 #include "data/DatasetProvider.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 class DatabaseConnection;
 
@@ -13,6 +16,8 @@ struct WriteRules {
     QStringList writableColumns; // when empty: every data field except notWritten
     QStringList notWritten;
     QStringList keyColumns;
+    // The AUTO_INCREMENT column whose generated value an inserted row learns.
+    QString generatedKey;
 };
 
 // Reads a query's rows and resolves a change log into INSERT, UPDATE and
@@ -26,13 +31,21 @@ public:
     const WriteRules& rules() const { return rules_; }
 
     Rows read(const QVariantMap& params) override;
-    void apply(const QList<FieldDef>& fields, const std::vector<Change>& changes) override;
+    void apply(const QList<FieldDef>& fields, std::vector<Change>& changes) override;
 
 private:
     bool isWritable(const FieldDef& field) const;
-    int write(const QList<FieldDef>& fields, const Change& change);
+    // Lengths and number ranges of the written table's columns, read from
+    // the schema once, so that edits are limited before anything is posted.
+    void applyColumnLimits(QList<FieldDef>& fields);
+    int write(const QList<FieldDef>& fields, Change& change);
 
     DatabaseConnection& connection_;
     QString statement_;
     WriteRules rules_;
+    struct ColumnLimit {
+        int length = 0;
+        std::optional<double> minimum, maximum;
+    };
+    std::optional<QHash<QString, ColumnLimit>> limits_;
 };

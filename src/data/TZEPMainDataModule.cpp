@@ -74,12 +74,60 @@ const QString coefficientStatement = QStringLiteral(
     "SELECT ang1, sobota, niedziela, dojazd, po21 FROM zestaw_wspolczynnikow "
     "WHERE obowiazuje_do IS NULL ORDER BY idzestaw_wspolczynnikow DESC");
 
+// The captions users know the course fields by, for the messages that name a field.
+QHash<QString, QString> courseCaptions()
+{
+    QHash<QString, QString> c = {
+        {QStringLiteral("nazwa"), QStringLiteral("Nazwa")}, {QStringLiteral("kod"), QStringLiteral("Kod")},
+        {QStringLiteral("rodzaj"), QStringLiteral("Rodzaj studiów")}, {QStringLiteral("semestr"), QStringLiteral("Semestr")},
+        {QStringLiteral("liczbaStudentow"), QStringLiteral("Liczba studentów")},
+        {QStringLiteral("idWydzial"), QStringLiteral("Wydział")}, {QStringLiteral("wydzial_dla"), QStringLiteral("Dla wydziału")},
+        {QStringLiteral("stopien"), QStringLiteral("Stopień")}, {QStringLiteral("idZaklad"), QStringLiteral("Zakład")},
+        {QStringLiteral("idUser"), QStringLiteral("Użytkownik")}, {QStringLiteral("rok"), QStringLiteral("Rok")},
+        {QStringLiteral("letnizimowy"), QStringLiteral("Semestr letni/zimowy")},
+        {QStringLiteral("wsp_kosztochlonnosc"), QStringLiteral("Współczynnik kosztochłonności")}};
+    const std::pair<const char*, const char*> formNames[] = {
+        {"w", "Wykłady"}, {"c", "Ćwiczenia"}, {"l", "Laboratoria"}, {"p", "Projekty"}, {"lk", "Lekcje komputerowe"}};
+    const std::pair<const char*, const char*> suffixes[] = {
+        {"liczbaGodzin", "liczba godzin"}, {"grupy", "liczba grup"}, {"g", "godziny razem"}, {"s", "wielkość grupy"},
+        {"sobota", "sobota"}, {"niedziela", "niedziela"}, {"dojazd", "dojazd"}, {"po21", "po 21:00"},
+        {"ang1", "język angielski"}, {"ang2", "język angielski (2)"}};
+    for (const auto& [prefix, form] : formNames) {
+        const QString f = QString::fromUtf8(form);
+        for (const auto& [suffix, what] : suffixes)
+            c.insert(QLatin1String(prefix) + u'_' + QLatin1String(suffix), f + QStringLiteral(" – ") + QString::fromUtf8(what));
+        c.insert(QStringLiteral("wsp_") + QLatin1String(prefix), f + QStringLiteral(" – współczynnik"));
+    }
+    return c;
+}
+
+QHash<QString, QString> staffCaptions()
+{
+    return {{QStringLiteral("imie"), QStringLiteral("Imię")}, {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko")},
+            {QStringLiteral("pensum"), QStringLiteral("Pensum")}, {QStringLiteral("uwagi"), QStringLiteral("Uwagi")},
+            {QStringLiteral("idZaklad"), QStringLiteral("Zakład")}, {QStringLiteral("idWydzial"), QStringLiteral("Wydział")},
+            {QStringLiteral("stanowisko"), QStringLiteral("Stanowisko")}, {QStringLiteral("tytul"), QStringLiteral("Tytuł")},
+            {QStringLiteral("idUser"), QStringLiteral("Użytkownik")}, {QStringLiteral("rok"), QStringLiteral("Rok")},
+            {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecności (semestr zimowy)")},
+            {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecności (semestr letni)")},
+            {QStringLiteral("timestamp"), QStringLiteral("Data zmiany")}};
+}
+
+QHash<QString, QString> assignmentCaptions()
+{
+    return {{QStringLiteral("idPrzedmiot"), QStringLiteral("Przedmiot")}, {QStringLiteral("idOsoba"), QStringLiteral("Osoba")},
+            {QStringLiteral("w_g"), QStringLiteral("Wykłady")}, {QStringLiteral("c_g"), QStringLiteral("Ćwiczenia")},
+            {QStringLiteral("l_g"), QStringLiteral("Laboratoria")}, {QStringLiteral("p_g"), QStringLiteral("Projekty")},
+            {QStringLiteral("l_lk"), QStringLiteral("Lekcje komputerowe")}, {QStringLiteral("wydzial"), QStringLiteral("Wydział")}};
+}
+
 WriteRules coursesRules()
 {
     return {QStringLiteral("przedmiot"), {},
             {QStringLiteral("idPrzedmiot"), QStringLiteral("skrot"), QStringLiteral("wsp_kosztochlonnosc"),
              QStringLiteral("przelicznik_liczbaStudentow")},
-            {QStringLiteral("idPrzedmiot")}};
+            {QStringLiteral("idPrzedmiot")},
+            QStringLiteral("idPrzedmiot")};
 }
 
 WriteRules staffRules()
@@ -90,7 +138,8 @@ WriteRules staffRules()
              QStringLiteral("tytul"), QStringLiteral("idUser"), QStringLiteral("nieobecnosci_lato"),
              QStringLiteral("nieobecnosci_zima"), QStringLiteral("rok")},
             {},
-            {QStringLiteral("idOsoba")}};
+            {QStringLiteral("idOsoba")},
+            QStringLiteral("idOsoba")};
 }
 
 WriteRules assignmentRules()
@@ -99,7 +148,8 @@ WriteRules assignmentRules()
             {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba"), QStringLiteral("w_g"), QStringLiteral("c_g"),
              QStringLiteral("p_g"), QStringLiteral("l_g"), QStringLiteral("l_lk"), QStringLiteral("wydzial")},
             {},
-            {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba")}};
+            {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba")},
+            {}};
 }
 
 WriteRules usersRules()
@@ -109,7 +159,8 @@ WriteRules usersRules()
     return {QStringLiteral("users"),
             {QStringLiteral("password"), QStringLiteral("password_hash")},
             {},
-            {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("password_hash")}};
+            {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("password_hash")},
+            QStringLiteral("idUser")};
 }
 
 // The `opis` of the list entry whose key field equals key; the empty text
@@ -168,6 +219,7 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
 {
     CachedDataset& courses = *przedmioty_.dataset;
     courses.setRequiredFields(courseRequiredFields());
+    courses.setFieldCaptions(courseCaptions());
     courses.addRowConstraint([](const CachedDataset& ds) { return ds.value(QStringLiteral("liczbaStudentow")).toLongLong() > 0; },
                              QStringLiteral("Liczba studentów musi być większa od zera"));
 
@@ -176,6 +228,7 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
                              QStringLiteral("idZaklad"), QStringLiteral("idWydzial"), QStringLiteral("stanowisko"),
                              QStringLiteral("tytul"), QStringLiteral("idUser"), QStringLiteral("timestamp")});
     staff.setReadOnlyFields({QStringLiteral("idOsoba"), QStringLiteral("nazwiskoimie")});
+    staff.setFieldCaptions(staffCaptions());
     staff.setHiddenFields({QStringLiteral("nieobecnosci")});
     staff.addCalculatedField(calculatedText(QStringLiteral("txtWydzial"), 70));
     staff.addCalculatedField(calculatedText(QStringLiteral("txtZaklad"), 70));
@@ -186,6 +239,7 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
 
     CachedDataset& assignments = *osobaPrzedmiot_.dataset;
     assignments.setRequiredFields({QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba"), QStringLiteral("wydzial")});
+    assignments.setFieldCaptions(assignmentCaptions());
     assignments.setReadOnlyFields({QStringLiteral("imie"), QStringLiteral("nazwisko"), QStringLiteral("txtTytul"),
                                    QStringLiteral("txtStanowisko")});
     assignments.addCalculatedField(calculatedText(QStringLiteral("osoba_nazwa"), 64));
@@ -196,6 +250,10 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
 
     CachedDataset& users = *users_.dataset;
     users.setRequiredFields({QStringLiteral("password")});
+    // After a login upgrades a plain password to a hash, `password` holds the
+    // empty text; it is the one required text column that may.
+    users.setEmptyTextAllowed({QStringLiteral("password")});
+    users.setFieldCaptions({{QStringLiteral("password"), QStringLiteral("Hasło")}});
     users.setReadOnlyFields({QStringLiteral("idUser"), QStringLiteral("username")});
 
     tytul_.dataset->setIndexFieldNames({QStringLiteral("idTytul")});

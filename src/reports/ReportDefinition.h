@@ -3,16 +3,34 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 // One query of a report: its component name, the alias its template reads
-// it by, the resource holding its SQL, and the run parameters it binds.
+// it by, the resource holding its SQL, and the parameters it binds. Queries
+// that differ only in constants share one SQL text (sqlName) and carry the
+// constants as fixed parameters of their own.
 struct ReportQuery {
+    ReportQuery() = default;
+    ReportQuery(QString component, QString aliasName, QStringList runParameters = {}, QString sharedSql = {},
+                QVariantMap fixed = {}, QStringList optional = {})
+        : componentName(std::move(component)), alias(std::move(aliasName)), parameters(std::move(runParameters)),
+          sqlName(std::move(sharedSql)), fixedParameters(std::move(fixed)), optionalParameters(std::move(optional))
+    {
+    }
+
     QString componentName;
     QString alias;
-    QStringList parameters;
+    QStringList parameters;         // run parameters, each of which the run must supply
+    QString sqlName;                // the shared SQL resource; empty: componentName
+    QVariantMap fixedParameters;    // constants of this query (a null QVariant binds NULL)
+    QStringList optionalParameters; // run parameters bound as NULL when the run leaves them open
 
-    // ":/reports/sql/<componentName>.sql"
-    QString sqlResource() const { return QStringLiteral(":/reports/sql/") + componentName + QStringLiteral(".sql"); }
+    // ":/reports/sql/<sqlName or componentName>.sql"
+    QString sqlResource() const
+    {
+        return QStringLiteral(":/reports/sql/") + (sqlName.isEmpty() ? componentName : sqlName) +
+               QStringLiteral(".sql");
+    }
 };
 
 // What a report needs chosen before it runs.
@@ -31,4 +49,8 @@ struct ReportDefinition {
     bool forDepartmentUsers = false;
     // False until its queries and template are part of the program.
     bool available = false;
+    // Runs its queries on a connection of its own, opened by the run's first
+    // query and closed when the run ends (its preview closes) or the next one
+    // starts; same settings and session set-up as the program's connection.
+    bool ownConnection = false;
 };

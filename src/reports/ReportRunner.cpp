@@ -2,6 +2,7 @@
 
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
+#include "reports/ReportDefinitionError.h"
 #include "reports/RunProgress.h"
 
 #include <QFile>
@@ -19,6 +20,26 @@ static void registerResources()
     }
 }
 
+namespace {
+
+QVariantMap runValuesOf(const ReportParameters& parameters)
+{
+    QVariantMap values{{QStringLiteral("parWydzial"), parameters.parWydzial},
+                       {QStringLiteral("parRok"), parameters.parRok},
+                       {QStringLiteral("parSemestr"), parameters.parSemestr}};
+    if (parameters.parDlaKogo)
+        values.insert(QStringLiteral("parDlaKogo"), *parameters.parDlaKogo);
+    if (parameters.idOsoba)
+        values.insert(QStringLiteral("idOsoba"), *parameters.idOsoba);
+    return values;
+}
+
+} // namespace
+
+ReportRunner::ReportRunner(DatabaseConnection& connection) : connection_(connection) {}
+
+ReportRunner::~ReportRunner() = default;
+
 QString ReportRunner::sqlOf(const ReportQuery& query)
 {
     registerResources();
@@ -28,16 +49,50 @@ QString ReportRunner::sqlOf(const ReportQuery& query)
     return QString::fromUtf8(file.readAll());
 }
 
+QVariantMap ReportRunner::bindingsOf(const ReportDefinition& report, const ReportQuery& query,
+                                     const QVariantMap& runValues)
+{
+    QVariantMap bound = query.fixedParameters;
+    auto bindRun = [&](const QString& name, bool optional) {
+        if (bound.contains(name))
+            throw ReportDefinitionError(
+                QStringLiteral("Raport „%1”: zapytanie %2 podaje parametr %3 dwa razy (stały i z uruchomienia).")
+                    .arg(report.key, query.componentName, name));
+        const auto value = runValues.constFind(name);
+        if (value != runValues.constEnd())
+            bound.insert(name, *value);
+        else if (optional)
+            bound.insert(name, QVariant());
+        else
+            throw ReportDefinitionError(
+                QStringLiteral("Raport „%1”: zapytanie %2 wymaga parametru %3, którego to uruchomienie nie podaje.")
+                    .arg(report.key, query.componentName, name));
+    };
+    for (const QString& name : query.parameters)
+        bindRun(name, false);
+    for (const QString& name : query.optionalParameters)
+        bindRun(name, true);
+    return bound;
+}
+
+void ReportRunner::endRun() { own_.reset(); }
+
 ReportData ReportRunner::run(const ReportDefinition& report, const ReportParameters& parameters,
                              RunProgress* progress)
 {
-    QVariantMap values{{QStringLiteral("parWydzial"), parameters.parWydzial},
-                       {QStringLiteral("parRok"), parameters.parRok},
-                       {QStringLiteral("parSemestr"), parameters.parSemestr}};
-    if (parameters.parDlaKogo)
-        values.insert(QStringLiteral("parDlaKogo"), *parameters.parDlaKogo);
-    if (parameters.idOsoba)
-        values.insert(QStringLiteral("idOsoba"), *parameters.idOsoba);
+    endRun();
+    const QVariantMap values = runValuesOf(parameters);
+    // Every query's bindings are checked before the first one runs, so a
+    // faulty definition never leaves a half-done run behind.
+    QList<QVariantMap> bindings;
+    for (const ReportQuery& query : report.queries)
+        bindings << bindingsOf(report, query, values);
+
+    // Not opened here: DatabaseConnection opens (and sets up its session) on
+    // the first statement.
+    if (report.ownConnection)
+        own_ = std::make_unique<DatabaseConnection>(connection_.settings(), QStringLiteral("SQLConnectionRaporty"));
+    DatabaseConnection& connection = own_ ? *own_ : connection_;
 
     ReportData data;
     const int count = int(report.queries.size());
@@ -45,10 +100,7 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
         const ReportQuery& query = report.queries[index];
         if (progress)
             progress->queryStarting(index, count);
-        QVariantMap bound;
-        for (const QString& name : query.parameters)
-            bound.insert(name, values.value(name));
-        QSqlQuery q = connection_.select(sqlOf(query), bound);
+        QSqlQuery q = connection.select(sqlOf(query), bindings[index]);
         AliasData alias;
         alias.alias = query.alias;
         const QSqlRecord record = q.record();

@@ -9,6 +9,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 #include "reports/RunProgressDialog.h"
+#include "reports/TZEPRaportyDataModule.h"
 
 #include "ui_TabSheetRaporty.h"
 
@@ -63,6 +64,13 @@ void TabSheetRaporty::fillChoiceLists()
     ui->DBLComboBoxWydzialyRMW->setCurrentIndex(ui->DBLComboBoxWydzialyRMW->findData(chosenFaculty));
 
     CachedDataset& staff = dm.ClientDataSetOsoby();
+    // The staff page opens the staff on its first showing; when this page
+    // comes first, it opens them itself, so the person can be chosen.
+    if (!staff.isActive() && sesja_) {
+        staff.setParam(QStringLiteral("rok"), sesja_->rok());
+        staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        staff.open();
+    }
     const QVariant chosenPerson = ui->DBLComboWybranyRosobowy->currentData();
     ui->DBLComboWybranyRosobowy->clear();
     if (staff.isActive()) {
@@ -84,7 +92,7 @@ ReportParameters TabSheetRaporty::sessionParameters() const
     return p;
 }
 
-void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
+void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters, TZEPRaportyDataModule* module)
 {
     const ReportDefinition* report = ReportCatalog::find(key);
     if (!report)
@@ -98,8 +106,19 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     // simply stops the run: no preview, no message.
     auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);
     try {
+        // The runner holds a report's own connection until the preview closes.
+        ReportRunner runner(TZEPMainDataModule::instance().LOCALZEP());
+        // part D's module releases its connection when the preview closes, however it ends
+        struct EndRun {
+            TZEPRaportyDataModule* module;
+            ~EndRun()
+            {
+                if (module)
+                    module->endRun();
+            }
+        } endRun{module};
         const ReportData data =
-            ReportRunner(TZEPMainDataModule::instance().LOCALZEP()).run(*report, parameters, progress.get());
+            module ? module->run(parameters, progress.get()) : runner.run(*report, parameters, progress.get());
         ReportOutput output(*report, data, progress.get());
         progress.reset(); // closed before the preview opens
         output.preview(window());
@@ -149,7 +168,13 @@ void TabSheetRaporty::ButtonShowRaportZestZbiorClick()
 
 void TabSheetRaporty::ButtonShowRaportCzAClick() { runReport(QStringLiteral("czesc-a"), sessionParameters()); }
 void TabSheetRaporty::ButtonShowRaportCzBClick() { runReport(QStringLiteral("czesc-b"), sessionParameters()); }
-void TabSheetRaporty::ButtonShowRaportCzDClick() { runReport(QStringLiteral("czesc-d"), sessionParameters()); }
+void TabSheetRaporty::ButtonShowRaportCzDClick()
+{
+    // a new report data module for every run; the previous run's is released
+    ZEPRaportyDataModule_.reset();
+    ZEPRaportyDataModule_ = std::make_unique<TZEPRaportyDataModule>(TZEPMainDataModule::instance().LOCALZEP());
+    runReport(QStringLiteral("czesc-d"), sessionParameters(), ZEPRaportyDataModule_.get());
+}
 void TabSheetRaporty::ButtonRaportUcpBezosClick() { runReport(QStringLiteral("wykaz-osob"), sessionParameters()); }
 void TabSheetRaporty::ButtonShowRaportUcpOsClick()
 {

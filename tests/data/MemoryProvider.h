@@ -30,7 +30,7 @@ public:
         return out;
     }
 
-    void apply(const QList<FieldDef>&, const std::vector<Change>& changes) override
+    void apply(const QList<FieldDef>&, std::vector<Change>& changes) override
     {
         if (refuseAt >= 0 && refuseAt < int(changes.size()))
             throw Refusal{refuseAt, QStringLiteral("refused"), 1062};

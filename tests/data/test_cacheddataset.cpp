@@ -141,7 +141,28 @@ TEST_F(CachedDatasetTest, PostChecksRequiredFieldsAndRowConstraints)
         EXPECT_TRUE(e.message().contains(QStringLiteral("nazwa")));
     }
     EXPECT_EQ(ds.state(), DatasetState::Insert);
-    ds.setValue(QStringLiteral("nazwa"), QString()); // an empty text is a value, not a missing one
+    // An empty or all-blank text is as missing as none; the row stays in insert mode.
+    ds.setFieldCaptions({{QStringLiteral("nazwa"), QStringLiteral("Nazwa przedmiotu")}});
+    ds.close();
+    ds.open();
+    ds.append();
+    for (const QString& blank : {QStringLiteral(""), QStringLiteral(" \t ")}) {
+        ds.setValue(QStringLiteral("nazwa"), blank);
+        try {
+            ds.post();
+            FAIL() << "post with a blank required text: '" << blank.toStdString() << "'";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Pole „Nazwa przedmiotu” musi mieć wartość."));
+        }
+        EXPECT_EQ(ds.state(), DatasetState::Insert);
+    }
+    // unless the field is one that may hold an empty text
+    ds.setEmptyTextAllowed({QStringLiteral("nazwa")});
+    ds.cancel();
+    ds.close();
+    ds.open();
+    ds.append();
+    ds.setValue(QStringLiteral("nazwa"), QString(QLatin1String("")));
     ds.setValue(QStringLiteral("idZaklad"), 0);
     try {
         ds.post();

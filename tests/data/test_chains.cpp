@@ -1,3 +1,4 @@
+#include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
@@ -5,6 +6,7 @@
 #include "support/Fixtures.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 namespace {
@@ -143,13 +145,17 @@ TEST_F(ChainsTest, SaveRefusedAtItsSecondChangeWritesNothingAndKeepsTheLog)
     CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
     QString reported;
     courses.setOnReconcileError([&](const ReconcileError& e) { reported = e.message; });
-    courses.first();
+    db().run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    courses.last();
+    const QVariant current = courses.value(QStringLiteral("idPrzedmiot"));
     courses.edit();
-    courses.setValue(QStringLiteral("kod"), QString(101, u'x')); // longer than the column
+    courses.setValue(QStringLiteral("kod"), QStringLiteral("K-9"));
     courses.post();
     EXPECT_EQ(courses.applyUpdates(0), 1);
-    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported, QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"));
     EXPECT_EQ(courses.changeCount(), 1);
+    EXPECT_EQ(courses.value(QStringLiteral("idPrzedmiot")), current); // the user stays where they were
 }
 
 TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)
@@ -245,17 +251,40 @@ TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
         EXPECT_EQ(e.message(), QStringLiteral("Liczba studentów musi być większa od zera"));
     }
     courses.setValue(QStringLiteral("liczbaStudentow"), 10);
-    courses.setValue(QStringLiteral("kod"), QVariant());
-    try {
-        courses.post();
-        FAIL();
-    } catch (const DatasetError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("kod")));
+    // A required text missing, empty or all blanks is refused naming its caption; the row stays in edit mode.
+    const struct {
+        const char* field;
+        QVariant value;
+        const char* caption;
+    } missing[] = {{"kod", QVariant(), "Kod"}, {"kod", QStringLiteral(""), "Kod"}, {"nazwa", QStringLiteral("   "), "Nazwa"}};
+    for (const auto& m : missing) {
+        courses.setValue(QStringLiteral("kod"), QStringLiteral("E-9"));
+        courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Elektrotechnika"));
+        courses.setValue(QString::fromLatin1(m.field), m.value);
+        try {
+            courses.post();
+            FAIL() << m.field << " accepted";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Pole „%1” musi mieć wartość.").arg(QLatin1String(m.caption)));
+        }
+        EXPECT_EQ(courses.state(), DatasetState::Edit);
     }
+    courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Elektrotechnika"));
     courses.setValue(QStringLiteral("kod"), QStringLiteral("E-9"));
     courses.post();
     EXPECT_THROW(courses.refresh(), DatasetError);
     EXPECT_EQ(courses.changeCount(), 1);
+
+    // a stored course without a code can be looked at and left, not changed without one
+    db().run(QStringLiteral("UPDATE przedmiot SET kod = '' WHERE idPrzedmiot = 2;"));
+    courses.cancelUpdates();
+    courses.refresh();
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    courses.edit();
+    EXPECT_NO_THROW(courses.post());
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 41);
+    EXPECT_THROW(courses.post(), DatasetError);
 }
 
 TEST_F(ChainsTest, UsersSaveIsRefusedWhenTheCredentialChangedMeanwhile)
@@ -359,7 +388,21 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
         TZEPMainDataModule dm(down);
         FAIL();
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można połączyć się z bazą danych.")));
+        // in Polish, naming host and port, without the client library's errno "(111)"
+        EXPECT_EQ(e.message().section(u'\n', 0, 0),
+                  QStringLiteral("Nie można połączyć się z bazą danych: serwer 127.0.0.1, port 1 nie odpowiada."));
+        EXPECT_FALSE(e.message().contains(u'(')) << e.message().toStdString();
+    }
+    // a host the client library would read as "no host" (and so the default
+    // local socket, another server) is refused before any connect
+    ConnectionSettings decoy = db().settings();
+    decoy.socket.clear();
+    decoy.host = QStringLiteral("127.0.0.1   ; or socket=/run/mysqld/mysqld.sock");
+    try {
+        TZEPMainDataModule dm(decoy);
+        FAIL() << "connected with a host holding a comment";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowa nazwa serwera bazy danych"))) << e.message().toStdString();
     }
     ConnectionSettings tls = db().settings(); // the test server speaks no TLS
     tls.ssl = true;
@@ -375,3 +418,187 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
 }
 
 } // namespace
+
+namespace {
+
+void fillNewPerson(CachedDataset& staff, const QString& nazwisko)
+{
+    const std::pair<const char*, QVariant> person[] = {
+        {"imie", QStringLiteral("Anna")}, {"nazwisko", nazwisko}, {"pensum", 240}, {"idZaklad", 1},
+        {"idWydzial", 1}, {"stanowisko", 3}, {"tytul", 4}, {"idUser", 1}, {"rok", QStringLiteral("2026")},
+        {"timestamp", QDateTime::currentDateTime()}};
+    for (const auto& [name, value] : person)
+        staff.setValue(QString::fromLatin1(name), value);
+}
+
+} // namespace
+
+TEST_F(ChainsTest, InsertedRowsLearnTheirKeysOnSaveAndCanBeEditedAgainWithoutARefresh)
+{
+    auto dm = module();
+    auto other = module(); // a second user inserting at the same moment
+    openCourses(*dm);
+    openCourses(*other);
+    CachedDataset& staff = dm->ClientDataSetOsoby();
+    staff.setParam(QStringLiteral("rok"), 2026);
+    staff.setParam(QStringLiteral("idWydzial"), 1);
+    staff.open();
+
+    const struct {
+        CachedDataset* dataset;
+        const char* key;
+        const char* table;
+        const char* nameField;
+        std::function<void(CachedDataset&, const QString&)> fill;
+    } chains[] = {{&dm->ClientDataSetPrzedmiotyWylicz(), "idPrzedmiot", "przedmiot", "nazwa", fillNewCourse},
+                  {&staff, "idOsoba", "osoba", "nazwisko", fillNewPerson}};
+    for (const auto& chain : chains) {
+        SCOPED_TRACE(chain.table);
+        CachedDataset& ds = *chain.dataset;
+        const QString key = QString::fromLatin1(chain.key), nameField = QString::fromLatin1(chain.nameField);
+        const int rowsBefore = ds.recordCount();
+        ds.append();
+        chain.fill(ds, QStringLiteral("Nowy"));
+        ds.post();
+        // Another user's course gets its key while ours is being committed,
+        // so "the highest id" would be theirs.
+        dm->LOCALZEP().setBeforeCommit([&] {
+            CachedDataset& theirs = other->ClientDataSetPrzedmiotyWylicz();
+            theirs.append();
+            fillNewCourse(theirs, QStringLiteral("Cudzy"));
+            theirs.post();
+            ASSERT_EQ(theirs.applyUpdates(0), 0);
+        });
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        dm->LOCALZEP().setBeforeCommit({});
+        const QVariant id = ds.value(key);
+        ASSERT_FALSE(id.isNull());
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'Nowy'")
+                                  .arg(key, QLatin1String(chain.table), nameField)).toInt(),
+                  id.toInt());
+
+        // edited and saved again: the update finds the row, nothing vanishes
+        ds.edit();
+        ds.setValue(nameField, QStringLiteral("Poprawiony"));
+        ds.post();
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(ds.recordCount(), rowsBefore + 1);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")
+                                  .arg(nameField, QLatin1String(chain.table), key).arg(id.toInt())).toString(),
+                  QStringLiteral("Poprawiony"));
+        ASSERT_TRUE(ds.deleteRecord());
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3")
+                                  .arg(QLatin1String(chain.table), key).arg(id.toInt())).toInt(), 0);
+    }
+    EXPECT_EQ(other->ClientDataSetPrzedmiotyWylicz().value(QStringLiteral("idPrzedmiot")).toInt(),
+              db().scalar(QStringLiteral("SELECT MAX(idPrzedmiot) FROM przedmiot WHERE nazwa = 'Cudzy'")).toInt());
+}
+
+TEST_F(ChainsTest, ValuesTheColumnCannotHoldAreRefusedBeforeTheyArePosted)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& assignments = dm->ClientDataSetOsobaPrzedmiot();
+    assignments.open();
+    // limits read from the schema: characters (not bytes) and the integer types' ranges
+    EXPECT_EQ(courses.field(QStringLiteral("nazwa")).size, 200);
+    EXPECT_EQ(courses.field(QStringLiteral("kod")).size, 100);
+    const struct {
+        CachedDataset* dataset;
+        const char* field;
+        QVariant value;
+        const char* message;
+    } cases[] = {
+        {&courses, "nazwa", QString(201, u'ż'), "Tekst w polu „Nazwa” może mieć najwyżej 200 znaków."},
+        {&courses, "w_grupy", 3000000000LL, "Liczba w polu „Wykłady – liczba grup” musi być od -2147483648 do 2147483647."},
+        {&courses, "letnizimowy", 128, "Liczba w polu „Semestr letni/zimowy” musi być od -128 do 127."},
+        {&assignments, "c_g", 40000, "Liczba w polu „Ćwiczenia” musi być od -32768 do 32767."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        CachedDataset& ds = *c.dataset;
+        ds.edit();
+        const QVariant before = ds.value(QString::fromLatin1(c.field));
+        try {
+            ds.setValue(QString::fromLatin1(c.field), c.value);
+            FAIL() << "taken";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message().toStdString(), std::string(c.message));
+        }
+        EXPECT_EQ(ds.value(QString::fromLatin1(c.field)), before);
+        ds.cancel();
+    }
+    // at the limit it is stored
+    courses.edit();
+    courses.setValue(QStringLiteral("nazwa"), QString(200, u'ż'));
+    courses.post();
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CHAR_LENGTH(nazwa) FROM przedmiot WHERE idPrzedmiot = %1")
+                              .arg(courses.value(QStringLiteral("idPrzedmiot")).toInt())).toInt(), 200);
+
+    // MariaDB's three-byte "utf8" is still accepted; an emoji is then refused, in Polish
+    ConnectionSettings utf8 = db().settings();
+    utf8.charset = QStringLiteral("utf8");
+    TZEPMainDataModule old(utf8);
+    openCourses(old);
+    CachedDataset& c = old.ClientDataSetPrzedmiotyWylicz();
+    c.edit();
+    c.setValue(QStringLiteral("nazwa"), QStringLiteral("Emoji \U0001F600"));
+    c.post();
+    try {
+        c.applyUpdates(0);
+        FAIL() << "a four-byte character was stored through utf8";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Pole „Nazwa” zawiera wartość lub znaki"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(ChainsTest, AServerThatStopsAnsweringEndsTheStatementAfterTheReadTimeout)
+{
+    ConnectionSettings slow = db().settings();
+    slow.readTimeout = 1;
+    TZEPMainDataModule dm(slow);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        dm.LOCALZEP().select(QStringLiteral("SELECT SLEEP(6)"));
+        FAIL() << "the statement waited for the server";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Serwer bazy danych nie odpowiedział w ciągu 1 s")))
+            << e.message().toStdString();
+    }
+    EXPECT_LT(clock.elapsed(), 4000);
+    // the next statement runs on a new link
+    EXPECT_EQ(dm.LOCALZEP().serverSessionId() > 0, true);
+}
+
+TEST_F(ChainsTest, ALinkLostDuringTheCommitSaysTheOutcomeIsUnknownReadsAgainAndNeverWritesTwice)
+{
+    auto dm = module();
+    openCourses(*dm);
+    CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
+    DatabaseConnection& c = dm->LOCALZEP();
+    const qlonglong session = c.serverSessionId();
+    c.setBeforeCommit([&] { db().run(QStringLiteral("KILL CONNECTION %1;").arg(session)); });
+    courses.append();
+    fillNewCourse(courses, QStringLiteral("Przy zerwaniu"));
+    courses.post();
+    try {
+        courses.applyUpdates(0);
+        FAIL() << "the save was reported as done";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nie wiadomo, czy zmiany zostały zapisane")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Dane odczytano ponownie"))) << e.message().toStdString();
+    }
+    c.setBeforeCommit({});
+    // the rows are those of the database, the log is empty: saving again writes nothing
+    const int stored = db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Przy zerwaniu'")).toInt();
+    EXPECT_EQ(courses.changeCount(), 0);
+    EXPECT_EQ(courses.locate(QStringLiteral("nazwa"), QStringLiteral("Przy zerwaniu")), stored == 1);
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Przy zerwaniu'")).toInt(),
+              stored);
+}

@@ -1,10 +1,14 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
+#include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
+#include "reports/ReportDefinitionError.h"
 #include "reports/ReportRunner.h"
 #include "support/DatabaseTest.h"
 
 #include <QJsonArray>
+#include <QSqlQuery>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -84,6 +88,31 @@ TEST_F(ReportRunnerTest, DataCheckListsExactlyTheCoursesWhoseHoursDiffer)
     EXPECT_EQ(cell(summerRows, 0, "nazwa").toString(), QStringLiteral("Summer course"));
 }
 
+TEST_F(ReportRunnerTest, FourByteCharactersSurviveASaveAndAReport)
+{
+    // a mathematical letter and an emoji: four bytes each in UTF-8
+    const QString name = QStringLiteral("Analiza \U0001D49C i \U0001F600");
+    {
+        TZEPMainDataModule dm(db().settings());
+        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+        courses.setParam(QStringLiteral("rok"), 2026);
+        courses.setParam(QStringLiteral("semestr"), 0);
+        courses.setParam(QStringLiteral("idWydzial"), 1);
+        courses.open();
+        ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+        courses.edit();
+        courses.setValue(QStringLiteral("nazwa"), name);
+        courses.post();
+        ASSERT_EQ(courses.applyUpdates(0), 0);
+    }
+    const ReportData data = runCheck();
+    const AliasData& rows = *data.alias(QStringLiteral("DBXQuery2"));
+    QStringList names;
+    for (int r = 0; r < int(rows.rows.size()); ++r)
+        names << cell(rows, r, "nazwa").toString();
+    EXPECT_TRUE(names.contains(name)) << names.join(u'|').toStdString();
+}
+
 TEST_F(ReportRunnerTest, DataAsJsonKeepsNumbersAndNulls)
 {
     const QJsonObject json = QJsonDocument::fromJson(runCheck().toJson()).object();
@@ -96,6 +125,113 @@ TEST_F(ReportRunnerTest, DataAsJsonKeepsNumbersAndNulls)
     EXPECT_TRUE(second.at(owh).isNull());
     EXPECT_TRUE(second.at(pwgw).isDouble());
     EXPECT_EQ(second.at(pwgw).toInt(), 30);
+}
+
+TEST(ReportQueryBindings, RunFixedAndOptionalParameters)
+{
+    ReportDefinition report;
+    report.key = QStringLiteral("r");
+    const QVariantMap run{{"parWydzial", 3}, {"parRok", 2026}};
+    struct Case {
+        const char* what;
+        QStringList parameters;
+        QVariantMap fixed;
+        QStringList optional;
+        QVariantMap expected; // empty: refused
+    };
+    const Case cases[] = {
+        {"run and fixed", {"parWydzial"}, {{"rodzaj", "s"}, {"stopien", 1}}, {},
+         {{"parWydzial", 3}, {"rodzaj", "s"}, {"stopien", 1}}},
+        {"a fixed NULL", {}, {{"stopien", QVariant()}}, {}, {{"stopien", QVariant()}}},
+        {"optional left open", {"parRok"}, {}, {"idOsoba"}, {{"parRok", 2026}, {"idOsoba", QVariant()}}},
+        {"optional supplied", {}, {}, {"parWydzial"}, {{"parWydzial", 3}}},
+        {"not supplied", {"parWydzial", "parDlaKogo"}, {}, {}, {}},
+        {"both run and fixed", {"parWydzial"}, {{"parWydzial", 1}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        ReportQuery query{QStringLiteral("Q"), QStringLiteral("DBXQuery1"), c.parameters, {}, c.fixed, c.optional};
+        if (c.expected.isEmpty()) {
+            EXPECT_THROW(ReportRunner::bindingsOf(report, query, run), ReportDefinitionError) << c.what;
+        } else {
+            EXPECT_EQ(ReportRunner::bindingsOf(report, query, run), c.expected) << c.what;
+        }
+    }
+}
+
+TEST_F(ReportRunnerTest, QueriesShareOneSqlTextWithTheirOwnConstants)
+{
+    ReportDefinition report;
+    report.key = QStringLiteral("shared");
+    const QString heading = QStringLiteral("SQLRaportSprawdzQ1");
+    report.queries = {{QStringLiteral("Q1"), QStringLiteral("DBXQuery1"), {}, heading, {{"parWydzial", 1}}},
+                      {QStringLiteral("Q2"), QStringLiteral("DBXQuery2"), {}, heading, {{"parWydzial", 2}}},
+                      {heading, QStringLiteral("DBXQuery3"), {QStringLiteral("parWydzial")}}};
+    DatabaseConnection connection(db().settings());
+    const ReportData data = ReportRunner(connection).run(report, {2, 2026, 0, {}, {}});
+    EXPECT_EQ(cell(*data.alias(QStringLiteral("DBXQuery1")), 0, "opis").toString(), QStringLiteral("Wydział Elektryczny"));
+    EXPECT_EQ(cell(*data.alias(QStringLiteral("DBXQuery2")), 0, "opis").toString(), QStringLiteral("Wydział Mechaniczny"));
+    EXPECT_EQ(cell(*data.alias(QStringLiteral("DBXQuery3")), 0, "opis").toString(), QStringLiteral("Wydział Mechaniczny"));
+}
+
+TEST_F(ReportRunnerTest, AnUnsuppliedParameterStopsTheRunBeforeAnyQuery)
+{
+    ReportDefinition report = *ReportCatalog::find(QStringLiteral("sprawdz-pokrycie"));
+    report.queries[1].parameters << QStringLiteral("parDlaKogo");
+    report.ownConnection = true;
+    DatabaseConnection connection(db().settings());
+    ReportRunner runner(connection);
+    try {
+        runner.run(report, {1, 2026, 0, {}, {}});
+        ADD_FAILURE() << "ran with a NULL";
+    } catch (const ReportDefinitionError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("parDlaKogo"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(runner.ownConnection()); // nothing was opened
+    // supplied, the same definition runs
+    EXPECT_EQ(runner.run(report, {1, 2026, 0, 2, {}}).aliases.size(), 2);
+}
+
+TEST_F(ReportRunnerTest, AReportOfItsOwnConnectionKeepsItUntilTheNextRunOrTheEnd)
+{
+    ReportDefinition report = *ReportCatalog::find(QStringLiteral("sprawdz-pokrycie"));
+    report.ownConnection = true;
+    DatabaseConnection main(db().settings());
+    const qlonglong mainSession = main.serverSessionId();
+    auto sessionAlive = [&](qlonglong id) {
+        QSqlQuery q = main.select(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id"),
+                                  {{"id", id}});
+        return q.next() && q.value(0).toInt() == 1;
+    };
+    // the server drops a closed session a moment after the client left
+    auto sessionGone = [&](qlonglong id) {
+        for (int i = 0; i < 100 && sessionAlive(id); ++i)
+            QThread::msleep(20);
+        return !sessionAlive(id);
+    };
+
+    ReportRunner runner(main);
+    const ReportData first = runner.run(report, {1, 2026, 0, {}, {}});
+    EXPECT_EQ(first.alias(QStringLiteral("DBXQuery2"))->rows.size(), 4u);
+    ASSERT_TRUE(runner.ownConnection());
+    ASSERT_TRUE(runner.ownConnection()->isOpen());
+    const qlonglong firstSession = runner.ownConnection()->serverSessionId();
+    EXPECT_NE(firstSession, mainSession);
+    // the same session set-up as the program's connection
+    QSqlQuery collation = runner.ownConnection()->select(QStringLiteral("SELECT @@collation_connection, @@sql_mode"));
+    ASSERT_TRUE(collation.next());
+    EXPECT_TRUE(collation.value(0).toString().endsWith(QStringLiteral("_polish_ci")));
+    EXPECT_TRUE(collation.value(1).toString().contains(QStringLiteral("STRICT_TRANS_TABLES")));
+
+    runner.run(report, {1, 2026, 1, {}, {}}); // the next run closes the first one's connection
+    const qlonglong secondSession = runner.ownConnection()->serverSessionId();
+    EXPECT_NE(secondSession, firstSession);
+    EXPECT_TRUE(sessionGone(firstSession));
+    EXPECT_TRUE(sessionAlive(secondSession));
+
+    runner.endRun(); // the preview closed
+    EXPECT_FALSE(runner.ownConnection());
+    EXPECT_TRUE(sessionGone(secondSession));
+    EXPECT_TRUE(main.isOpen());
 }
 
 TEST_F(ReportRunnerTest, ADatabaseErrorStopsTheRun)

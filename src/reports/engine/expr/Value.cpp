@@ -1,6 +1,11 @@
 #include "reports/engine/expr/Value.h"
 
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zep3::reports {
 
@@ -33,6 +38,9 @@ Value Value::fromString(QString s)
     Value v;
     v.m_type = Type::String;
     v.m_string = std::move(s);
+    // a NUL would end the text early in files and libraries that read C strings
+    if (v.m_string.contains(QChar(0)))
+        v.m_string.remove(QChar(0));
     return v;
 }
 
@@ -96,7 +104,23 @@ qint64 Value::toInt() const
 {
     if (m_type == Type::Int || m_type == Type::Bool)
         return m_int;
-    return qint64(std::trunc(toDouble()));
+    // saturated: converting a real beyond 64 bits would be undefined
+    const double d = std::trunc(toDouble());
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+bool Value::fitsInt() const
+{
+    if (m_type != Type::Double && m_type != Type::String)
+        return true;
+    const double d = std::trunc(toDouble());
+    return d > -9223372036854775808.0 && d < 9223372036854775807.0;
 }
 
 bool Value::toBool() const
@@ -141,11 +165,39 @@ bool numericText(const QString& s, double& out)
     out = s.trimmed().toDouble(&ok);
     return ok;
 }
+
+// Sums of decimal hours carry binary rounding noise (0.1 + 0.2 + 0.3 is not
+// 0.6 in doubles): numbers closer than a billionth of the larger magnitude
+// (of 1 for smaller numbers) are equal.
+bool integralType(Value::Type t)
+{
+    return t == Value::Type::Int || t == Value::Type::Bool || t == Value::Type::Null;
+}
+
+int compareNumbers(double a, double b)
+{
+    const double scale = std::max({1.0, std::abs(a), std::abs(b)});
+    if (std::abs(a - b) <= 1e-9 * scale)
+        return 0;
+    return a < b ? -1 : 1;
+}
+
+// Texts sort in Polish order (Ł after L, Ź and Ż after Z); only equal texts
+// are equal.
+int compareTexts(const QString& a, const QString& b)
+{
+    if (a == b)
+        return 0;
+    static thread_local const QCollator collator(QLocale(QLocale::Polish, QLocale::Poland));
+    int c = collator.compare(a, b);
+    if (c == 0)
+        c = a.compare(b);
+    return c < 0 ? -1 : 1;
+}
 } // namespace
 
 int Value::compare(const Value& other) const
 {
-    const auto sign = [](double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); };
     if (m_type == Type::DateTime && other.m_type == Type::DateTime)
         return m_dateTime < other.m_dateTime ? -1 : (m_dateTime == other.m_dateTime ? 0 : 1);
     if (m_type == Type::String || other.m_type == Type::String) {
@@ -159,14 +211,13 @@ int Value::compare(const Value& other) const
                 a = toDouble();
             if (!other.isString())
                 b = other.toDouble();
-            return sign(a - b);
+            return compareNumbers(a, b);
         }
-        const int c = toString().compare(other.toString());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        return compareTexts(toString(), other.toString());
     }
-    if (m_type == Type::Int && other.m_type == Type::Int)
+    if (integralType(m_type) && integralType(other.m_type))
         return m_int < other.m_int ? -1 : (m_int > other.m_int ? 1 : 0);
-    return sign(toDouble() - other.toDouble());
+    return compareNumbers(toDouble(), other.toDouble());
 }
 
 bool Value::equals(const Value& other) const

@@ -4,6 +4,7 @@
 #include "reports/engine/expr/DisplayFormat.h"
 #include "reports/engine/expr/Evaluator.h"
 #include "reports/engine/expr/Value.h"
+#include "reports/engine/layout/TextMeasurer.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -35,8 +36,9 @@ int column(const ReportDataSource& data, const QString& name, const CrossTab& t,
 
 } // namespace
 
-CrossTabBuilder::Result CrossTabBuilder::build(const CrossTab& t, const ReportDataSource& data, const QLocale& locale,
-                                               const QString& fileName)
+std::vector<CrossTabBuilder::Result> CrossTabBuilder::build(const CrossTab& t, const ReportDataSource& data,
+                                                            const QLocale& locale, const QString& fileName,
+                                                            double availableWidth)
 {
     QCollator collator(locale);
     const ValueLess less{&collator};
@@ -86,76 +88,95 @@ CrossTabBuilder::Result CrossTabBuilder::build(const CrossTab& t, const ReportDa
         totals[size_t(ci)] = Evaluator::binary(ExprNode::Op::Add, totals[size_t(ci)], v);
     }
 
-    const DisplayFormat format = DisplayFormat::parse(t.cellFormat);
-    Result out;
-    auto add = [&](double x, double y, double w, double h, const QString& text, const TextStyle& style) {
-        PageItem item;
-        item.rect = QRectF(t.x + x, t.y + y, w, h);
-        item.text = text;
-        item.style = style;
-        out.items.push_back(item);
-        return &out.items.back();
-    };
-    auto addNumber = [&](double x, double y, const Value& v, bool bold) {
-        TextStyle s = t.cellStyle;
-        s.bold = bold;
-        PageItem* item = add(x, y, t.cellWidth, t.rowHeight, format.format(v, locale), s);
-        if (v.isNumber()) {
-            item->isNumber = true;
-            item->number = v.toDouble();
-            item->numberFormat = format.spreadsheetFormat(v);
-        }
-    };
+    std::vector<Key> colKeys(colIndex.size());
+    for (const auto& [k, i] : colIndex)
+        colKeys[size_t(i)] = k;
 
+    const DisplayFormat format = DisplayFormat::parse(t.cellFormat);
     const double rh = t.rowHeight;
     const double cw = t.cellWidth;
     const double x0 = t.rowHeaderWidth;
-    double y = 0;
-    const int headerRows = (t.columnCaption.isEmpty() ? 0 : 1) + (twoLevels ? 2 : 1);
-    add(0, 0, x0, rh * headerRows, t.cornerText, t.headerStyle);
-    if (!t.columnCaption.isEmpty()) {
-        add(x0, y, std::max(cw * cols, cw), rh, t.columnCaption, t.headerStyle);
-        y += rh;
-    }
-    // first level spans its second-level columns
-    int c = 0;
-    for (auto it = colIndex.begin(); it != colIndex.end();) {
-        auto end = it;
-        int span = 0;
-        while (end != colIndex.end() && !less(it->first.first, end->first.first) && !less(end->first.first, it->first.first)) {
-            ++end;
-            ++span;
-        }
-        add(x0 + c * cw, y, cw * span, rh, DisplayFormat::plain(it->first.first, locale), t.headerStyle);
-        if (twoLevels) {
-            int k = c;
-            for (auto j = it; j != end; ++j, ++k)
-                add(x0 + k * cw, y + rh, cw, rh, DisplayFormat::plain(j->first.second, locale), t.headerStyle);
-        }
-        c += span;
-        it = end;
-    }
-    y += twoLevels ? 2 * rh : rh;
+    // the columns that fit beside the row headers; the rest go on in further parts
+    int perPart = cols;
+    if (availableWidth > 0 && cols > 0)
+        perPart = std::clamp(int((availableWidth - t.x - x0 + 0.001) / cw), 1, cols);
+    // captions wrap to the width of their part and take the height they need
+    TextStyle captionStyle = t.headerStyle;
+    captionStyle.wordWrap = true;
+    const double levelsHeight = twoLevels ? 2 * rh : rh;
 
-    for (const auto& [rowValue, ri] : rowIndex) {
-        add(0, y, x0, rh, DisplayFormat::plain(rowValue, locale), t.headerStyle);
-        for (int ci = 0; ci < cols; ++ci) {
-            const size_t at = size_t(ri) * size_t(cols) + size_t(ci);
-            if (filled[at])
-                addNumber(x0 + ci * cw, y, cells[at], false);
-            else
-                add(x0 + ci * cw, y, cw, rh, QString(), t.cellStyle);
+
+    std::vector<Result> parts;
+    for (int first = 0; first < cols || (cols == 0 && parts.empty()); first += std::max(perPart, 1)) {
+        const int last = std::min(cols, first + perPart);
+        Result out;
+        auto add = [&](double x, double y, double w, double h, const QString& text, const TextStyle& style) {
+            PageItem item;
+            item.rect = QRectF(t.x + x, t.y + y, w, h);
+            item.text = text;
+            item.style = style;
+            out.items.push_back(item);
+            return &out.items.back();
+        };
+        auto addNumber = [&](double x, double y, const Value& v, bool bold) {
+            TextStyle s = t.cellStyle;
+            s.bold = bold;
+            PageItem* item = add(x, y, t.cellWidth, t.rowHeight, format.format(v, locale), s);
+            if (v.isNumber()) {
+                item->isNumber = true;
+                item->number = v.toDouble();
+                item->numberFormat = format.spreadsheetFormat(v);
+            }
+        };
+        const int span = last - first;
+        const double captionWidth = std::max(cw * span, cw);
+        const double captionHeight = t.columnCaption.isEmpty()
+            ? 0
+            : std::max(rh, TextMeasurer::textHeight(t.columnCaption, captionStyle, captionWidth));
+        const double headerHeight =
+            std::max(captionHeight + levelsHeight, TextMeasurer::textHeight(t.cornerText, captionStyle, x0));
+        const double levelsTop = headerHeight - levelsHeight;
+        add(0, 0, x0, headerHeight, t.cornerText, captionStyle);
+        if (!t.columnCaption.isEmpty())
+            add(x0, 0, captionWidth, captionHeight, t.columnCaption, captionStyle);
+        // a first level spans its second-level columns (within this part)
+        for (int c = first; c < last;) {
+            int end = c + 1;
+            while (end < last && !less(colKeys[size_t(c)].first, colKeys[size_t(end)].first)
+                   && !less(colKeys[size_t(end)].first, colKeys[size_t(c)].first))
+                ++end;
+            add(x0 + (c - first) * cw, levelsTop, cw * (end - c), rh,
+                DisplayFormat::plain(colKeys[size_t(c)].first, locale), t.headerStyle);
+            if (twoLevels)
+                for (int k = c; k < end; ++k)
+                    add(x0 + (k - first) * cw, levelsTop + rh, cw, rh,
+                        DisplayFormat::plain(colKeys[size_t(k)].second, locale), t.headerStyle);
+            c = end;
         }
+        double y = headerHeight;
+        for (const auto& [rowValue, ri] : rowIndex) {
+            add(0, y, x0, rh, DisplayFormat::plain(rowValue, locale), t.headerStyle);
+            for (int ci = first; ci < last; ++ci) {
+                const size_t at = size_t(ri) * size_t(cols) + size_t(ci);
+                if (filled[at])
+                    addNumber(x0 + (ci - first) * cw, y, cells[at], false);
+                else
+                    add(x0 + (ci - first) * cw, y, cw, rh, QString(), t.cellStyle);
+            }
+            y += rh;
+        }
+        TextStyle totalHeader = t.headerStyle;
+        totalHeader.bold = true;
+        add(0, y, x0, rh, t.totalCaption, totalHeader);
+        for (int ci = first; ci < last; ++ci)
+            addNumber(x0 + (ci - first) * cw, y, totals[size_t(ci)], false);
         y += rh;
+        out.height = t.y + y;
+        parts.push_back(std::move(out));
+        if (cols == 0)
+            break;
     }
-    TextStyle totalHeader = t.headerStyle;
-    totalHeader.bold = true;
-    add(0, y, x0, rh, t.totalCaption, totalHeader);
-    for (int ci = 0; ci < cols; ++ci)
-        addNumber(x0 + ci * cw, y, totals[size_t(ci)], false);
-    y += rh;
-    out.height = t.y + y;
-    return out;
+    return parts;
 }
 
 } // namespace zep3::reports

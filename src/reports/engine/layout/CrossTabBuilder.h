@@ -11,8 +11,10 @@ namespace zep3::reports {
 
 // Turns a cross-table over all rows of its dataset into text boxes: the
 // caption rows, one or two levels of column headers, a row per distinct row
-// value, and the total row. Rows and columns sort ascending; a cell without
-// any row stays empty.
+// value, and the total row. Rows and columns sort ascending (texts in Polish
+// order); a cell without any row stays empty. A table wider than the width
+// it may take comes in parts of as many columns as fit, each with the row
+// headers and the totals of its columns, printed one per page.
 class CrossTabBuilder {
 public:
     struct Result {
@@ -20,9 +22,10 @@ public:
         double height = 0;
     };
 
-    // throws ReportError (naming file and the table's place) for an unknown field
-    static Result build(const CrossTab& table, const ReportDataSource& data, const QLocale& locale,
-                        const QString& fileName);
+    // availableWidth: mm from the band's left edge (0: no limit); throws
+    // ReportError (naming file and the table's place) for an unknown field
+    static std::vector<Result> build(const CrossTab& table, const ReportDataSource& data, const QLocale& locale,
+                                     const QString& fileName, double availableWidth = 0);
 };
 
 } // namespace zep3::reports

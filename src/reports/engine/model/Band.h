@@ -6,6 +6,7 @@
 #include "reports/engine/model/TextObject.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zep3::reports {
@@ -13,7 +14,7 @@ namespace zep3::reports {
 // A horizontal strip of the design. Data bands print once per row of their
 // alias; the others once where the layout places them.
 struct Band {
-    enum class Kind { Title, PageHeader, PageFooter, Summary, GroupHeader, GroupFooter, Data, Static, Child };
+    enum class Kind { PageTop, Title, PageHeader, PageFooter, Summary, GroupHeader, GroupFooter, Data, Static, Child };
 
     Kind kind = Kind::Static;
     QString name;
@@ -28,6 +29,12 @@ struct Band {
     int aliasSlot = -1;
     int id = -1;                           // data bands: index among the template's data bands
     bool usesPageNumbers = false;
+    std::optional<bool> blankEmptySums;
+    // data bands: where [Line] starts again at 1; by default in each run of
+    // the band (each innermost group), else in each group of this name, or
+    // never (lineScope="band": numbered through the whole band)
+    QString lineScopeGroup;
+    bool lineThroughBand = false;    // emptySum="blank": a Sum over no rows prints nothing
     SourcePosition position;
 };
 

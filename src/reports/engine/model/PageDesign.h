@@ -13,6 +13,7 @@ namespace zep3::reports {
 struct PageDesign {
     QSizeF size{210, 297}; // mm, orientation applied
     QMarginsF margins{10, 10, 10, 10};
+    std::unique_ptr<Band> pageTop; // every page, above everything else
     std::unique_ptr<Band> title;
     std::unique_ptr<Band> pageHeader;
     std::unique_ptr<Band> pageFooter;

@@ -7,6 +7,7 @@
 #include "reports/engine/model/TextStyle.h"
 
 #include <QRectF>
+#include <optional>
 #include <vector>
 
 namespace zep3::reports {
@@ -26,6 +27,7 @@ struct TextObject {
     DisplayFormat format;
     std::vector<Highlight> highlights;
     int afterDataHandler = -1;
+    std::optional<bool> blankEmptySums; // unset: the band's choice
     SourcePosition position;
 };
 

@@ -1,0 +1,32 @@
+-- One section of the list of persons paid under civil-law contracts: the
+-- persons in a contract position whose title lies in :parTytulOd ..
+-- :parTytulDo and who teach the faculty's courses of the semester, whatever
+-- their own faculty. LGDO is the hours after coefficients (no lecture bonus)
+-- plus the absences credited: the semester's in a winter run; in a summer
+-- run the summer ones, and the winter ones too where :parObaSemestry is 1.
+-- Unrecorded absences and empty forms count 0.
+SELECT o.idOsoba AS idosoba, o.nazwisko, o.imie, o.pensum, o.uwagi,
+       o.tytul AS tytulk, t.opis AS tytul, s.opis AS stanowisko,
+       MIN(x.opis) AS xopis,
+       IF(:parSemestr = 1,
+          IFNULL(o.nieobecnosci_lato, 0) + IF(:parObaSemestry = 1, IFNULL(o.nieobecnosci_zima, 0), 0),
+          IFNULL(o.nieobecnosci_zima, 0))
+         + SUM(ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
+               + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
+               + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
+               + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)
+               + ROUND(IFNULL(op.p_g, 0) * p.wsp_p, 2)) AS LGDO
+FROM osoba_przedmiot op
+INNER JOIN osoba o ON o.idOsoba = op.idOsoba
+INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
+INNER JOIN tytul t ON t.idTytul = o.tytul
+INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
+INNER JOIN wydzial x ON x.idWydzial = p.wydzial_dla
+WHERE o.rok = :parRok
+  AND p.idWydzial = :parWydzial
+  AND p.letnizimowy = :parSemestr
+  AND o.stanowisko IN (9, 10, 13, 14, 15)
+  AND o.tytul BETWEEN :parTytulOd AND :parTytulDo
+GROUP BY o.idOsoba, o.nazwisko, o.imie, o.pensum, o.uwagi, o.tytul, t.opis, s.opis,
+         o.nieobecnosci_lato, o.nieobecnosci_zima
+ORDER BY o.nazwisko, o.imie, o.idOsoba

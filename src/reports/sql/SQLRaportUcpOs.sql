@@ -1,0 +1,46 @@
+-- One section of the pay order for over-duty hours: the faculty's persons of
+-- the year with position :parStanowisko and title :parTytul (0: any title)
+-- whose hours exceed their yearly duty. A winter run measures the winter
+-- semester alone against the duty, a summer run the whole year. The hours
+-- of a semester are the assignments' hours after coefficients plus each
+-- lecturer's share of the course's lecture bonus, then the absences and
+-- irregular hours credited; anything unrecorded counts 0. The excess is
+-- rounded to hundredths, so a person exactly at the duty is never listed
+-- on rounding noise.
+SELECT *
+FROM (
+    SELECT o.idOsoba AS idosoba, o.nazwisko, o.imie, o.pensum, o.uwagi,
+           o.tytul AS tytulk, t.opis AS tytul, s.opis AS stanowisko,
+           ROUND(IFNULL(g.zima, 0) + IFNULL(o.nieobecnosci_zima, 0) + IFNULL(o.nieregularne_zima, 0)
+                 + IF(:parSemestr = 1,
+                      IFNULL(g.lato, 0) + IFNULL(o.nieobecnosci_lato, 0) + IFNULL(o.nieregularne_lato, 0), 0)
+                 - o.pensum, 2) AS LGDO
+    FROM osoba o
+    INNER JOIN tytul t ON t.idTytul = o.tytul
+    INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
+    LEFT OUTER JOIN (
+        SELECT idOsoba, SUM(IF(letnizimowy = 0, godziny, 0)) AS zima, SUM(IF(letnizimowy = 1, godziny, 0)) AS lato
+        FROM (
+            SELECT op.idOsoba, p.letnizimowy,
+                   ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
+                     + ROUND(IF(IFNULL(op.w_g, 0) > 0 AND p.w_g > 0, op.w_g / p.w_g, 0)
+                             * IF(p.w_liczbaGodzin = 0, 0,
+                                  GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12)))), 2)
+                     + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
+                     + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
+                     + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)
+                     + ROUND(IFNULL(op.p_g, 0) * p.wsp_p, 2) AS godziny
+            FROM osoba_przedmiot op
+            INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
+            INNER JOIN osoba po ON po.idOsoba = op.idOsoba
+            WHERE po.rok = :parRok AND po.idWydzial = :parWydzial
+        ) przydzialy
+        GROUP BY idOsoba
+    ) g ON g.idOsoba = o.idOsoba
+    WHERE o.rok = :parRok
+      AND o.idWydzial = :parWydzial
+      AND o.stanowisko = :parStanowisko
+      AND (:parTytul = 0 OR o.tytul = :parTytul)
+) osoby
+WHERE LGDO > 0
+ORDER BY nazwisko, imie, idosoba
