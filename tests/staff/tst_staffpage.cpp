@@ -28,6 +28,7 @@ private Q_SLOTS:
     void gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles();
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
+    void aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving();
     void deletionAsksAndIsSavedAtOnce();
     void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
@@ -148,6 +149,27 @@ void TestStaffPage::positionListSetsTheDutyOnEveryClose()
     QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("1/210"));
+}
+
+void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
+{
+    showPage();
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    typeInto(duty, QStringLiteral("24x"));
+    QCOMPARE((*boxes_)->count(), 0); // typing only turns it red
+    QVERIFY(FieldConventions::isMarkedMissing(duty));
+    leaveField(duty);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QVERIFY2((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")), qPrintable((*boxes_)->last().text));
+    (*boxes_)->clear();
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->count(), 1);
+    QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")));
+    QCOMPARE(scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = 1")).toDouble(), 240.0);
+    typeInto(duty, QStringLiteral("245"));
+    QVERIFY(!FieldConventions::isMarkedMissing(duty)); // a number again: the normal colour
 }
 
 void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
