@@ -3,22 +3,11 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "reports/ReportDefinitionError.h"
+#include "reports/ReportSql.h"
 #include "reports/RunProgress.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-// Resources of a static library must be registered by hand (outside any
-// namespace, as the macro declares a global function).
-static void registerResources()
-{
-    static bool done = false;
-    if (!done) {
-        Q_INIT_RESOURCE(reports);
-        done = true;
-    }
-}
 
 namespace {
 
@@ -42,11 +31,10 @@ ReportRunner::~ReportRunner() = default;
 
 QString ReportRunner::sqlOf(const ReportQuery& query)
 {
-    registerResources();
-    QFile file(query.sqlResource());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = ReportSql::load(query.sqlTextName());
+    if (!text)
         throw DatabaseError(QStringLiteral("Brak zapytania %1 w programie.").arg(query.componentName));
-    return QString::fromUtf8(file.readAll());
+    return *text;
 }
 
 QVariantMap ReportRunner::bindingsOf(const ReportDefinition& report, const ReportQuery& query,
