@@ -70,11 +70,14 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
 {
     endRun();
     const QVariantMap values = runValuesOf(parameters);
-    // Every query's bindings are checked before the first one runs, so a
-    // faulty definition never leaves a half-done run behind.
+    // Every query's bindings and text are checked before the first one runs,
+    // so a faulty definition never leaves a half-done run behind.
     QList<QVariantMap> bindings;
-    for (const ReportQuery& query : report.queries)
+    QStringList texts;
+    for (const ReportQuery& query : report.queries) {
         bindings << bindingsOf(report, query, values);
+        texts << sqlOf(query);
+    }
 
     // Not opened here: DatabaseConnection opens (and sets up its session) on
     // the first statement.
@@ -88,7 +91,7 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
         const ReportQuery& query = report.queries[index];
         if (progress)
             progress->queryStarting(index, count);
-        QSqlQuery q = connection.select(sqlOf(query), bindings[index]);
+        QSqlQuery q = connection.select(texts[index], bindings[index]);
         AliasData alias;
         alias.alias = query.alias;
         const QSqlRecord record = q.record();
