@@ -81,7 +81,8 @@ QString expandIn(QStringList& chain, const QString& text, const ReportSql::Fragm
         chain << *name;
         QString expanded = expandIn(chain, *fragment, fragments);
         chain.removeLast();
-        // the fragment takes the include's line, its own last line break dropped
+        // the fragment takes the include's line (as it stands: a line break
+        // inside a quoted text must not change), its own last line break dropped
         if (expanded.endsWith(u'\n'))
             expanded.chop(1);
         out += expanded;
