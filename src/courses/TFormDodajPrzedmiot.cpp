@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -136,6 +138,14 @@ void TFormDodajPrzedmiot::buildControls()
         forms_[f] = box;
     }
     panels->addWidget(right, 1);
+    // Wide enough for three boxes a line beside the fields, so that the
+    // boxes take two lines.
+    int boxWidth = 0;
+    for (const FormOfClassesBox* box : forms_)
+        boxWidth = std::max(boxWidth, box->sizeHint().width());
+    const QMargins m = top->contentsMargins();
+    resize(left->sizeHint().width() + panels->spacing() + 3 * boxWidth + 2 * flow->spacing() + m.left() + m.right(),
+           380);
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
