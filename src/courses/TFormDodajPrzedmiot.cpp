@@ -56,7 +56,6 @@ TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormDodajPrzedmiot"));
     setWindowTitle(QStringLiteral("Nowy przedmiot"));
     setModal(true);
-    setMinimumHeight(380);
     conventions_ = new FieldConventions(this);
     buildControls();
 }
@@ -138,14 +137,11 @@ void TFormDodajPrzedmiot::buildControls()
         forms_[f] = box;
     }
     panels->addWidget(right, 1);
-    // Wide enough for three boxes a line beside the fields, so that the
-    // boxes take two lines.
-    int boxWidth = 0;
-    for (const FormOfClassesBox* box : forms_)
-        boxWidth = std::max(boxWidth, box->sizeHint().width());
-    const QMargins m = top->contentsMargins();
-    resize(left->sizeHint().width() + panels->spacing() + 3 * boxWidth + 2 * flow->spacing() + m.left() + m.right(),
-           380);
+    formsPanel_ = right;
+    // At least the minimum height the dialog is designed for; the layout may
+    // ask for more (the flowing boxes' lines).
+    top->setSizeConstraint(QLayout::SetMinimumSize);
+    panels->addStrut(330);
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
@@ -196,6 +192,18 @@ void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
+        // Opens wide enough for three boxes a line beside the fields, so the
+        // five boxes take two lines, and as tall as that needs.
+        int boxWidth = 0;
+        for (const FormOfClassesBox* box : forms_)
+            boxWidth = std::max(boxWidth, box->sizeHint().width());
+        auto* flow = static_cast<FlowLayout*>(formsPanel_->layout());
+        const int flowWidth = 3 * boxWidth + 2 * flow->spacing();
+        formsPanel_->setMinimumHeight(flow->heightForWidth(flowWidth));
+        formsPanel_->setMinimumWidth(flowWidth);
+        layout()->activate();
+        resize(minimumSize());
+        formsPanel_->setMinimumWidth(0);
         runShowingErrors(this, [this] { FormShow(); });
     }
 }

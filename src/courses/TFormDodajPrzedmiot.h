@@ -75,6 +75,7 @@ private:
     QLineEdit* EditNowyPrzedmiotLiczbaStud = nullptr;
     std::array<QLineEdit*, 5> planned_{};
     std::array<FormOfClassesBox*, 5> forms_{};
+    QWidget* formsPanel_ = nullptr; // where the five boxes flow
     QPushButton* BtnNowyPrzedmiotZapisz = nullptr;
     QPushButton* Button2 = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "app/StartUp.h"
 #include "app/TFormLogin.h"
 #include "app/TMainForm.h"
 #include "common/Sesja.h"
@@ -44,7 +45,7 @@ void TestReachable::initTestCase()
 {
     if (!ScratchDatabase::serverSettings())
         QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
-    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+    StartUp::initialiseToolkit(*qApp); // the program's fonts and texts
     db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     boxes_ = std::make_unique<ScopedMessageBoxes>();
