@@ -4,6 +4,7 @@
 #include "common/FieldConventions.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
@@ -601,7 +602,7 @@ void TabSheetPrzedmiot::showCurrentInGrid()
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)
 {
-    BtnZapiszZmPrzedmiotu->setText(marked ? unsavedCaption : saveCaption);
+    Mnemonics::retitle(BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
     QFont font = BtnZapiszZmPrzedmiotu->font();
     font.setBold(marked);
     font.setUnderline(marked);

@@ -155,7 +155,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
                  size = main->size();
                  QTabWidget* tabs = main->PageControlMainForm();
                  for (int i = 0; i < tabs->count(); ++i)
-                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i).remove(u'&');
                  pages << QString::number(tabs->currentIndex());
                  main->close();
              }),
