@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
     void deletionAsksAndIsSavedAtOnce();
+    void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
     void newPersonDialogRefusesIncompleteInput();
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
@@ -59,8 +61,7 @@ private:
 
 void TestStaffPage::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestStaffPage::init()
@@ -188,13 +189,26 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QVERIFY(FieldConventions::isMarkedMissing(name));
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
 
-    // an unsaved edit is gone once the page is shown again
+    // showing the page again re-reads it; an unsaved edit is offered for saving first:
+    // Anuluj keeps it, Nie drops it
     typeInto(surname, QStringLiteral("Kowalczyk"));
     typeInto(name, QStringLiteral("Jan"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalczyk"));
+    QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
     showPage();
     QCOMPARE(staff().changeCount(), 0);
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
     QVERIFY(!staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    // with nothing pending it is not asked
+    (*boxes_)->clear();
+    showPage();
+    QCOMPARE((*boxes_)->count(), 0);
 
     // a duty that is no number blocks the save, with one message from the save
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
@@ -223,6 +237,34 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
                                    "FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("Kowalczyk/0/0"));
     QCOMPARE(staff().changeCount(), 0);
+
+    // Tak saves before the re-read
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    typeInto(surname, QStringLiteral("Kowalewski"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Save);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
+}
+
+void TestStaffPage::refusedSaveIsReportedInPolishAndThePersonStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Nowak")));
+    const int row = staff().currentRow();
+    QVERIFY(row > 0);
+    typeInto(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi"), QStringLiteral("uwaga"));
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QCOMPARE(staff().currentRow(), row);
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowak"));
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi")->text(), QStringLiteral("uwaga"));
 }
 
 void TestStaffPage::deletionAsksAndIsSavedAtOnce()
@@ -319,8 +361,20 @@ void TestStaffPage::newPersonDialogRefusesIncompleteInput()
     QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba")).toInt(), 6);
 
-    // corrected, it is saved
+    // refused by the database: reported, and no row stays listed as if stored
     typeInto(find<QLineEdit>(&dialog, "EditDodajOsobePensum"), QStringLiteral("180"));
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    (*boxes_)->clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), persons);
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
+    db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
+
+    // corrected, it is saved
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE nazwisko = 'Ćwik'")).toString(),
