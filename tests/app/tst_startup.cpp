@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
     void numbersAndQtTextsArePolishWhateverTheLocale();
+    void everyWindowCarriesTheProgramsIcon();
     void closingWithUnsavedEditsAsksToSaveThem_data();
     void closingWithUnsavedEditsAsksToSaveThem();
 
@@ -245,6 +247,15 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
         QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
     QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), codeCleared ? 1 : 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(), storedName);
+}
+
+void TestStartUp::everyWindowCarriesTheProgramsIcon()
+{
+    StartUp::initialiseToolkit(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zep3")); // the installed zep3.desktop
 }
 
 QTEST_MAIN(TestStartUp)
