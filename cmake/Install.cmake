@@ -24,12 +24,16 @@ install(FILES packaging/zep3-256.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/
 
 # Manual pages are installed compressed, as Debian's policy asks.
 find_program(GZIP gzip REQUIRED)
-set(zep3_man ${CMAKE_BINARY_DIR}/zep3-report.1.gz)
-add_custom_command(OUTPUT ${zep3_man}
-  COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/zep3-report.1 > ${zep3_man}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/zep3-report.1 VERBATIM)
-add_custom_target(zep3_manpage ALL DEPENDS ${zep3_man})
-install(FILES ${zep3_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(zep3_manpages)
+foreach(page zep3 zep3-report)
+  set(gz ${CMAKE_BINARY_DIR}/${page}.1.gz)
+  add_custom_command(OUTPUT ${gz}
+    COMMAND ${GZIP} -9 -n -c ${CMAKE_SOURCE_DIR}/packaging/${page}.1 > ${gz}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${page}.1 VERBATIM)
+  list(APPEND zep3_manpages ${gz})
+endforeach()
+add_custom_target(zep3_manpages ALL DEPENDS ${zep3_manpages})
+install(FILES ${zep3_manpages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES docs/install.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
