@@ -39,6 +39,7 @@ private Q_SLOTS:
     void everyButtonHasAKeyOfItsOwn_data();
     void everyButtonHasAKeyOfItsOwn();
     void accessKeysReachTheirControls();
+    void hiddenPagesKeepTheirKeysShut();
     void tabOrders_data();
     void tabOrders();
     void enterOnTheLoginLogsIn_data();
@@ -217,6 +218,30 @@ void TestKeyboard::accessKeysReachTheirControls()
     QVERIFY(repeated && repeated->buddy());
     QTest::keyClick(main_.get(), key(repeated->text()), Qt::AltModifier);
     QCOMPARE(focusName(), QStringLiteral("EditNoweHasloRep"));
+}
+
+// A department user's staff and reports pages are hidden: their tab keys
+// must not show them.
+void TestKeyboard::hiddenPagesKeepTheirKeysShut()
+{
+    main_.reset();
+    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ola"), 2, 1, 2, 5, 2), 2026, 0);
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+    main_->PageControlMainForm()->setCurrentIndex(1);
+    activate(main_.get());
+    QTabWidget* tabs = main_->PageControlMainForm();
+    for (const int hidden : {0, 2}) {
+        QVERIFY(!tabs->isTabVisible(hidden));
+        const QChar letter = Mnemonics::letterOf(tabs->tabText(hidden));
+        QTest::keyClick(main_.get(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(tabs->currentIndex(), 1);
+    }
+    // while the visible password page's key works
+    const QChar letter = Mnemonics::letterOf(tabs->tabText(3));
+    QTest::keyClick(main_.get(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
+    QCOMPARE(tabs->currentIndex(), 3);
 }
 
 void TestKeyboard::tabOrders_data()
