@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/TabSheetHaslo.h"
+#include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
@@ -32,6 +33,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
     pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
     pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
+    QString keys;
+    Mnemonics::applyToTabs(pages, keys);
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
 

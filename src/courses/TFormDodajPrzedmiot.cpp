@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/NumberFields.h"
 #include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
@@ -60,6 +61,8 @@ TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent) : QDialog(parent)
     setModal(true);
     conventions_ = new FieldConventions(this);
     buildControls();
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormDodajPrzedmiot::~TFormDodajPrzedmiot() = default;

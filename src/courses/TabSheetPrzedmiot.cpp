@@ -6,6 +6,7 @@
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/NumberFields.h"
 #include "common/StatusMessage.h"
 #include "common/Sesja.h"
@@ -669,7 +670,7 @@ void TabSheetPrzedmiot::showCurrentInGrid()
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)
 {
-    BtnZapiszZmPrzedmiotu->setText(marked ? unsavedCaption : saveCaption);
+    Mnemonics::retitle(BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
     QFont font = BtnZapiszZmPrzedmiotu->font();
     font.setBold(marked);
     font.setUnderline(marked);

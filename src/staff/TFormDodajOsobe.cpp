@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -65,6 +66,8 @@ TFormDodajOsobe::TFormDodajOsobe(QWidget* parent)
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeZapiszClick(); }); });
     connect(ui->ButtonDodajOsobeAnuluj, &QPushButton::clicked, this,
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeAnulujClick(); }); });
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormDodajOsobe::~TFormDodajOsobe()

@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
@@ -57,6 +58,8 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
     connect(ui->Button1, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button2Click(); }); });
     showSelectedPerson();
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormProwadzacyDodaj::~TFormProwadzacyDodaj() = default;

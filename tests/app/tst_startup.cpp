@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
     void numbersAndQtTextsArePolishWhateverTheLocale();
+    void everyWindowCarriesTheProgramsIcon();
     void closingWithUnsavedEditsAsksToSaveThem_data();
     void closingWithUnsavedEditsAsksToSaveThem();
 
@@ -156,7 +158,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
                  size = main->size();
                  QTabWidget* tabs = main->PageControlMainForm();
                  for (int i = 0; i < tabs->count(); ++i)
-                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i).remove(u'&');
                  pages << QString::number(tabs->currentIndex());
                  main->close();
              }),
@@ -245,6 +247,15 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
         QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
     QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), codeCleared ? 1 : 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(), storedName);
+}
+
+void TestStartUp::everyWindowCarriesTheProgramsIcon()
+{
+    StartUp::initialiseToolkit(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zep3")); // the installed zep3.desktop
 }
 
 QTEST_MAIN(TestStartUp)

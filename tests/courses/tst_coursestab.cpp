@@ -221,18 +221,18 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     type(control<QLineEdit>("DBEditCLG"), QString());
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
     type(control<QLineEdit>("DBEditCLG"), QStringLiteral("2"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 
     chooseRow(1);
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
     QCOMPARE(courses().state(), DatasetState::Edit);
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany!"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany!"));
     QVERIFY(save->font().bold() && save->font().underline());
     QCOMPARE(courses().changeCount(), 1);
 
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
     // the save says so in the status bar, with no box to click away
@@ -320,7 +320,7 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 2")).toString(),
              QStringLiteral("Mechanika cieczy|M-2|2|30"));
-    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 }
 
 void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
