@@ -84,17 +84,32 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
     }
     const double px = TextMeasurer::paddingX * pxPerMm;
     const double py = TextMeasurer::paddingY * pxPerMm;
-    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), alignment(item.style), item.text, item.style.color))
+    int flags = alignment(item.style);
+    if (item.style.rotation == 0 && item.style.wordWrap) {
+        // the lines the layout measured the box for, not a wrap of this
+        // device's own: at another resolution a line may break one word
+        // earlier and the last one fall out of the box
+        const QList<int> starts = TextMeasurer::lineStarts(item.text, item.style, item.rect.width());
+        const QString text = starts.size() > 1 ? TextMeasurer::brokenText(item.text, starts) : item.text;
+        flags &= ~Qt::TextWordWrap;
+        const QRectF inner = r.adjusted(px, py, -px, -py);
+        if (runs && runs->add(inner, flags, text, item.style.color, true))
+            return;
+        p.setPen(item.style.color);
+        p.drawText(inner, flags, text);
+        return;
+    }
+    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color))
         return;
     p.setPen(item.style.color);
     if (item.style.rotation == 90) {
         p.save();
         p.translate(r.left(), r.bottom());
         p.rotate(-90);
-        p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), alignment(item.style), item.text);
+        p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), flags, item.text);
         p.restore();
     } else {
-        p.drawText(r.adjusted(px, py, -px, -py), alignment(item.style), item.text);
+        p.drawText(r.adjusted(px, py, -px, -py), flags, item.text);
     }
 }
 

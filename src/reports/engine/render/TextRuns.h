@@ -29,8 +29,11 @@ public:
     TextRuns(const TextRuns&) = delete;
     TextRuns& operator=(const TextRuns&) = delete;
 
-    // draws with the painter's current font; false: draw this one with drawText
-    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour);
+    // draws with the painter's current font; false: draw this one with drawText.
+    // broken: the text's lines were broken by layout for this box (at another
+    // resolution) and flags do not wrap: all of them are drawn when they
+    // leave the box only by this device's rounding.
+    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool broken = false);
 
     // texts laid out and remembered so far in this process (for tests)
     static void forgetLayouts();
