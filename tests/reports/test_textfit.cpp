@@ -112,8 +112,8 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
     ASSERT_LT(y, 297);
 
     QTemporaryDir dir;
-    // the preview at a few zooms, the PDF, a printer
-    for (const int dpi : {72, 96, 150, 300, 600}) {
+    // the preview from half size up, the PDF, printers
+    for (const int dpi : {48, 72, 96, 150, 300, 600, 1200}) {
         const QString file = dir.filePath(QStringLiteral("t%1.pdf").arg(dpi));
         writePdf(page, file, dpi);
         bool ok = false;

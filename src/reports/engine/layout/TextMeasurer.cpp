@@ -54,10 +54,7 @@ size_t qHash(const TextKey& k, size_t seed = 0)
     return qHashMulti(seed, k.text, k.font, k.wrap, k.width);
 }
 
-struct Measured {
-    double height = 0; // mm, padding included
-    QList<int> starts;
-};
+using Measured = TextMeasurer::Lines;
 
 // Reports repeat the same texts in the same columns (zeros, names of
 // degrees, faculties): each is laid out once. Bounded, so that a long
@@ -89,16 +86,18 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
     layout.setTextOption(option);
     const double leading = QFontMetricsF(font, measuringDevice()).leading();
     Measured out;
-    double height = -leading;
+    double height = -leading, widest = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(style.wordWrap ? width : qreal(0x01000000));
         height = std::ceil(height + leading);
         height += line.ascent() + line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
         out.starts.push_back(line.textStart());
+        widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();
     out.height = height / pxPerMm + 2 * TextMeasurer::paddingY;
+    out.width = widest / pxPerMm + 2 * TextMeasurer::paddingX;
     return out;
 }
 
@@ -135,6 +134,13 @@ QList<int> TextMeasurer::lineStarts(const QString& text, const TextStyle& style,
     if (text.isEmpty())
         return {0};
     return measured(text, style, widthMm).starts;
+}
+
+TextMeasurer::Lines TextMeasurer::lines(const QString& text, const TextStyle& style, double widthMm)
+{
+    if (text.isEmpty())
+        return {0, 0, {0}};
+    return measured(text, style, widthMm);
 }
 
 QString TextMeasurer::brokenText(const QString& text, const QList<int>& starts)

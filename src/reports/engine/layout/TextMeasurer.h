@@ -19,6 +19,13 @@ public:
 
     static double textHeight(const QString& text, const TextStyle& style, double widthMm);
 
+    struct Lines {
+        double height = 0; // as textHeight
+        double width = 0;  // of the widest line, mm, padding included: more than the box's where a number does not fit
+        QList<int> starts; // as lineStarts
+    };
+    static Lines lines(const QString& text, const TextStyle& style, double widthMm);
+
     // the index in text of the first character of every line (the first is
     // 0); a wrapped line ends before the next one's start; a word longer
     // than the line is broken inside, unless the text has no letters (a

@@ -72,7 +72,7 @@ bool plain(const QString& text)
 // The lines of drawText(rect, flags, text) for a text it neither clips nor
 // justifies, else an unusable layout.
 std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPaintDevice* device, const QSizeF& box,
-                                     int flags, bool broken)
+                                     int flags, bool fitted)
 {
     auto out = std::make_shared<Layout>();
     if (flags & (Qt::AlignJustify | Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced
@@ -103,32 +103,22 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
         l.setPosition(QPointF(0., height));
         height += l.ascent() + l.descent() + (l.leadingIncluded() ? qMax<qreal>(0, l.leading()) : 0);
         width = qMax(width, l.naturalTextWidth());
-        if (height >= box.height() && !broken)
+        if (height >= box.height() && !fitted)
             break;
     }
     layout.endLayout();
-    if (broken) {
-        // Lines broken by layout at another resolution: whole pixels here may
-        // add up to a little more than the box, or a line be a fraction of a
-        // pixel wider. Within that rounding they are all drawn, the lines
-        // moved up closer where they would leave the box; a box really too
-        // small is drawText's to clip.
-        constexpr qreal rounding = 1.0;
-        if (width > box.width() + rounding)
-            return out;
+    if (fitted) {
+        // The box was measured for exactly these lines at another
+        // resolution: this device's whole pixels may stack them a little
+        // taller, or make a line a fraction of a pixel wider (at a small
+        // zoom, where glyphs are a few pixels tall, a few per cent). All of
+        // them are drawn, moved up closer where they would leave the box.
         const int count = layout.lineCount();
-        if (height > box.height() + rounding) {
-            const QTextLine last = layout.lineAt(count - 1);
-            const qreal lastHeight = height - last.y();
-            if (count < 2)
-                return out;
-            const qreal pitch = (box.height() + rounding - lastHeight) / (count - 1);
-            const qreal exact = fm.height() + leading;
-            if (pitch < exact - rounding)
-                return out;
+        if (height > box.height() && count > 1) {
+            const qreal lastHeight = height - layout.lineAt(count - 1).y();
+            const qreal pitch = std::max<qreal>(0, (box.height() - lastHeight) / (count - 1));
             for (int i = 1; i < count; ++i)
                 layout.lineAt(i).setPosition(QPointF(0., std::min(layout.lineAt(i).y(), i * pitch)));
-            height = box.height() + rounding;
         }
         // a block overhanging the box by the rounding counts as inside it
         width = std::min<qreal>(width, box.width());
@@ -175,7 +165,7 @@ void TextRuns::forgetLayouts()
     layouts().clear();
 }
 
-bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool broken)
+bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool fitted)
 {
     if (text.isEmpty())
         return true;
@@ -185,13 +175,13 @@ bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QCo
         | int(font.hintingPreference()) << 18 | int(font.pixelSize() > 0) << 22 | int(font.underline()) << 23
         | int(font.strikeOut()) << 24 | int(font.overline()) << 25;
     LayoutKey key{text, font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(), style,
-                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags | int(broken) << 30};
+                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags | int(fitted) << 30};
     auto& cache = layouts();
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= maxRemembered)
             cache.clear();
-        it = cache.insert(key, layOut(text, font, device, rect.size(), flags, broken));
+        it = cache.insert(key, layOut(text, font, device, rect.size(), flags, fitted));
     }
     const Layout& layout = **it;
     if (!layout.usable)

@@ -30,10 +30,10 @@ public:
     TextRuns& operator=(const TextRuns&) = delete;
 
     // draws with the painter's current font; false: draw this one with drawText.
-    // broken: the text's lines were broken by layout for this box (at another
-    // resolution) and flags do not wrap: all of them are drawn when they
-    // leave the box only by this device's rounding.
-    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool broken = false);
+    // fitted: the text's lines were broken by layout (flags do not wrap) and
+    // the box is as tall as layout measured them: all of them are drawn,
+    // whatever this device's rounding adds.
+    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool fitted = false);
 
     // texts laid out and remembered so far in this process (for tests)
     static void forgetLayouts();
