@@ -89,15 +89,19 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         // the lines the layout measured the box for, not a wrap of this
         // device's own: at another resolution a line may break one word
         // earlier and the last one fall out of the box
-        const TextMeasurer::Lines lines = TextMeasurer::lines(item.text, item.style, item.rect.width());
-        const QString text = lines.starts.size() > 1 ? TextMeasurer::brokenText(item.text, lines.starts) : item.text;
         flags &= ~Qt::TextWordWrap;
         const QRectF inner = r.adjusted(px, py, -px, -py);
-        // a box as big as measured shows every line; a smaller one (or a
-        // number wider than its column) is clipped
-        const bool fitted = lines.height <= item.rect.height() + 1e-9 && lines.width <= item.rect.width() + 1e-9;
-        if (runs && runs->add(inner, flags, text, item.style.color, fitted))
+        const auto measured = [&] {
+            const TextMeasurer::Lines lines = TextMeasurer::lines(item.text, item.style, item.rect.width());
+            // a box as big as measured shows every line; a smaller one (or a
+            // number wider than its column) is clipped
+            return TextRuns::Lines{
+                lines.starts.size() > 1 ? TextMeasurer::brokenText(item.text, lines.starts) : item.text,
+                lines.height <= item.rect.height() + 1e-9 && lines.width <= item.rect.width() + 1e-9};
+        };
+        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, measured))
             return;
+        const QString text = measured().text;
         p.setPen(item.style.color);
         p.drawText(inner, flags, text);
         return;

@@ -36,13 +36,14 @@ struct LayoutKey {
     int dpi;
     double width, height;
     int flags;
+    double pxPerMm; // of a text whose lines layout broke: they depend on the box in mm
 
     bool operator==(const LayoutKey&) const = default;
 };
 
 size_t qHash(const LayoutKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags);
+    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags, k.pxPerMm);
 }
 
 QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
@@ -165,23 +166,38 @@ void TextRuns::forgetLayouts()
     layouts().clear();
 }
 
-bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour, bool fitted)
+bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour)
 {
     if (text.isEmpty())
         return true;
+    return draw(rect, flags, text, colour, 0, [&] { return Lines{text, false}; });
+}
+
+bool TextRuns::addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+                        const std::function<Lines()>& lines)
+{
+    if (text.isEmpty())
+        return true;
+    return draw(rect, flags, text, colour, pxPerMm, lines);
+}
+
+bool TextRuns::draw(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+                    const std::function<Lines()>& lines)
+{
     const QFont& font = m_painter.font();
     QPaintDevice* device = m_painter.device();
     const int style = font.weight() | int(font.italic()) << 16 | int(font.kerning()) << 17
         | int(font.hintingPreference()) << 18 | int(font.pixelSize() > 0) << 22 | int(font.underline()) << 23
         | int(font.strikeOut()) << 24 | int(font.overline()) << 25;
     LayoutKey key{text, font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(), style,
-                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags | int(fitted) << 30};
+                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags, pxPerMm};
     auto& cache = layouts();
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= maxRemembered)
             cache.clear();
-        it = cache.insert(key, layOut(text, font, device, rect.size(), flags, fitted));
+        const Lines l = lines();
+        it = cache.insert(key, layOut(l.text, font, device, rect.size(), flags, l.fitted));
     }
     const Layout& layout = **it;
     if (!layout.usable)
