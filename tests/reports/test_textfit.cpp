@@ -3,6 +3,8 @@
 // PDF, inside its box (read back with pdftotext -bbox).
 #include "ReportFixtures.h"
 
+#include "reports/engine/export/PdfExporter.h"
+#include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/PagePainter.h"
 
@@ -153,4 +155,57 @@ TEST(TextFit, AWordLongerThanItsLineBreaksInsideButANumberDoesNot)
     // the spaces at a wrap go, a line feed ends its line
     EXPECT_EQ(TextMeasurer::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
               QStringLiteral("ab\u2028cd\u2028ef"));
+}
+
+// Through the engine: a stretched row gives its whole text to the PDF and its
+// measured height to the spreadsheet's row.
+TEST(TextFit, AStretchedRowKeepsItsWholeTextInThePdfAndItsHeightInTheSheet)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="210" height="297" margins="10">
+    <data alias="Q" height="5" stretch="true">
+      <text width="10" height="5" frame="all" text="[Q.&quot;lp&quot;]"/>
+      <text x="10" width="40" height="5" frame="all" text="[Q.&quot;t&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    QStringList words;
+    for (int i = 1; i <= 19; ++i)
+        words << QStringLiteral("słowo%1").arg(i);
+    const QString statement = QStringLiteral("5. ") + words.join(u' ');
+    const Pages pages = run(xml, {{"Q", table({"lp", "t"}, {{5, statement}, {6, QStringLiteral("krótki")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    const PageItem* box = find(pages[0], statement);
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->rect.height(), 20); // eight lines or so
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    PdfExporter().exportPages(pages, pdf);
+    bool ok = false;
+    QString shown;
+    for (const Word& w : wordsOf(pdf, &ok))
+        if (box->rect.contains(w.box.center()))
+            shown += w.text;
+    if (!ok)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_EQ(shown, withoutSpaces(statement));
+
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    XlsxExporter().exportPages(pages, xlsx);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for row in ws.iter_rows():
+    for c in row:
+        if isinstance(c.value, str) and c.value.startswith('5. '):
+            print('%.2f' % ws.row_dimensions[c.row].height, c.alignment.wrap_text)
+)"), xlsx});
+    ASSERT_TRUE(p.waitForStarted(5000) && p.waitForFinished(60000));
+    const QString got = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    if (got.contains(QStringLiteral("No module named")))
+        GTEST_SKIP() << "openpyxl is not available";
+    EXPECT_EQ(got, QStringLiteral("%1 True").arg(box->rect.height() * 72 / 25.4, 0, 'f', 2));
 }
