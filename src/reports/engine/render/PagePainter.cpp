@@ -238,8 +238,10 @@ void PagePainter::paintItem(QPainter& p, const PageItem& item, double pxPerMm, b
     const QRectF r = deviceRect(item, pxPerMm);
     if (withFill && item.style.fill.isValid())
         p.fillRect(r, item.style.fill);
-    if (!item.text.isEmpty())
-        paintText(p, item, r, pxPerMm);
+    if (!item.text.isEmpty()) {
+        TextRuns runs(p);
+        paintText(p, item, r, pxPerMm, &runs);
+    }
     if (item.style.frameSides != TextStyle::NoSide) {
         p.setPen(framePen(item.style, pxPerMm));
         const int s = item.style.frameSides;

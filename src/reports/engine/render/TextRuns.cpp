@@ -71,7 +71,8 @@ bool plain(const QString& text)
 }
 
 // The lines of drawText(rect, flags, text) for a text it neither clips nor
-// justifies, else an unusable layout.
+// justifies, else an unusable layout; fitted: lines broken by layout for a
+// box measured for them, all kept inside it.
 std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPaintDevice* device, const QSizeF& box,
                                      int flags, bool fitted)
 {
