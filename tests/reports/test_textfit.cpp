@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <map>
+
 using namespace zep3::reports;
 using namespace zep3::reports::testing;
 
@@ -94,6 +97,7 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
          QStringLiteral("Arial"), 9, false, TextStyle::HAlign::Left},
         {QStringLiteral("Międzywydziałowe\nStudium Języków Obcych\n\nul. Reymonta 19"), 30, QStringLiteral("Courier New"), 8,
          false, TextStyle::HAlign::Left},
+        {statement + QStringLiteral("\nkoniec akapitu"), 45, QStringLiteral("Arial"), 8, false, TextStyle::HAlign::Justify},
     };
     Page page;
     page.size = QSizeF(210, 297);
@@ -133,6 +137,25 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
                         << item.text.left(20).toStdString() << "…\"";
                 }
             EXPECT_EQ(shown, withoutSpaces(item.text)) << dpi << " dpi";
+            if (item.style.hAlign == TextStyle::HAlign::Justify) {
+                // the lines a wrap ended fill the width, a paragraph's last
+                // line does not (here the last two)
+                std::map<int, double> lineEnds; // line's top, 0.1 mm -> its right end
+                for (const Word& w : found)
+                    if (item.rect.contains(w.box.center())) {
+                        double& end = lineEnds[int(std::lround(w.box.top() * 10))];
+                        end = std::max(end, w.box.right());
+                    }
+                ASSERT_GT(lineEnds.size(), 3u) << dpi << " dpi";
+                const double right = item.rect.right() - TextMeasurer::paddingX;
+                int line = 0;
+                for (const auto& [top, end] : lineEnds) {
+                    if (++line <= int(lineEnds.size()) - 2)
+                        EXPECT_NEAR(end, right, 0.3) << dpi << " dpi, line " << line;
+                    else
+                        EXPECT_LT(end, right - 5) << dpi << " dpi, line " << line;
+                }
+            }
         }
     }
 }
