@@ -9,19 +9,38 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <memory>
 
 
 void StartUp::initialiseToolkit(QApplication& app)
 {
+    // The application name captions the plain message boxes. No display name
+    // is set: on X11 Qt would append it to every window title.
     app.setApplicationName(QStringLiteral("ZEP3"));
-    app.setApplicationDisplayName(QStringLiteral("ZEP3"));
     // Tahoma is not on Linux desktops; the metric-compatible fonts stand in.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     app.setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    // A Polish program whatever the machine's locale: numbers with the
+    // decimal comma and the space between thousands, Qt's own buttons and
+    // dialogs (message boxes, file, print and page set-up) in Polish.
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    QLocale::setDefault(polish);
+    if (!app.findChild<QTranslator*>(QStringLiteral("QtPolish"))) {
+        auto* translator = new QTranslator(&app);
+        translator->setObjectName(QStringLiteral("QtPolish"));
+        if (translator->load(polish, QStringLiteral("qt"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(translator);
+        else
+            delete translator; // without the translations package Qt's texts stay English
+    }
 }
 
 int StartUp::run(QApplication& app)

@@ -2,6 +2,7 @@
 
 #include "app/TabSheetHaslo.h"
 #include "common/Sesja.h"
+#include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
@@ -32,9 +34,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
 
+    statusBar(); // there from the start, so the pages are laid out with it
     resize(958, 836);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    // The size and place the user left it in the last run, if any.
+    WindowMemory::restore(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -89,6 +94,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     // FormClose: the program ends now; pending edits are dropped unasked.
+    // Only the window's size and place are kept for the next run.
+    WindowMemory::save(this);
     event->accept();
     QCoreApplication::quit();
 }

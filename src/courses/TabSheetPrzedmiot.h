@@ -10,6 +10,7 @@
 class Config;
 class CoursesGridModel;
 class FieldConventions;
+class NumberFields;
 class FormOfClassesBox;
 class PanelPrzedmiotOsoby;
 class Sesja;
@@ -89,6 +90,7 @@ private:
 
     const Sesja* sesja_ = nullptr;
     FieldConventions* conventions_ = nullptr;
+    NumberFields* numbers_ = nullptr;
     bool bound_ = false;
     bool showingCurrent_ = false;
 

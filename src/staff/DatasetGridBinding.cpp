@@ -1,6 +1,8 @@
 #include "staff/DatasetGridBinding.h"
 
+#include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
+#include "common/GridColumnFit.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 
@@ -21,6 +23,7 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
         if (columns[c].width > 0)
             view_->setColumnWidth(c, columns[c].width);
     }
+    new CurrentRowInView(view_);
     // The model resets itself first (it connected first), then the grid
     // shows the dataset's current row again.
     connect(&source_, &DataSource::reset, this, &DatasetGridBinding::showCurrent);
@@ -33,6 +36,16 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
             runShowingErrors(view_, [&] { onTitleClick_(field); });
     });
     showCurrent();
+}
+
+void DatasetGridBinding::fitColumns(const QString& nameField)
+{
+    int nameColumn = -1;
+    for (int c = 0; c < model_->columns().size(); ++c) {
+        if (model_->columns()[c].field == nameField)
+            nameColumn = c;
+    }
+    new GridColumnFit(view_, nameColumn);
 }
 
 void DatasetGridBinding::showCurrent()

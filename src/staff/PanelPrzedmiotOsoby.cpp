@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
@@ -57,7 +58,7 @@ void PanelPrzedmiotOsoby::bind()
         return MessageBoxes::current().confirmDeletion(QApplication::activeWindow(), question);
     });
     DataSource& assignments = dm.DataSourceOsobaPrzedmiot();
-    new DatasetGridBinding(assignments,
+    auto* grid = new DatasetGridBinding(assignments,
                            {{QStringLiteral("osoba_nazwa"), QStringLiteral("Osoba prowadząca"), 300},
                             {QStringLiteral("w_g"), QStringLiteral("(W) L. godzin"), 90},
                             {QStringLiteral("c_g"), QStringLiteral("(C) L. godzin"), 90},
@@ -65,6 +66,7 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("p_g"), QStringLiteral("(P) L. godzin"), 90},
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
+    grid->fitColumns(QStringLiteral("osoba_nazwa"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
@@ -150,6 +152,8 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-    assignments.applyUpdates(0);
+    const int refused = assignments.applyUpdates(0);
     assignments.refresh();
+    if (refused == 0)
+        showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
 }

@@ -9,6 +9,7 @@
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/ComboListCloseWatcher.h"
+#include "staff/NewRowSave.h"
 #include "staff/PositionDuty.h"
 
 #include "ui_TFormDodajOsobe.h"
@@ -135,37 +136,20 @@ void TFormDodajOsobe::ButtonDodajOsobeZapiszClick()
     if (!ok)
         throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin pensum.").arg(dutyText));
 
-    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
-    CachedDataset& staff = dm.ClientDataSetOsoby();
     const User& user = sesja_->user();
-    staff.insert();
-    try {
-        staff.setValue(QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData());
-        staff.setValue(QStringLiteral("idWydzial"), user.idWydzial());
-        staff.setValue(QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData());
-        staff.setValue(QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData());
-        staff.setValue(QStringLiteral("imie"), ui->EditDodajOsobeImie->text());
-        staff.setValue(QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text());
-        staff.setValue(QStringLiteral("pensum"), pensum);
-        staff.setValue(QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text());
-        staff.setValue(QStringLiteral("rok"), QString::number(sesja_->rok()));
-        staff.setValue(QStringLiteral("idUser"), user.idUser());
-        staff.setValue(QStringLiteral("timestamp"), QDateTime::currentDateTime());
-        staff.post();
-    } catch (...) {
-        staff.cancel();
-        throw;
-    }
-    try {
-        staff.applyUpdates(0);
-    } catch (const std::exception& e) {
-        // The person stays in the page's change log, to be saved with
-        // "Zapisz zmiany"; staying open would only add it a second time.
-        MessageBoxes::current().error(this, errorText(e));
-        accept();
-        return;
-    }
-    staff.refresh();
+    saveNewRow(TZEPMainDataModule::instance().ClientDataSetOsoby(),
+               {{QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData()},
+                {QStringLiteral("idWydzial"), user.idWydzial()},
+                {QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData()},
+                {QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData()},
+                {QStringLiteral("imie"), ui->EditDodajOsobeImie->text()},
+                {QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text()},
+                {QStringLiteral("pensum"), pensum},
+                {QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text()},
+                {QStringLiteral("rok"), QString::number(sesja_->rok())},
+                {QStringLiteral("idUser"), user.idUser()},
+                {QStringLiteral("timestamp"), QDateTime::currentDateTime()}},
+               this);
     accept();
 }
 

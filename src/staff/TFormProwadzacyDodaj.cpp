@@ -10,6 +10,7 @@
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/DatasetGridBinding.h"
+#include "staff/NewRowSave.h"
 
 #include "ui_TFormProwadzacyDodaj.h"
 
@@ -41,6 +42,7 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
                                     {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
                                    ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
     connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
     connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
 
@@ -70,6 +72,10 @@ void TFormProwadzacyDodaj::FormShow()
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+    // The list starts at its first person in surname order, not at the one
+    // the staff page happened to show.
+    if (staff.recordCount() > 0)
+        staff.setCurrentRow(0);
 }
 
 void TFormProwadzacyDodaj::showSelectedPerson()
@@ -108,49 +114,36 @@ void TFormProwadzacyDodaj::Button1Click()
     const QVariant idOsoba = staff.value(QStringLiteral("idOsoba"));
     const QVariant idPrzedmiot = courses.value(QStringLiteral("idPrzedmiot"));
 
-    const DisplayUpdatesSuspended suspendAssignments(assignments);
-    const DisplayUpdatesSuspended suspendCourses(courses);
-    assignments.insert();
-    try {
-        assignments.setValue(QStringLiteral("idPrzedmiot"), idPrzedmiot);
-        assignments.setValue(QStringLiteral("idOsoba"), idOsoba);
-        assignments.setValue(QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial()));
-        const struct {
-            QLineEdit* edit;
-            const char* field;
-        } hours[] = {{ui->EditNowyProwadzacyWyk, "w_g"},
-                     {ui->EditNowyProwadzacyCw, "c_g"},
-                     {ui->EditNowyProwadzacyLab, "l_g"},
-                     {ui->EditNowyProwadzacyProj, "p_g"},
-                     {ui->EditNowyProwadzacyLk, "l_lk"}};
-        for (const auto& h : hours) {
-            const QString text = h.edit->text();
-            if (text.isEmpty())
-                continue; // no hours of that form: the field stays null
-            bool ok = false;
-            const int n = text.toInt(&ok);
-            if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-                throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
-                                       .arg(text)
-                                       .arg(std::numeric_limits<qint16>::max()));
-            assignments.setValue(QLatin1String(h.field), n);
-        }
-        assignments.post();
-    } catch (...) {
-        assignments.cancel();
-        throw;
+    // The hours are read first, so that a wrong one leaves no half-filled
+    // row; an empty edit leaves its field null.
+    FieldValues values = {{QStringLiteral("idPrzedmiot"), idPrzedmiot},
+                          {QStringLiteral("idOsoba"), idOsoba},
+                          {QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial())}};
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+    } hours[] = {{ui->EditNowyProwadzacyWyk, "w_g"},
+                 {ui->EditNowyProwadzacyCw, "c_g"},
+                 {ui->EditNowyProwadzacyLab, "l_g"},
+                 {ui->EditNowyProwadzacyProj, "p_g"},
+                 {ui->EditNowyProwadzacyLk, "l_lk"}};
+    for (const auto& h : hours) {
+        const QString text = h.edit->text();
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+            throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
+                                   .arg(text)
+                                   .arg(std::numeric_limits<qint16>::max()));
+        values.append({QLatin1String(h.field), n});
     }
-    try {
-        assignments.applyUpdates(0);
-    } catch (const std::exception& e) {
-        // A second assignment of the person to the course is refused by the
-        // table's key. The change log keeps it with the panel's other edits,
-        // where it can be removed; staying open would only add it again.
-        MessageBoxes::current().error(this, errorText(e));
-        accept();
-        return;
+    {
+        const DisplayUpdatesSuspended suspendAssignments(assignments);
+        const DisplayUpdatesSuspended suspendCourses(courses);
+        saveNewRow(assignments, values, this);
     }
-    assignments.refresh();
     accept();
 }
 

@@ -4,6 +4,8 @@
 #include "common/FieldConventions.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
+#include "common/StatusMessage.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -85,30 +87,37 @@ void TabSheetProwadzacy::bind()
                                     {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
                                    ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
         if (!savingEdits_)
             MessageBoxes::current().error(this, message);
     };
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it or saves (numbers_).
+    numbers_ = new NumberFields(*conventions_, this);
     const struct {
         QLineEdit* edit;
         const char* field;
-        bool number;
-    } edits[] = {{ui->DBEditOsobaNazwisko, "nazwisko", false},
-                 {ui->DBEditOsobaImie, "imie", false},
-                 {ui->DBEditOsobaPensum, "pensum", true},
-                 {ui->DBEditOsobaNieobecnosciZima, "nieobecnosci_zima", true},
-                 {ui->DBEditOsobaNieobecnosciLato, "nieobecnosci_lato", true},
-                 {ui->DBEditOsobaUwagi, "uwagi", false}};
+        const char* numberCaption; // null: not a number
+    } edits[] = {{ui->DBEditOsobaNazwisko, "nazwisko", nullptr},
+                 {ui->DBEditOsobaImie, "imie", nullptr},
+                 {ui->DBEditOsobaPensum, "pensum", "Pensum"},
+                 {ui->DBEditOsobaNieobecnosciZima, "nieobecnosci_zima", "Godziny nieobecności – zima"},
+                 {ui->DBEditOsobaNieobecnosciLato, "nieobecnosci_lato", "Godziny nieobecności – lato"},
+                 {ui->DBEditOsobaUwagi, "uwagi", nullptr}};
     for (const auto& e : edits) {
         auto* binding = new EditBinding(osoby, QLatin1String(e.field), e.edit);
         binding->setErrorHandler(report);
         edits_ << binding;
         if (e.edit == ui->DBEditOsobaPensum)
             pensum_ = binding;
-        if (!e.number)
+        if (!e.numberCaption)
             continue;
+        binding->setErrorHandler([](const QString&) {});
+        numbers_->add(e.edit, QString::fromUtf8(e.numberCaption),
+                      NumberFields::fieldProblem(osoby, QLatin1String(e.field)));
         QLineEdit* edit = e.edit;
         conventions_->clearZeroOnEnter(edit);
         conventions_->fillZeroOnLeave(edit, [&osoby] {
@@ -203,10 +212,13 @@ void TabSheetProwadzacy::ButtonOsobaZapiszClick()
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
     }
+    if (!numbers_->check())
+        return;
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    staff.applyUpdates(0);
+    if (staff.applyUpdates(0) == 0)
+        showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

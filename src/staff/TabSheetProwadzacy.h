@@ -7,6 +7,7 @@
 class DatasetGridBinding;
 class EditBinding;
 class FieldConventions;
+class NumberFields;
 class QLineEdit;
 class Sesja;
 
@@ -47,6 +48,7 @@ private:
 
     std::unique_ptr<Ui::TabSheetProwadzacy> ui;
     FieldConventions* conventions_;
+    NumberFields* numbers_ = nullptr;
     DatasetGridBinding* grid_ = nullptr;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;

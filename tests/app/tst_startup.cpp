@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTimer>
 #include <QtTest>
 
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void startUpErrorsShowOneBoxAndEndTheProgram();
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
+    void numbersAndQtTextsArePolishWhateverTheLocale();
 
 private:
     void writeConfig(const QString& text);
@@ -120,6 +124,12 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
     QCOMPARE(caption, QStringLiteral("ZEP 3 - Logowanie"));
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("ZEP3"));
+    // The display name only follows the application name while none was set
+    // explicitly; one that was set is appended to every title on X11.
+    QApplication::setApplicationName(QStringLiteral("ZEP3-probe"));
+    const QString followed = QApplication::applicationDisplayName();
+    QApplication::setApplicationName(QStringLiteral("ZEP3"));
+    QCOMPARE(followed, QStringLiteral("ZEP3-probe"));
 }
 
 void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
@@ -155,6 +165,24 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
     QCOMPARE(pages, (QStringList{"TabSheetProwadzacy=Prowadzący", "TabSheetPrzedmiot=Przedmiot",
                                  "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła", "1"}));
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestStartUp::numbersAndQtTextsArePolishWhateverTheLocale()
+{
+    // scripts/test runs with LANG=C.UTF-8, as CI does.
+    QLocale::setDefault(QLocale::c());
+    StartUp::initialiseToolkit(*qApp);
+    StartUp::initialiseToolkit(*qApp); // a second call installs nothing twice
+    QCOMPARE(QLocale().toString(12345.5, 'f', 1), QStringLiteral("12\u00a0345,5"));
+    bool ok = false;
+    QCOMPARE(QLocale().toDouble(QStringLiteral("12,5"), &ok), 12.5);
+    QVERIFY(ok);
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Potwierdź usunięcie"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Tak"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nie"));
+    QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -178,11 +179,28 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("1,25"));
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
     QCOMPARE((*boxes_)->count(), 0);
-    // a decimal point is a conversion error: reported, the coefficient stays
-    control<QLineEdit>("DBEditWsplW_Ang1")->setText(QStringLiteral("1.5"));
-    QCOMPARE((*boxes_)->count(Kind::Error), 1);
-    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
-    type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("0"));
+    // a decimal point is a conversion error: the edit only turns red while
+    // typing, also when a related box is ticked; the coefficient keeps the
+    // last number's; leaving it says so once, naming the field
+    auto* english = control<QLineEdit>("DBEditWsplW_Ang1");
+    type(english, QStringLiteral("1.5"));
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    QCOMPARE((*boxes_)->count(), 0);
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1")); // from the "1" typed first
+    leave(english);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QCOMPARE((*boxes_)->last().text, QStringLiteral("Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."));
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    // saving names it again, in one message, and writes nothing
+    (*boxes_)->clear();
+    click("BtnZapiszZmPrzedmiotu");
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
+    type(english, QStringLiteral("0"));
+    QVERIFY(!FieldConventions::isMarkedMissing(english));
     (*boxes_)->clear();
 
     click("BtnZapiszZmPrzedmiotu");
@@ -216,6 +234,9 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
+    // the save says so in the status bar, with no box to click away
+    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Zapisano zmiany przedmiotów."));
+    QCOMPARE((*boxes_)->count(), 0);
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("15x2=30"));
@@ -233,6 +254,7 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QVERIFY(FieldConventions::isMarkedMissing(kod));
     QVERIFY(!FieldConventions::isMarkedMissing(control<QLineEdit>("DBEditNazwaPrzedmiotu")));
     QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
+    QCOMPARE(main_->statusBar()->currentMessage(), QString());
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
 }
@@ -483,7 +505,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
     QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
                                          << "Liczba studentów musi być większa od zera";
     QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
-                                                  << "„x” nie jest prawidłową liczbą.";
+                                                  << "Pole „Projekt – Angielski”: „x” nie jest prawidłową liczbą.";
+    QTest::newRow("student count too large") << "N-1" << "9999999999" << "0" << int(Kind::Error)
+                                             << "Pole „Liczba studentów”: „9999999999” nie jest prawidłową liczbą "
+                                                "całkowitą.";
     QTest::newRow("refused by the database") << QString(101, u'K') << "25" << "0" << int(Kind::Plain) << "";
 }
 
@@ -501,8 +526,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), english);
-    (*boxes_)->clear(); // a text that is no number is reported as it is typed, too
+    QCOMPARE((*boxes_)->count(), 0); // nothing is reported while typing
+    // leaving the field for the save button reports it once, with the save
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
 
     QCOMPARE((*boxes_)->count(), 1);
     QCOMPARE(int((*boxes_)->last().kind), kind);

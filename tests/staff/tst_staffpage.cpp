@@ -1,14 +1,9 @@
-#include "StaffTesting.h"
+#include "StaffFixture.h"
 
 #include "common/FieldConventions.h"
-#include "common/Sesja.h"
 #include "data/CachedDataset.h"
-#include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
 #include "staff/TabSheetProwadzacy.h"
-#include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
-#include "support/ScratchDatabase.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -19,7 +14,7 @@ using Kind = RecordingMessageBoxes::Kind;
 
 // The staff page, its new-person dialog and the staff texts, driven through
 // their controls against a scratch database.
-class TestStaffPage : public QObject {
+class TestStaffPage : public QObject, protected StaffFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -38,23 +33,12 @@ private Q_SLOTS:
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
 
 private:
-    template <typename T> T* find(QWidget* in, const char* name)
-    {
-        T* w = in->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
     CachedDataset& staff() { return dm_->ClientDataSetOsoby(); }
     QVariant scalar(const QString& sql) { return db_->scalar(sql); }
     void showPage();
     void fillNewPerson(TFormDodajOsobe& dialog);
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
     std::unique_ptr<TabSheetProwadzacy> page_;
-    Sesja sesja_{User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0};
 };
 
 void TestStaffPage::initTestCase()
@@ -63,19 +47,12 @@ void TestStaffPage::initTestCase()
         QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
 }
 
-void TestStaffPage::init()
-{
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + staffFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-}
+void TestStaffPage::init() { setUpFixture(); }
 
 void TestStaffPage::cleanup()
 {
     page_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    tearDownFixture();
 }
 
 void TestStaffPage::showPage()

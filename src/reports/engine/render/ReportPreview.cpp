@@ -149,7 +149,8 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent), d(std::make_uni
     QAction* in = action(QStringLiteral("+"), QStringLiteral("ZoomIn"), QStringLiteral("Powiększ"),
                          QKeySequence::ZoomIn);
     connect(in, &QAction::triggered, this, &ReportPreview::zoomIn);
-    QAction* actual = action(QStringLiteral("100 %"), QStringLiteral("Zoom100"), QStringLiteral("Rzeczywisty rozmiar"),
+    // Not labelled "100 %": the zoom box is the one indicator of the zoom.
+    QAction* actual = action(QStringLiteral("1:1"), QStringLiteral("Zoom100"), QStringLiteral("Rzeczywisty rozmiar"),
                              QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(actual, &QAction::triggered, this, [this] { setZoom(1.0); });
     bar->addSeparator();
@@ -396,7 +397,9 @@ void ReportPreview::exportWith(int exporterIndex)
         d->exporters[size_t(format)]->exportPages(d->pages, target);
     } catch (const ReportError&) {
         Q_EMIT actionFailed(QStringLiteral("Nie można zapisać pliku „%1”.").arg(QDir::toNativeSeparators(target)));
+        return;
     }
+    Q_EMIT exported(QFileInfo(target).absoluteFilePath());
 }
 
 } // namespace zep3::reports
