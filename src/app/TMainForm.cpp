@@ -1,6 +1,8 @@
 #include "app/TMainForm.h"
 
+#include "app/TFormNowyRok.h"
 #include "app/TabSheetHaslo.h"
+#include "common/ErrorText.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -60,6 +63,28 @@ void TMainForm::setSesja(const Sesja* sesja)
             hidden->setEnabled(false);
         }
     }
+    addYearMenu();
+}
+
+void TMainForm::addYearMenu()
+{
+    // Only the faculty's office prepares a new year: it copies the whole faculty.
+    if (!sesja_ || sesja_->user().isDepartmentUser() || findChild<QMenu*>(QStringLiteral("MenuRokAkademicki")))
+        return;
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Rok akademicki"));
+    menu->setObjectName(QStringLiteral("MenuRokAkademicki"));
+    QAction* action = menu->addAction(QStringLiteral("Przygotuj nowy rok akademicki…"));
+    action->setObjectName(QStringLiteral("ActionNowyRok"));
+    connect(action, &QAction::triggered, this, [this] {
+        TFormNowyRok dialog(this);
+        bool ready = false;
+        runShowingErrors(this, [&] {
+            dialog.setSesja(sesja_);
+            ready = true;
+        });
+        if (ready)
+            dialog.exec();
+    });
 }
 
 
