@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -43,6 +44,9 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
                                    ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGrid1, osoby.dataset(), {QStringLiteral("nazwisko"), QStringLiteral("imie")},
+                                    this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsobaDodaj"));
     connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
     connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
 
@@ -72,6 +76,7 @@ void TFormProwadzacyDodaj::FormShow()
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+    search_->apply();
     // The list starts at its first person in surname order, not at the one
     // the staff page happened to show.
     if (staff.recordCount() > 0)
@@ -148,6 +153,13 @@ void TFormProwadzacyDodaj::Button1Click()
 }
 
 void TFormProwadzacyDodaj::Button2Click() { reject(); }
+
+void TFormProwadzacyDodaj::done(int result)
+{
+    // The staff list is shared with the staff page: it is left unfiltered.
+    runShowingErrors(this, [this] { search_->release(); });
+    QDialog::done(result);
+}
 
 void TFormProwadzacyDodaj::DBGrid1TitleClick(const QString& field)
 {

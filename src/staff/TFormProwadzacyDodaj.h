@@ -5,6 +5,7 @@
 #include <memory>
 
 class DatasetGridBinding;
+class SearchBox;
 class Sesja;
 
 namespace Ui {
@@ -29,11 +30,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void showSelectedPerson();
 
     std::unique_ptr<Ui::TFormProwadzacyDodaj> ui;
     DatasetGridBinding* grid_ = nullptr;
+    SearchBox* search_ = nullptr;
     const Sesja* sesja_ = nullptr;
 };

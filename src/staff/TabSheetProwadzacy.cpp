@@ -6,6 +6,7 @@
 #include "common/MessageBoxes.h"
 #include "common/NumberFields.h"
 #include "common/StatusMessage.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -88,6 +89,9 @@ void TabSheetProwadzacy::bind()
                                    ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGridOsoby, osoby.dataset(),
+                                    {QStringLiteral("nazwisko"), QStringLiteral("imie")}, this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsoba"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
@@ -183,6 +187,8 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         staff.open();
         staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
         staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+        // The assign dialog filters the same list its own way.
+        search_->apply();
         dm.ClientDataSetOsobaPrzedmiot().open();
     });
 }

@@ -8,6 +8,7 @@ class DatasetGridBinding;
 class EditBinding;
 class FieldConventions;
 class NumberFields;
+class SearchBox;
 class QLineEdit;
 class Sesja;
 
@@ -50,6 +51,7 @@ private:
     FieldConventions* conventions_;
     NumberFields* numbers_ = nullptr;
     DatasetGridBinding* grid_ = nullptr;
+    SearchBox* search_ = nullptr;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;
     bool savingEdits_ = false;
