@@ -6,6 +6,7 @@
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
+#include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
 
@@ -21,6 +22,10 @@
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    // The pages show each person's year hours as part B of the statement counts them.
+    static StatementYearHours statementYearHours;
+    if (!YearHours::current())
+        YearHours::install(&statementYearHours);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     tabSheetProwadzacy_ = new ::TabSheetProwadzacy;

@@ -33,15 +33,18 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
 
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     DataSource& osoby = dm.DataSourceOsoby();
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGrid1);
+    // The person's load of the year, to choose whom to give the hours.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), true);
+    for (int i = 0; i < load.size(); ++i)
+        columns.insert(4 + i, load[i]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
     search_ = SearchBox::placeAbove(ui->DBGrid1, osoby.dataset(), {QStringLiteral("nazwisko"), QStringLiteral("imie")},
@@ -73,6 +76,7 @@ void TFormProwadzacyDodaj::FormShow()
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
     staff.setParam(QStringLiteral("rok"), sesja_->rok());
+    load_.reload(*sesja_);
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));

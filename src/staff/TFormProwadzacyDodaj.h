@@ -1,5 +1,7 @@
 #pragma once
 
+#include "staff/PersonLoad.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -38,5 +40,6 @@ private:
     std::unique_ptr<Ui::TFormProwadzacyDodaj> ui;
     DatasetGridBinding* grid_ = nullptr;
     SearchBox* search_ = nullptr;
+    PersonLoad load_;
     const Sesja* sesja_ = nullptr;
 };

@@ -74,19 +74,22 @@ void TabSheetProwadzacy::bind()
     DataSource& osoby = dm.DataSourceOsoby();
     askBeforeDeletingPersons(dm);
 
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
-                                    {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
-                                    {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGridOsoby);
+    // The person's load of the year beside the duty.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
+                                 {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
+                                 {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), false);
+    columns.insert(5, load[1]);
+    columns.insert(4, load[0]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
     search_ = SearchBox::placeAbove(ui->DBGridOsoby, osoby.dataset(),
@@ -184,6 +187,7 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         staff.close();
         staff.setParam(QStringLiteral("rok"), sesja_->rok());
         staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        load_.reload(*sesja_);
         staff.open();
         staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
         staff.setIndexName(QStringLiteral("NazwiskoIndex"));
@@ -223,8 +227,12 @@ void TabSheetProwadzacy::ButtonOsobaZapiszClick()
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    if (staff.applyUpdates(0) == 0)
+    if (staff.applyUpdates(0) == 0) {
         showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
+        // Absences count in the year hours.
+        load_.reload(*sesja_);
+        ui->DBGridOsoby->viewport()->update();
+    }
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

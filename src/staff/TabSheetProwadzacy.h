@@ -1,5 +1,7 @@
 #pragma once
 
+#include "staff/PersonLoad.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -52,6 +54,7 @@ private:
     NumberFields* numbers_ = nullptr;
     DatasetGridBinding* grid_ = nullptr;
     SearchBox* search_ = nullptr;
+    PersonLoad load_;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;
     bool savingEdits_ = false;
