@@ -85,10 +85,10 @@ void TFormNowyRok::showPreview()
              false);
     addGroup(tree, QStringLiteral("Przedmioty niejednoznaczne (pominięte, do sprawdzenia)"), plan.coursesAmbiguous, true);
     ui->LabelPodglad->setText(
-        QStringLiteral("Zostanie utworzonych: %1 osób, %2 przedmiotów, %3 przypisań prowadzących. "
-                       "Pominiętych, bo już są: %4 osób, %5 przedmiotów, %6 przypisań. "
-                       "Niejednoznacznych: %7 osób, %8 przedmiotów. Przypisań bez odpowiednika osoby lub "
-                       "przedmiotu w roku %9: %10.")
+        QStringLiteral("Do utworzenia — osoby: %1, przedmioty: %2, przypisania prowadzących: %3.\n"
+                       "Pominięte, bo już są w roku %9 — osoby: %4, przedmioty: %5, przypisania: %6.\n"
+                       "Niejednoznaczne, do sprawdzenia — osoby: %7, przedmioty: %8.\n"
+                       "Przypisania bez odpowiednika osoby lub przedmiotu w roku %9: %10.")
             .arg(plan.personsToCreate.size())
             .arg(plan.coursesToCreate.size())
             .arg(plan.assignmentsToCreate)
@@ -111,8 +111,9 @@ void TFormNowyRok::ButtonUtworzClick()
     NewAcademicYear newYear(TZEPMainDataModule::instance().LOCALZEP(), o);
     const NewYearResult result = newYear.create();
     MessageBoxes::current().information(
-        this, QStringLiteral("Przygotowano rok akademicki %1: utworzono %2 osób, %3 przedmiotów i %4 przypisań "
-                             "prowadzących.\nAby pracować na nowym roku, zaloguj się ponownie, wybierając rok %1.")
+        this, QStringLiteral("Przygotowano rok akademicki %1. Utworzono — osoby: %2, przedmioty: %3, przypisania "
+                             "prowadzących: %4.\nAby pracować na nowym roku, uruchom program ponownie i wybierz "
+                             "przy logowaniu rok %1.")
                   .arg(yearText(o.toYear))
                   .arg(result.personsCreated)
                   .arg(result.coursesCreated)

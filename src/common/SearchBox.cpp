@@ -16,7 +16,9 @@ SearchBox::SearchBox(CachedDataset& dataset, QStringList fields, QWidget* scope)
     setClearButtonEnabled(true);
     setToolTip(QStringLiteral("Szukaj (Ctrl+F); Esc czyści"));
     auto* find = new QShortcut(QKeySequence::Find, scope);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
+    // Anywhere in the window while the box's page is shown (a hidden page's
+    // shortcut does not fire).
+    find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, [this] {
         setFocus(Qt::ShortcutFocusReason);
         selectAll();
@@ -37,7 +39,9 @@ SearchBox* SearchBox::placeAbove(QWidget* grid, CachedDataset& dataset, QStringL
         auto* column = new QVBoxLayout(pane);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
+        const QList<int> sizes = splitter->sizes();
         splitter->replaceWidget(splitter->indexOf(grid), pane);
+        splitter->setSizes(sizes);
         column->addWidget(box);
         column->addWidget(grid);
         grid->show();

@@ -9,7 +9,8 @@ class CachedDataset;
 // the rows whose given fields contain the text, without regard to letter
 // case or diacritics. It filters the dataset itself, so that everything
 // bound to it (the grid, the edits below it, saving, sorting) follows.
-// Ctrl+F anywhere inside `scope` moves to the box; Esc empties it.
+// Ctrl+F in the window of `scope`, while `scope` is shown, moves to the box;
+// Esc empties it.
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@ LecturerLoadLine::LecturerLoadLine(QList<QLineEdit*> hoursEdits, std::function<c
     : QLabel(parent), edits_(std::move(hoursEdits)), sesja_(std::move(sesja))
 {
     setObjectName(QStringLiteral("LabelObciazenieProwadzacego"));
+    setAlignment(Qt::AlignCenter);
     for (QLineEdit* e : edits_)
         connect(e, &QLineEdit::textChanged, this, &LecturerLoadLine::showLoad);
     if (TZEPMainDataModule::exists()) {

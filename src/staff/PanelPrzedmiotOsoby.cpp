@@ -109,7 +109,8 @@ void PanelPrzedmiotOsoby::bind()
     loadLine_ = new LecturerLoadLine({ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
                                       ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG},
                                      [this] { return sesja_; }, this);
-    layout()->addWidget(loadLine_);
+    // Between the grid's two buttons, so the page needs no more height.
+    ui->LayoutProwadzacyPrzyciski->insertWidget(1, loadLine_, 1);
 }
 
 void PanelPrzedmiotOsoby::enableHours()

@@ -86,7 +86,7 @@ void TestNewYear::previewCountsThenCreateThenNothingLeftToCreate()
     QVERIFY(create->isEnabled());
     create->click();
     QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Information), 1);
-    QVERIFY2(boxes->calls().last().text.contains(QStringLiteral("utworzono %1 osób, %2 przedmiotów").arg(persons).arg(winter)),
+    QVERIFY2(boxes->calls().last().text.contains(QStringLiteral("osoby: %1, przedmioty: %2,").arg(persons).arg(winter)),
              qPrintable(boxes->calls().last().text));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2027'")), persons);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2027")), winter);
