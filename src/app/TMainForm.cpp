@@ -3,6 +3,8 @@
 #include "app/TFormNowyRok.h"
 #include "app/TabSheetHaslo.h"
 #include "common/ErrorText.h"
+#include "common/Mnemonics.h"
+#include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
@@ -39,6 +41,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
     pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
     pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
+    QString keys;
+    Mnemonics::applyToTabs(pages, keys);
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
 
@@ -123,8 +127,18 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // FormClose: the program ends now; pending edits are dropped unasked.
-    // Only the window's size and place are kept for the next run.
+    // FormClose ends the program; unsaved edits are first offered for saving,
+    // and Anuluj (or a save that failed) keeps the window open.
+    const bool pending = tabSheetPrzedmiot_->hasPendingChanges() || tabSheetProwadzacy_->hasPendingChanges();
+    const bool goOn = mayDropPendingChanges(this, pending, [this] {
+        return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
+               && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
+    });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
+    // The window's size and place are kept for the next run.
     WindowMemory::save(this);
     event->accept();
     QCoreApplication::quit();

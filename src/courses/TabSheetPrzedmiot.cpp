@@ -7,6 +7,7 @@
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/NumberFields.h"
 #include "common/StatusMessage.h"
 #include "common/Sesja.h"
@@ -189,16 +190,20 @@ void TabSheetPrzedmiot::buildControls()
     DBLookupComboBoxRodzajStud->setObjectName(QStringLiteral("DBLookupComboBoxRodzajStud"));
     EditKodPrzedmiotu = new QLineEdit(left);
     EditKodPrzedmiotu->setObjectName(QStringLiteral("EditKodPrzedmiotu"));
-    addField(QStringLiteral("Rodzaj"), DBLookupComboBoxRodzajStud, 3, 0);
-    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 3, 2);
+    // The kinds of study have long names: the list gets the whole width.
+    auto* rodzajCaption = new QLabel(QStringLiteral("Rodzaj"), left);
+    rodzajCaption->setBuddy(DBLookupComboBoxRodzajStud);
+    fields->addWidget(rodzajCaption, 3, 0);
+    fields->addWidget(DBLookupComboBoxRodzajStud, 3, 1, 1, 3);
     DBComboBoxStopienStud = itemCombo(left, QStringLiteral("DBComboBoxStopienStud"), 2);
+    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
+    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
     DBEditLiczbaStudentow = new QLineEdit(left);
     DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
     allowDigitsOnly(DBEditLiczbaStudentow);
-    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
-    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 4, 2);
     DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
     addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
+    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
 
     auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
     plan->setObjectName(QStringLiteral("GroupBoxLGPlanowa"));
@@ -568,6 +573,31 @@ void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
     });
 }
 
+bool TabSheetPrzedmiot::hasPendingChanges() const
+{
+    if (!TZEPMainDataModule::exists())
+        return false;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    return dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges() || dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges();
+}
+
+bool TabSheetPrzedmiot::savePendingChanges()
+{
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    if (dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges()) {
+        if (!validatePrzedmiotTabFields()) {
+            MessageBoxes::current().error(window(), missingFieldsMessage);
+            return false;
+        }
+        if (courses().applyUpdates(0) != 0)
+            return false;
+        keepCurrentInEditMode();
+    }
+    if (dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges() && PanelPrzedmiotOsoby)
+        return PanelPrzedmiotOsoby->savePendingChanges();
+    return true;
+}
+
 void TabSheetPrzedmiot::BtnPrzedmiotUsunClick()
 {
     runShowingErrors(this, [this] {
@@ -648,7 +678,7 @@ void TabSheetPrzedmiot::showCurrentInGrid()
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)
 {
-    BtnZapiszZmPrzedmiotu->setText(marked ? unsavedCaption : saveCaption);
+    Mnemonics::retitle(BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
     QFont font = BtnZapiszZmPrzedmiotu->font();
     font.setBold(marked);
     font.setUnderline(marked);

@@ -3,8 +3,10 @@
 #include "reports/AliasDataSource.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/RunProgress.h"
+#include "reports/TemplateLocation.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
+#include "reports/engine/export/OutputFile.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
 
@@ -15,7 +17,7 @@ using zep3::reports::ReportError;
 
 QString ReportOutput::templatePath(const ReportDefinition& report)
 {
-    return QDir::current().filePath(QStringLiteral("reports/") + report.templateName + QStringLiteral(".zrt"));
+    return TemplateLocation::find(report.templateName + QStringLiteral(".zrt"), TemplateLocation::directories());
 }
 
 ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress)
@@ -45,8 +47,12 @@ void ReportOutput::exportTo(const QString& path)
     try {
         if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
             engine_->exportTo(zep3::reports::XlsxExporter(), path);
-        else
+        else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             engine_->exportTo(zep3::reports::PdfExporter(), path);
+        else
+            throw TemplateError(QStringLiteral("Plik „%1” nie ma rozszerzenia .pdf ani .xlsx.").arg(path));
+    } catch (const zep3::reports::ExportError& e) {
+        throw WriteError(e.message());
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }

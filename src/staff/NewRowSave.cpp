@@ -4,7 +4,9 @@
 #include "common/MessageBoxes.h"
 #include "data/CachedDataset.h"
 
-void saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent)
+bool saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent,
+                const std::function<void()>& takeBackRow,
+                const std::function<QString(const std::exception&)>& refusalText)
 {
     ds.insert();
     try {
@@ -18,8 +20,10 @@ void saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent)
     try {
         ds.applyUpdates(0);
     } catch (const std::exception& e) {
-        MessageBoxes::current().error(parent, errorText(e));
-        return;
+        takeBackRow();
+        MessageBoxes::current().error(parent, refusalText ? refusalText(e) : errorText(e));
+        return false;
     }
     ds.refresh();
+    return true;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <exception>
+#include <functional>
 #include <utility>
 
 class CachedDataset;
@@ -14,9 +16,13 @@ using FieldValues = QList<std::pair<QString, QVariant>>;
 // How the new-person and the assign-lecturers dialogs store their new row:
 // insert it, fill it, post it and apply the dataset's change log. A row the
 // dataset refuses is cancelled, so that no half-filled row stays in the
-// list, and the refusal is thrown. A change log the database refuses is
-// shown in an error box over `parent` and kept, the new row with it, for
-// the page's "Zapisz zmiany" (the dialog closing all the same, as staying
-// open would only add the row a second time); after a successful save the
-// dataset is read again, so the new row shows its key and texts.
-void saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent);
+// list, and the refusal is thrown. When the database refuses the change
+// log, takeBackRow() takes the new row out of the list again (the page's
+// other pending edits stay), the refusal is shown in an error box over
+// `parent` (refusalText, when given, words it) and false is returned: the
+// dialog stays open for a correction. After a successful save the dataset
+// is read again, so the new row shows its key and texts, and true is
+// returned.
+bool saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent,
+                const std::function<void()>& takeBackRow,
+                const std::function<QString(const std::exception&)>& refusalText = {});

@@ -146,7 +146,9 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
         loadLine_->reload();
 }
 
-void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
+void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); }
+
+bool PanelPrzedmiotOsoby::savePendingChanges()
 {
     {
         const QScopedValueRollback saving(savingEdits_, true);
@@ -159,9 +161,10 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-    const int refused = assignments.applyUpdates(0);
+    if (assignments.applyUpdates(0) != 0)
+        return false;
     assignments.refresh();
-    if (refused == 0)
-        showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
+    showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
     loadLine_->reload();
+    return true;
 }

@@ -3,10 +3,12 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
+#include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/ComboListCloseWatcher.h"
 #include "staff/NewRowSave.h"
@@ -64,6 +66,8 @@ TFormDodajOsobe::TFormDodajOsobe(QWidget* parent)
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeZapiszClick(); }); });
     connect(ui->ButtonDodajOsobeAnuluj, &QPushButton::clicked, this,
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeAnulujClick(); }); });
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormDodajOsobe::~TFormDodajOsobe()
@@ -137,19 +141,29 @@ void TFormDodajOsobe::ButtonDodajOsobeZapiszClick()
         throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin pensum.").arg(dutyText));
 
     const User& user = sesja_->user();
-    saveNewRow(TZEPMainDataModule::instance().ClientDataSetOsoby(),
-               {{QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData()},
-                {QStringLiteral("idWydzial"), user.idWydzial()},
-                {QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData()},
-                {QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData()},
-                {QStringLiteral("imie"), ui->EditDodajOsobeImie->text()},
-                {QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text()},
-                {QStringLiteral("pensum"), pensum},
-                {QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text()},
-                {QStringLiteral("rok"), QString::number(sesja_->rok())},
-                {QStringLiteral("idUser"), user.idUser()},
-                {QStringLiteral("timestamp"), QDateTime::currentDateTime()}},
-               this);
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    const bool saved = saveNewRow(
+        staff,
+        {{QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData()},
+         {QStringLiteral("idWydzial"), user.idWydzial()},
+         {QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData()},
+         {QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData()},
+         {QStringLiteral("imie"), ui->EditDodajOsobeImie->text()},
+         {QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text()},
+         {QStringLiteral("pensum"), pensum},
+         {QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text()},
+         {QStringLiteral("rok"), QString::number(sesja_->rok())},
+         {QStringLiteral("idUser"), user.idUser()},
+         {QStringLiteral("timestamp"), QDateTime::currentDateTime()}},
+        this, [&staff] {
+            // A person the database refused must not stay in the list as if
+            // stored; the dialog keeps the input for a correction.
+            if (staff.state() == DatasetState::Browse && staff.hasPendingChanges()
+                && isNullValue(staff.value(QStringLiteral("idOsoba"))))
+                staff.revertRecord();
+        });
+    if (!saved)
+        return;
     accept();
 }
 

@@ -3,10 +3,13 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
+#include "common/PendingChanges.h"
 #include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
+#include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
@@ -19,6 +22,12 @@
 #include <QShowEvent>
 
 #include <limits>
+
+namespace {
+
+const QString alreadyAssignedMessage = QStringLiteral("Ta osoba już prowadzi zajęcia tego przedmiotu.");
+
+} // namespace
 
 TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormProwadzacyDodaj>())
@@ -56,6 +65,8 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
     connect(ui->Button1, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button2Click(); }); });
     showSelectedPerson();
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormProwadzacyDodaj::~TFormProwadzacyDodaj() = default;
@@ -72,6 +83,13 @@ void TFormProwadzacyDodaj::FormShow()
     if (!sesja_)
         return;
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    // The list is read afresh, which would drop unsaved edits of the staff
+    // page: the user decides first; Anuluj keeps the list as it is.
+    if (!mayDropPendingChanges(this, staff.hasPendingChanges(), [&staff] {
+            staff.post();
+            return staff.applyUpdates(0) == 0;
+        }))
+        return;
     staff.close();
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
@@ -122,6 +140,13 @@ void TFormProwadzacyDodaj::Button1Click()
     }
     const QVariant idOsoba = staff.value(QStringLiteral("idOsoba"));
     const QVariant idPrzedmiot = courses.value(QStringLiteral("idPrzedmiot"));
+    // A person teaches a course once: the table's key would refuse a second row.
+    for (int r = 0; r < assignments.recordCount(); ++r) {
+        if (sameFieldValue(assignments.valueAt(r, QStringLiteral("idOsoba")), idOsoba)) {
+            MessageBoxes::current().error(this, alreadyAssignedMessage);
+            return;
+        }
+    }
 
     // The hours are read first, so that a wrong one leaves no half-filled
     // row; an empty edit leaves its field null.
@@ -148,12 +173,27 @@ void TFormProwadzacyDodaj::Button1Click()
                                    .arg(std::numeric_limits<qint16>::max()));
         values.append({QLatin1String(h.field), n});
     }
+    bool saved = false;
     {
         const DisplayUpdatesSuspended suspendAssignments(assignments);
         const DisplayUpdatesSuspended suspendCourses(courses);
-        saveNewRow(assignments, values, this);
+        saved = saveNewRow(
+            assignments, values, this,
+            [&assignments, &idOsoba] {
+                // The refused row must not stay in the list as if it were
+                // stored (another user may have assigned the person meanwhile);
+                // the panel's other edits stay in the log.
+                if (assignments.locate(QStringLiteral("idOsoba"), idOsoba))
+                    assignments.revertRecord();
+            },
+            [](const std::exception& e) {
+                const auto* refusal = dynamic_cast<const DatabaseError*>(&e);
+                return refusal && refusal->nativeCode() == 1062 ? alreadyAssignedMessage : errorText(e);
+            });
     }
-    accept();
+    // Refused: the dialog stays open for another choice.
+    if (saved)
+        accept();
 }
 
 void TFormProwadzacyDodaj::Button2Click() { reject(); }

@@ -5,6 +5,7 @@
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
 #include "common/NumberFields.h"
+#include "common/PendingChanges.h"
 #include "common/StatusMessage.h"
 #include "common/SearchBox.h"
 #include "common/Sesja.h"
@@ -172,6 +173,9 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         TZEPMainDataModule& dm = TZEPMainDataModule::instance();
         askBeforeDeletingPersons(dm);
         CachedDataset& staff = dm.ClientDataSetOsoby();
+        // The re-read below drops unsaved edits: the user decides first.
+        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); }))
+            return;
         const DisplayUpdatesSuspended suspended(staff);
         dm.ClientDataSetWydzial().open();
         dm.ClientDataSetTytul().open();
@@ -216,23 +220,33 @@ void TabSheetProwadzacy::storeEdits()
     }
 }
 
-void TabSheetProwadzacy::ButtonOsobaZapiszClick()
+void TabSheetProwadzacy::ButtonOsobaZapiszClick() { savePendingChanges(); }
+
+bool TabSheetProwadzacy::hasPendingChanges() const
+{
+    if (!TZEPMainDataModule::exists())
+        return false;
+    return TZEPMainDataModule::instance().ClientDataSetOsoby().hasPendingChanges();
+}
+
+bool TabSheetProwadzacy::savePendingChanges()
 {
     if (!validateProwadzacyTabFields()) {
         MessageBoxes::current().error(this, missingFieldsMessage);
-        return;
+        return false;
     }
     if (!numbers_->check())
-        return;
+        return false;
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    if (staff.applyUpdates(0) == 0) {
-        showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
-        // Absences count in the year hours.
-        load_.reload(*sesja_);
-        ui->DBGridOsoby->viewport()->update();
-    }
+    if (staff.applyUpdates(0) != 0)
+        return false;
+    showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
+    // Absences count in the year hours.
+    load_.reload(*sesja_);
+    ui->DBGridOsoby->viewport()->update();
+    return true;
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

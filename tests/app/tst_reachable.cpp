@@ -11,6 +11,7 @@
 #include "support/Reachability.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,8 +56,7 @@ private:
 
 void TestReachable::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     StartUp::initialiseToolkit(*qApp); // the program's fonts and texts
     QString many;
     for (int i = 10; i < 50; ++i) {

@@ -5,8 +5,10 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,6 +31,9 @@ private Q_SLOTS:
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
     void numbersAndQtTextsArePolishWhateverTheLocale();
+    void everyWindowCarriesTheProgramsIcon();
+    void closingWithUnsavedEditsAsksToSaveThem_data();
+    void closingWithUnsavedEditsAsksToSaveThem();
 
 private:
     void writeConfig(const QString& text);
@@ -108,8 +113,7 @@ void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram()
 
 void TestStartUp::closingTheLoginDialogEndsTheProgram()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
@@ -134,8 +138,7 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
 
 void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
@@ -155,7 +158,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
                  size = main->size();
                  QTabWidget* tabs = main->PageControlMainForm();
                  for (int i = 0; i < tabs->count(); ++i)
-                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i).remove(u'&');
                  pages << QString::number(tabs->currentIndex());
                  main->close();
              }),
@@ -183,6 +186,76 @@ void TestStartUp::numbersAndQtTextsArePolishWhateverTheLocale()
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Tak"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nie"));
     QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
+}
+
+void TestStartUp::closingWithUnsavedEditsAsksToSaveThem_data()
+{
+    using Answer = MessageBoxes::SaveAnswer;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("codeCleared");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<QString>("storedName");
+    QTest::newRow("Tak saves and closes") << int(Answer::Save) << false << false << "Nowa nazwa";
+    QTest::newRow("Tak with a refused save stays") << int(Answer::Save) << true << true << "Elektrotechnika";
+    QTest::newRow("Nie drops the edit and closes") << int(Answer::Discard) << false << false << "Elektrotechnika";
+    QTest::newRow("Anuluj stays") << int(Answer::Cancel) << false << true << "Elektrotechnika";
+}
+
+void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, codeCleared);
+    QFETCH(bool, staysOpen);
+    QFETCH(QString, storedName);
+    ZEP3_REQUIRE_TEST_SERVER();
+    ScratchDatabase db(smallFacultyFixture());
+    writeConfigFor(db.settings());
+    ScopedMessageBoxes boxes;
+    bool stayed = false;
+    QString nameAfter;
+    QCOMPARE(runProgram([&] {
+                 auto* login = qobject_cast<TFormLogin*>(visibleTopLevel("TFormLogin"));
+                 QVERIFY(login);
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"))->setText(QStringLiteral("tajne"));
+                 QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
+                 auto* main = qobject_cast<TMainForm*>(visibleTopLevel("TMainForm"));
+                 QVERIFY(main);
+                 const auto retype = [](QLineEdit* edit, const QString& text) {
+                     edit->setFocus(Qt::TabFocusReason);
+                     edit->selectAll();
+                     QTest::keyClick(edit, Qt::Key_Delete);
+                     QTest::keyClicks(edit, text);
+                 };
+                 auto* name = main->findChild<QLineEdit*>(QStringLiteral("DBEditNazwaPrzedmiotu"));
+                 retype(name, QStringLiteral("Nowa nazwa"));
+                 if (codeCleared)
+                     retype(main->findChild<QLineEdit*>(QStringLiteral("EditKodPrzedmiotu")), QString());
+                 boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer(answer));
+                 main->close();
+                 stayed = main->isVisible();
+                 nameAfter = name->text();
+                 if (stayed) {
+                     boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
+                     main->close();
+                 }
+             }),
+             0);
+    QCOMPARE(boxes->texts(RecordingMessageBoxes::Kind::AskToSave).first(), QStringLiteral("Zapisać zmiany?"));
+    QCOMPARE(stayed, staysOpen);
+    if (stayed)
+        QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
+    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), codeCleared ? 1 : 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(), storedName);
+}
+
+void TestStartUp::everyWindowCarriesTheProgramsIcon()
+{
+    StartUp::initialiseToolkit(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zep3")); // the installed zep3.desktop
 }
 
 QTEST_MAIN(TestStartUp)

@@ -11,6 +11,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void tickingABoxStoresTheMarkAndTheCoefficient();
     void typedHoursAreRecomputedAndMovingPostsTheRow();
     void missingCodeIsMarkedAndLeavingRestoresIt();
+    void refusedSaveIsReportedInPolishAndTheCourseStaysCurrent();
     void deletionAsksAndSavesOtherEdits();
     void titleClicksSortAndShowingAgainRestoresNameOrder();
     void departmentRestrictionFollowsTheRole_data();
@@ -83,8 +85,7 @@ private:
 
 void TestCoursesTab::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 }
 
@@ -220,18 +221,18 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     type(control<QLineEdit>("DBEditCLG"), QString());
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
     type(control<QLineEdit>("DBEditCLG"), QStringLiteral("2"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 
     chooseRow(1);
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
     QCOMPARE(courses().state(), DatasetState::Edit);
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany!"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany!"));
     QVERIFY(save->font().bold() && save->font().underline());
     QCOMPARE(courses().changeCount(), 1);
 
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
     // the save says so in the status bar, with no box to click away
@@ -257,6 +258,33 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QCOMPARE(main_->statusBar()->currentMessage(), QString());
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
+
+    // moving to another course with the name and code emptied (or blank) is refused
+    // by the list; the course stays current and in edit mode, nothing is stored
+    (*boxes_)->clear();
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("   "));
+    chooseRow(1);
+    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Pole „Kod” musi mieć wartość.")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    QCOMPARE(courses().state(), DatasetState::Edit);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod) FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("Elektrotechnika|E-1"));
+}
+
+void TestCoursesTab::refusedSaveIsReportedInPolishAndTheCourseStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    chooseRow(1);
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Mechanika cieczy"));
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    QCOMPARE(control<QTableView>("DBGridPrzedmioty")->currentIndex().row(), 1);
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->text(), QStringLiteral("Mechanika cieczy"));
+    QCOMPARE(courses().changeCount(), 1);
 }
 
 void TestCoursesTab::deletionAsksAndSavesOtherEdits()
@@ -292,7 +320,7 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 2")).toString(),
              QStringLiteral("Mechanika cieczy|M-2|2|30"));
-    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 }
 
 void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
@@ -474,6 +502,10 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), QStringLiteral("25"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCGW")->text(), QStringLiteral("60"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCWSP")->text(), QStringLiteral("1,5"));
+    // no more characters than the columns hold can be typed, here and on the page
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->maxLength(), 200);
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod")->maxLength(), 100);
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->maxLength(), 200);
     // another user's course, with a higher key, is stored while ours is being saved
     dm_->LOCALZEP().setBeforeCommit([this] {
         db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
@@ -502,14 +534,19 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("serverRefuses");
     QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
-                                         << "Liczba studentów musi być większa od zera";
+                                         << "Liczba studentów musi być większa od zera" << false;
     QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
-                                                  << "Pole „Projekt – Angielski”: „x” nie jest prawidłową liczbą.";
+                                                  << "Pole „Projekt – Angielski”: „x” nie jest prawidłową liczbą."
+                                                  << false;
     QTest::newRow("student count too large") << "N-1" << "9999999999" << "0" << int(Kind::Error)
                                              << "Pole „Liczba studentów”: „9999999999” nie jest prawidłową liczbą "
-                                                "całkowitą.";
-    QTest::newRow("refused by the database") << QString(101, u'K') << "25" << "0" << int(Kind::Plain) << "";
+                                                "całkowitą."
+                                             << false;
+    QTest::newRow("blank code") << "  " << "25" << "0" << int(Kind::Error) << "Pole „Kod” musi mieć wartość." << false;
+    QTest::newRow("refused by the database") << "N-1" << "25" << "0" << int(Kind::Plain)
+                                             << "Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera" << true;
 }
 
 void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
@@ -519,6 +556,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QFETCH(QString, english);
     QFETCH(int, kind);
     QFETCH(QString, message);
+    QFETCH(bool, serverRefuses);
+    if (serverRefuses)
+        db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
+                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
     showPage();
     // a pending edit of the page, saved by the dialog's save or left for the page's
     type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Elektrotechnika I"));
@@ -542,6 +583,8 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 0);
 
     // corrected, it goes in once, with the page's pending edit
+    if (serverRefuses)
+        db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), QStringLiteral("N-2"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud"), QStringLiteral("25"));
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), QStringLiteral("0"));

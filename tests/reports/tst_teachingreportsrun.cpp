@@ -11,6 +11,7 @@
 #include "support/ConfigFile.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -60,8 +61,7 @@ private:
 
 void TestTeachingReportsRun::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
 }
 

@@ -4,6 +4,7 @@
 #include "data/CachedDataset.h"
 #include "staff/TFormDodajOsobe.h"
 #include "staff/TabSheetProwadzacy.h"
+#include "support/TestServer.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -27,7 +28,9 @@ private Q_SLOTS:
     void gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles();
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
+    void aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving();
     void deletionAsksAndIsSavedAtOnce();
+    void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
     void newPersonDialogRefusesIncompleteInput();
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
@@ -43,8 +46,7 @@ private:
 
 void TestStaffPage::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestStaffPage::init() { setUpFixture(); }
@@ -150,6 +152,27 @@ void TestStaffPage::positionListSetsTheDutyOnEveryClose()
              QStringLiteral("1/210"));
 }
 
+void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
+{
+    showPage();
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    typeInto(duty, QStringLiteral("24x"));
+    QCOMPARE((*boxes_)->count(), 0); // typing only turns it red
+    QVERIFY(FieldConventions::isMarkedMissing(duty));
+    leaveField(duty);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QVERIFY2((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")), qPrintable((*boxes_)->last().text));
+    (*boxes_)->clear();
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->count(), 1);
+    QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")));
+    QCOMPARE(scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = 1")).toDouble(), 240.0);
+    typeInto(duty, QStringLiteral("245"));
+    QVERIFY(!FieldConventions::isMarkedMissing(duty)); // a number again: the normal colour
+}
+
 void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
 {
     showPage();
@@ -166,13 +189,26 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QVERIFY(FieldConventions::isMarkedMissing(name));
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
 
-    // an unsaved edit is gone once the page is shown again
+    // showing the page again re-reads it; an unsaved edit is offered for saving first:
+    // Anuluj keeps it, Nie drops it
     typeInto(surname, QStringLiteral("Kowalczyk"));
     typeInto(name, QStringLiteral("Jan"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalczyk"));
+    QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
     showPage();
     QCOMPARE(staff().changeCount(), 0);
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
     QVERIFY(!staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    // with nothing pending it is not asked
+    (*boxes_)->clear();
+    showPage();
+    QCOMPARE((*boxes_)->count(), 0);
 
     // a duty that is no number blocks the save, with one message from the save
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
@@ -201,6 +237,34 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
                                    "FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("Kowalczyk/0/0"));
     QCOMPARE(staff().changeCount(), 0);
+
+    // Tak saves before the re-read
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    typeInto(surname, QStringLiteral("Kowalewski"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Save);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
+}
+
+void TestStaffPage::refusedSaveIsReportedInPolishAndThePersonStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Nowak")));
+    const int row = staff().currentRow();
+    QVERIFY(row > 0);
+    typeInto(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi"), QStringLiteral("uwaga"));
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QCOMPARE(staff().currentRow(), row);
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowak"));
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi")->text(), QStringLiteral("uwaga"));
 }
 
 void TestStaffPage::deletionAsksAndIsSavedAtOnce()
@@ -297,8 +361,20 @@ void TestStaffPage::newPersonDialogRefusesIncompleteInput()
     QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba")).toInt(), 6);
 
-    // corrected, it is saved
+    // refused by the database: reported, and no row stays listed as if stored
     typeInto(find<QLineEdit>(&dialog, "EditDodajOsobePensum"), QStringLiteral("180"));
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    (*boxes_)->clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), persons);
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
+    db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
+
+    // corrected, it is saved
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE nazwisko = 'Ćwik'")).toString(),

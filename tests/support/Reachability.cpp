@@ -4,8 +4,11 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTabBar>
 
 namespace {
@@ -69,6 +72,23 @@ QString cutBy(const QWidget* control, const QWidget* window)
 QStringList unreachableControls(const QWidget* window)
 {
     QStringList found;
+    // A group box's title is drawn in the box's own width: a narrower box cuts it.
+    for (const QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (!box->isVisibleTo(window) || box->title().isEmpty())
+            continue;
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.textAlignment = box->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        if (!box->rect().contains(label))
+            found << QStringLiteral("title of %1 cut: %2 wide, the title needs %3 from %4")
+                         .arg(nameOf(box))
+                         .arg(box->width())
+                         .arg(label.width())
+                         .arg(label.left());
+    }
     for (const QWidget* w : window->findChildren<QWidget*>()) {
         if (!isControl(w) || !w->isVisibleTo(window) || !w->isEnabled())
             continue;

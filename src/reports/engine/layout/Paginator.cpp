@@ -51,6 +51,7 @@ void Paginator::startPage(bool firstOfDesign)
     ++m_pageNumber;
     m_page = Page();
     m_page.size = m_design.size;
+    m_page.margins = m_design.margins;
     m_y = m_design.margins.top();
     // a footer whose texts wrap keeps the height it grows to clear of the body
     m_footerHeight = m_design.footerHeight ? m_design.footerHeight() : 0;

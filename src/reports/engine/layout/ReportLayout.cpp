@@ -354,8 +354,11 @@ private:
         } else {
             for (int r = inst.begin; r < inst.end; ++r) {
                 m_cursor[slot] = r;
-                if (m_builder.visible(*g.data))
-                    h += m_builder.build(*g.data).height + (g.data->child ? bandHeight(*g.data->child) : 0);
+                if (!m_builder.visible(*g.data))
+                    continue;
+                h += m_builder.build(*g.data).height + (g.data->child ? bandHeight(*g.data->child) : 0);
+                if (holdsOwnCrossTab(*g.data))
+                    break; // printed once
             }
         }
         if (inst.end > inst.begin)
