@@ -4,9 +4,6 @@
 
 void sortujWgKolumny(CachedDataset& dataset, const QString& fieldName)
 {
-    // A computed column of a grid is no field to sort by.
-    if (dataset.isActive() && !dataset.hasField(fieldName))
-        return;
     const QString previous = dataset.indexName();
     const QString ascending = fieldName + QStringLiteral("Index");
     const QString descending = fieldName + QStringLiteral("DescIndex");

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -181,7 +182,12 @@ void TestPersonLoad::gridsShowPartBsYearHoursForEveryPerson()
     const QString before = digest();
 
     showPage(main_->TabSheetProwadzacy());
-    checkLoadColumns(control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby"), year);
+    auto* staffGrid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    checkLoadColumns(staffGrid, year);
+    // a computed column's title sorts nothing and reports nothing
+    const QString order = dm_->ClientDataSetOsoby().indexName();
+    staffGrid->horizontalHeader()->sectionClicked(4);
+    QCOMPARE(dm_->ClientDataSetOsoby().indexName(), order);
 
     showPage(main_->TabSheetPrzedmiot());
     TFormProwadzacyDodaj dialog(main_.get());
