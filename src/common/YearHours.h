@@ -6,8 +6,7 @@ class DatabaseConnection;
 
 // The computed hours of a whole academic year (both semesters) of each
 // person of a faculty, by person key, exactly as the faculty's statement of
-// teaching counts them. A person the statement does not cover (title and
-// position outside its categories) is absent. The windows read it through
+// teaching counts them. The windows read it through
 // the installed instance: the reports provide it, the main window installs it.
 class YearHours {
 public:

@@ -68,7 +68,7 @@ void LecturerLoadLine::showLoad()
                          + assignments.value(QStringLiteral("nazwisko")).toString();
     const auto person = load_.of(assignments.value(QStringLiteral("idOsoba")));
     if (!person) {
-        setText(name + QStringLiteral(": poza kategoriami sprawozdania (Część B), godzin w roku się nie liczy"));
+        setText(name);
         return;
     }
     // The saved year hours, with this assignment's saved hours replaced by

@@ -15,8 +15,7 @@ namespace {
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-const QString notCovered = QStringLiteral("Tytuł i stanowisko tej osoby są poza kategoriami sprawozdania "
-                                          "(Część B): jej godzin w roku się nie liczy.");
+const QString notCovered = QStringLiteral("Godzin tej osoby jeszcze nie policzono: pokaż stronę ponownie.");
 
 } // namespace
 

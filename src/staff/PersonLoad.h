@@ -24,7 +24,7 @@ class PersonLoad {
 public:
     // Reads the hours again through the installed YearHours (none: no hours).
     void reload(const Sesja& sesja);
-    // Nothing for a person the statement does not cover.
+    // Nothing for a person not read (another year, or no source installed).
     std::optional<YearHours::Person> of(const QVariant& idOsoba) const;
 
     // "Godz. w roku", "Pensum" (the staff row's own, when withPensum) and

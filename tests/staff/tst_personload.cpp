@@ -71,10 +71,12 @@ void TestPersonLoad::init()
 {
     QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
     QVERIFY(demo.open(QIODevice::ReadOnly));
-    // one person whose title and position are outside the statement's categories
+    // one person whose title and position are outside part B's staff categories
     db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()) + QStringLiteral(
         "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
-        " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"));
+        " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"
+        "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, c_g, wydzial) SELECT MIN(idPrzedmiot), 900, 10, '1' "
+        "FROM przedmiot WHERE rok = 2026 AND idWydzial = 1 AND wsp_c = 1;\n"));
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     boxes_ = std::make_unique<ScopedMessageBoxes>();
     sesja_ = std::make_unique<Sesja>(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
@@ -135,13 +137,11 @@ void TestPersonLoad::checkLoadColumns(QTableView* grid, const QHash<qlonglong, d
         const qlonglong id = staff.valueAt(r, QStringLiteral("idOsoba")).toLongLong();
         const QString hoursText = model->index(r, hoursColumn).data().toString();
         const QString differenceText = model->index(r, differenceColumn).data().toString();
-        if (id == 900) {
-            QVERIFY(hoursText.isEmpty() && differenceText.isEmpty());
-            QVERIFY(!model->index(r, hoursColumn).data(Qt::ToolTipRole).toString().isEmpty());
-            continue;
-        }
-        // persons part B leaves out (nothing in the year) have 0
-        const double expected = year.value(id, 0.0);
+        // Part B lists no one outside its staff categories (the person
+        // added here has 10 tutorial hours), and leaves out those with
+        // nothing in the year (0).
+        QVERIFY(id != 900 || !year.contains(900));
+        const double expected = id == 900 ? 10.0 : year.value(id, 0.0);
         bool ok = false;
         QCOMPARE(polish.toDouble(hoursText, &ok), expected);
         QVERIFY2(ok, qPrintable(hoursText));
