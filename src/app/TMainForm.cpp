@@ -85,6 +85,19 @@ void TMainForm::addYearMenu()
     QAction* action = menu->addAction(QStringLiteral("Przygotuj nowy rok akademicki…"));
     action->setObjectName(QStringLiteral("ActionNowyRok"));
     connect(action, &QAction::triggered, this, [this] {
+        // The new year is copied from the database: edits not saved yet
+        // would be left out, so the user may save them first (Nie keeps
+        // them, unsaved, on the pages).
+        bool goOn = true;
+        runShowingErrors(this, [&] {
+            const bool pending = tabSheetPrzedmiot_->hasPendingChanges() || tabSheetProwadzacy_->hasPendingChanges();
+            goOn = mayDropPendingChanges(this, pending, [this] {
+                return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
+                       && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
+            });
+        });
+        if (!goOn)
+            return;
         TFormNowyRok dialog(this);
         bool ready = false;
         runShowingErrors(this, [&] {

@@ -1,6 +1,8 @@
 #include "app/TFormNowyRok.h"
 #include "app/TMainForm.h"
 #include "common/Sesja.h"
+#include "courses/TabSheetPrzedmiot.h"
+#include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void onlyFacultyUsersHaveTheMenu();
     void previewCountsThenCreateThenNothingLeftToCreate();
+    void unsavedEditsAreOfferedForSavingFirst();
 
 private:
     int count(const QString& sql) { return db_->scalar(sql).toInt(); }
@@ -95,6 +99,30 @@ void TestNewYear::previewCountsThenCreateThenNothingLeftToCreate()
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Osoby do utworzenia: 0"));
     QCOMPARE(tree->topLevelItem(1)->childCount(), persons);
     QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), 0);
+}
+
+void TestNewYear::unsavedEditsAreOfferedForSavingFirst()
+{
+    ScopedMessageBoxes boxes;
+    const Sesja sesja(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
+    TMainForm window;
+    window.setSesja(&sesja);
+    window.PageControlMainForm()->setCurrentWidget(window.TabSheetPrzedmiot());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    courses.edit();
+    courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Zmieniona nazwa"));
+    courses.post();
+    QVERIFY(window.TabSheetPrzedmiot()->hasPendingChanges());
+
+    // Anuluj: no dialog, the edit stays pending and unsaved
+    boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
+    window.findChild<QAction*>(QStringLiteral("ActionNowyRok"))->trigger();
+    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QVERIFY(!window.findChild<TFormNowyRok*>());
+    QVERIFY(window.TabSheetPrzedmiot()->hasPendingChanges());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Zmieniona nazwa'")), 0);
 }
 
 QTEST_MAIN(TestNewYear)
