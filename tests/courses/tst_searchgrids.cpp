@@ -33,6 +33,7 @@ private Q_SLOTS:
     void typedTextLeavesTheMatchingCourses();
     void currentRowEditsSavingAndSortingFollowTheFilter();
     void ctrlFMovesToTheBoxAndEscEmptiesIt();
+    void aRowThatCannotBePostedKeepsTheListAsItWas();
     void staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay();
 
 private:
@@ -196,6 +197,23 @@ void TestSearchGrids::ctrlFMovesToTheBoxAndEscEmptiesIt()
     QTest::keyClick(box, Qt::Key_Escape);
     QVERIFY(box->text().isEmpty());
     QCOMPARE(grid->model()->rowCount(), 5);
+}
+
+void TestSearchGrids::aRowThatCannotBePostedKeepsTheListAsItWas()
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    showPage(page);
+    auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    // the current course's students typed as 0: the row cannot be posted
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 0);
+    type(box, QStringLiteral("x"));
+    QCOMPARE(boxes_->boxes().count(RecordingMessageBoxes::Kind::Error), 1);
+    QCOMPARE(boxes_->boxes().calls().last().text, QStringLiteral("Liczba studentów musi być większa od zera"));
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(courses.recordCount(), 5);
+    QCOMPARE(courses.value(QStringLiteral("liczbaStudentow")).toInt(), 0); // the typed value is kept
 }
 
 void TestSearchGrids::staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay()
