@@ -21,6 +21,7 @@ const QString notCovered = QStringLiteral("Godzin tej osoby jeszcze nie policzon
 
 void PersonLoad::reload(const Sesja& sesja)
 {
+    // Cleared first: after a failed read no figure is stale.
     persons_.clear();
     if (YearHours* hours = YearHours::current())
         persons_ = hours->read(TZEPMainDataModule::instance().LOCALZEP(), sesja.user().idWydzial(), sesja.rok());

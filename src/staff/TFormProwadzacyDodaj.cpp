@@ -94,7 +94,8 @@ void TFormProwadzacyDodaj::FormShow()
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
     staff.setParam(QStringLiteral("rok"), sesja_->rok());
-    load_.reload(*sesja_);
+    // A failed read of the hours is shown; the list opens all the same.
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));

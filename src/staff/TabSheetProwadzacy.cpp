@@ -191,7 +191,8 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         staff.close();
         staff.setParam(QStringLiteral("rok"), sesja_->rok());
         staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
-        load_.reload(*sesja_);
+        // A failed read of the hours is shown; the list opens all the same.
+        runShowingErrors(this, [this] { load_.reload(*sesja_); });
         staff.open();
         staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
         staff.setIndexName(QStringLiteral("NazwiskoIndex"));
@@ -244,7 +245,7 @@ bool TabSheetProwadzacy::savePendingChanges()
         return false;
     showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
     // Absences count in the year hours.
-    load_.reload(*sesja_);
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
     ui->DBGridOsoby->viewport()->update();
     return true;
 }

@@ -1,7 +1,9 @@
 #include "app/TMainForm.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "common/Sesja.h"
+#include "common/YearHours.h"
 #include "data/CachedDataset.h"
+#include "data/DatabaseError.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportRunner.h"
@@ -36,6 +38,7 @@ private Q_SLOTS:
 
     void gridsShowPartBsYearHoursForEveryPerson();
     void typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees();
+    void aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame();
 
 private:
     void showPage(QWidget* page);
@@ -254,6 +257,25 @@ void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
     QVERIFY(savedYear > year);
     QCOMPARE(typed, expectedLine(savedYear));
     QCOMPARE(line->text(), typed);
+}
+
+void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
+{
+    struct Failing : YearHours {
+        QHash<qlonglong, Person> read(DatabaseConnection&, int, int) override
+        {
+            throw DatabaseError(QStringLiteral("Utracono połączenie z serwerem."));
+        }
+    } failing;
+    YearHours* installed = YearHours::current();
+    YearHours::install(&failing);
+    showPage(main_->TabSheetProwadzacy());
+    YearHours::install(installed);
+    QCOMPARE((*boxes_)->count(RecordingMessageBoxes::Kind::Error), 1);
+    QVERIFY((*boxes_)->calls().last().text.contains(QStringLiteral("Utracono połączenie")));
+    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    QVERIFY(grid->model()->rowCount() > 20);
+    QVERIFY(grid->model()->index(0, 4).data().toString().isEmpty()); // no stale or made-up hours
 }
 
 QTEST_MAIN(TestPersonLoad)
