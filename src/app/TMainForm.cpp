@@ -1,11 +1,14 @@
 #include "app/TMainForm.h"
 
+#include "app/TFormNowyRok.h"
 #include "app/TabSheetHaslo.h"
+#include "common/ErrorText.h"
 #include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
+#include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
 
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -20,6 +24,10 @@
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    // The pages show each person's year hours as part B of the statement counts them.
+    static StatementYearHours statementYearHours;
+    if (!YearHours::current())
+        YearHours::install(&statementYearHours);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     tabSheetProwadzacy_ = new ::TabSheetProwadzacy;
@@ -64,6 +72,41 @@ void TMainForm::setSesja(const Sesja* sesja)
             hidden->setEnabled(false);
         }
     }
+    addYearMenu();
+}
+
+void TMainForm::addYearMenu()
+{
+    // Only the faculty's office prepares a new year: it copies the whole faculty.
+    if (!sesja_ || sesja_->user().isDepartmentUser() || findChild<QMenu*>(QStringLiteral("MenuRokAkademicki")))
+        return;
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Rok akademicki"));
+    menu->setObjectName(QStringLiteral("MenuRokAkademicki"));
+    QAction* action = menu->addAction(QStringLiteral("Przygotuj nowy rok akademicki…"));
+    action->setObjectName(QStringLiteral("ActionNowyRok"));
+    connect(action, &QAction::triggered, this, [this] {
+        // The new year is copied from the database: edits not saved yet
+        // would be left out, so the user may save them first (Nie keeps
+        // them, unsaved, on the pages).
+        bool goOn = true;
+        runShowingErrors(this, [&] {
+            const bool pending = tabSheetPrzedmiot_->hasPendingChanges() || tabSheetProwadzacy_->hasPendingChanges();
+            goOn = mayDropPendingChanges(this, pending, [this] {
+                return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
+                       && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
+            });
+        });
+        if (!goOn)
+            return;
+        TFormNowyRok dialog(this);
+        bool ready = false;
+        runShowingErrors(this, [&] {
+            dialog.setSesja(sesja_);
+            ready = true;
+        });
+        if (ready)
+            dialog.exec();
+    });
 }
 
 

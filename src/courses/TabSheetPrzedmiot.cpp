@@ -1,5 +1,6 @@
 #include "courses/TabSheetPrzedmiot.h"
 
+#include "common/SearchBox.h"
 #include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
@@ -347,6 +348,13 @@ void TabSheetPrzedmiot::bindControls()
     DBGridPrzedmioty->setModel(gridModel_);
     new GridColumnFit(DBGridPrzedmioty, 0); // the course name takes the spare width
     new CurrentRowInView(DBGridPrzedmioty);
+    auto* search = SearchBox::placeAbove(DBGridPrzedmioty, source.dataset(),
+                                         {QStringLiteral("nazwa"), QStringLiteral("kod")}, this);
+    search->setObjectName(QStringLiteral("EditSzukajPrzedmiot"));
+    connect(search, &SearchBox::filtered, this, [this] {
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
     connect(DBGridPrzedmioty->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { chooseGridRow(index.row()); });
     connect(&source, &DataSource::reset, this, &TabSheetPrzedmiot::showCurrentInGrid);

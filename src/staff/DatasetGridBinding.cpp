@@ -32,7 +32,9 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
             [this](const QModelIndex& current) { followView(current.row()); });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const QString field = model_->fieldAt(section);
-        if (onTitleClick_ && !field.isEmpty())
+        // A computed column is no field of the dataset to sort by.
+        const bool computed = section < model_->columns().size() && model_->columns()[section].computed;
+        if (onTitleClick_ && !field.isEmpty() && !computed)
             runShowingErrors(view_, [&] { onTitleClick_(field); });
     });
     showCurrent();

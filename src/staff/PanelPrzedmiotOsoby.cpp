@@ -10,6 +10,7 @@
 #include "common/EditBinding.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/DatasetGridBinding.h"
+#include "staff/LecturerLoadLine.h"
 #include "staff/TFormProwadzacyDodaj.h"
 
 #include "ui_PanelPrzedmiotOsoby.h"
@@ -105,6 +106,11 @@ void PanelPrzedmiotOsoby::bind()
     }
     connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
     connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
+    loadLine_ = new LecturerLoadLine({ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
+                                      ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG},
+                                     [this] { return sesja_; }, this);
+    // Between the grid's two buttons, so the page needs no more height.
+    ui->LayoutProwadzacyPrzyciski->insertWidget(1, loadLine_, 1);
 }
 
 void PanelPrzedmiotOsoby::enableHours()
@@ -128,15 +134,16 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick()
     dm.ClientDataSetTytul().open();
     TFormProwadzacyDodaj dialog(window());
     dialog.setSesja(sesja_);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        loadLine_->reload();
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
 {
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
     // Only the assignment goes; the person stays on the staff list.
-    if (assignments.deleteRecord())
-        assignments.applyUpdates(0);
+    if (assignments.deleteRecord() && assignments.applyUpdates(0) == 0)
+        loadLine_->reload();
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); }
@@ -158,5 +165,6 @@ bool PanelPrzedmiotOsoby::savePendingChanges()
         return false;
     assignments.refresh();
     showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
+    loadLine_->reload();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -41,17 +42,23 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
 
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     DataSource& osoby = dm.DataSourceOsoby();
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGrid1);
+    // The person's load of the year, to choose whom to give the hours.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), true);
+    for (int i = 0; i < load.size(); ++i)
+        columns.insert(4 + i, load[i]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGrid1, osoby.dataset(), {QStringLiteral("nazwisko"), QStringLiteral("imie")},
+                                    this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsobaDodaj"));
     connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
     connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
 
@@ -87,9 +94,12 @@ void TFormProwadzacyDodaj::FormShow()
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
     staff.setParam(QStringLiteral("rok"), sesja_->rok());
+    // A failed read of the hours is shown; the list opens all the same.
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+    search_->apply();
     // The list starts at its first person in surname order, not at the one
     // the staff page happened to show.
     if (staff.recordCount() > 0)
@@ -188,6 +198,13 @@ void TFormProwadzacyDodaj::Button1Click()
 }
 
 void TFormProwadzacyDodaj::Button2Click() { reject(); }
+
+void TFormProwadzacyDodaj::done(int result)
+{
+    // The staff list is shared with the staff page: it is left unfiltered.
+    runShowingErrors(this, [this] { search_->release(); });
+    QDialog::done(result);
+}
 
 void TFormProwadzacyDodaj::DBGrid1TitleClick(const QString& field)
 {

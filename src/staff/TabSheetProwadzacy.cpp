@@ -7,6 +7,7 @@
 #include "common/NumberFields.h"
 #include "common/PendingChanges.h"
 #include "common/StatusMessage.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -74,21 +75,27 @@ void TabSheetProwadzacy::bind()
     DataSource& osoby = dm.DataSourceOsoby();
     askBeforeDeletingPersons(dm);
 
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
-                                    {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
-                                    {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGridOsoby);
+    // The person's load of the year beside the duty.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
+                                 {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
+                                 {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), false);
+    columns.insert(5, load[1]);
+    columns.insert(4, load[0]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
     grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGridOsoby, osoby.dataset(),
+                                    {QStringLiteral("nazwisko"), QStringLiteral("imie")}, this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsoba"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
@@ -184,9 +191,13 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         staff.close();
         staff.setParam(QStringLiteral("rok"), sesja_->rok());
         staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        // A failed read of the hours is shown; the list opens all the same.
+        runShowingErrors(this, [this] { load_.reload(*sesja_); });
         staff.open();
         staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
         staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+        // The assign dialog filters the same list its own way.
+        search_->apply();
         dm.ClientDataSetOsobaPrzedmiot().open();
     });
 }
@@ -233,6 +244,9 @@ bool TabSheetProwadzacy::savePendingChanges()
     if (staff.applyUpdates(0) != 0)
         return false;
     showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
+    // Absences count in the year hours.
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
+    ui->DBGridOsoby->viewport()->update();
     return true;
 }
 

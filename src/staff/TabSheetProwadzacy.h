@@ -1,5 +1,7 @@
 #pragma once
 
+#include "staff/PersonLoad.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -8,6 +10,7 @@ class DatasetGridBinding;
 class EditBinding;
 class FieldConventions;
 class NumberFields;
+class SearchBox;
 class QLineEdit;
 class Sesja;
 
@@ -55,6 +58,8 @@ private:
     FieldConventions* conventions_;
     NumberFields* numbers_ = nullptr;
     DatasetGridBinding* grid_ = nullptr;
+    SearchBox* search_ = nullptr;
+    PersonLoad load_;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;
     bool savingEdits_ = false;

@@ -172,7 +172,8 @@ void TestLecturers::dialogListsTheFacultysStaffBySurname()
     inDialog([&](TFormProwadzacyDodaj& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Nowa osoba prowadząca"));
         auto* grid = find<QTableView>(&dialog, "DBGrid1");
-        QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Zakład", "Uwagi", "Rok"}));
+        QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Godz. w roku", "Pensum",
+                                                  "Różnica", "Zakład", "Uwagi", "Rok"}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
         QCOMPARE(staff.indexName(), QStringLiteral("NazwiskoIndex"));
         // The list starts at its first person, chosen and highlighted.

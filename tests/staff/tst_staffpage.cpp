@@ -94,8 +94,9 @@ void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles(
 {
     showPage();
     auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
-    QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Pensum", "Zakład", "Wydział",
-                                              "Nieobecnosci - zima", "Nieobecnosci - lato", "Uwagi", "Rok"}));
+    QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Godz. w roku", "Pensum",
+                                              "Różnica", "Zakład", "Wydział", "Nieobecnosci - zima",
+                                              "Nieobecnosci - lato", "Uwagi", "Rok"}));
     // "Nowak" was read before "nowak"; a case-sensitive order would swap them
     QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
     QCOMPARE(staff().indexName(), QStringLiteral("NazwiskoIndex"));
@@ -110,10 +111,10 @@ void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles(
     QCOMPARE(staff().indexNames(), QStringList{"txtTytulIndex"});
     clickTitle(grid, 2);
     QCOMPARE(staff().indexName(), QStringLiteral("txtTytulDescIndex"));
-    clickTitle(grid, 5);
+    clickTitle(grid, 7);
     QCOMPARE(staff().indexName(), QStringLiteral("txtZakladDescIndex"));
     QCOMPARE(staff().indexNames(), QStringList{"txtZakladDescIndex"});
-    QCOMPARE(columnTexts(grid, 5).first(), QStringLiteral("Zakład Układów Łączności"));
+    QCOMPARE(columnTexts(grid, 7).first(), QStringLiteral("Zakład Układów Łączności"));
     QCOMPARE((*boxes_)->count(), 0);
 }
 
