@@ -3,7 +3,6 @@
 #include "common/User.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
@@ -22,16 +21,6 @@ public:
     // credential, nothing otherwise. Nothing is written.
     std::optional<User> check(const QString& login, const QString& password);
 
-    // check() in two halves, for a caller that hashes the password while it
-    // does other work: find() reads the row of `login` afresh and gives the
-    // User it holds (nothing when no row matches the login exactly), and
-    // matches() then tells whether `password` matches that row's credential.
-    // matches() uses only what find() kept, never the dataset or the
-    // database, so it may run on another thread. Until it has said yes the
-    // User is not logged in: nothing may be shown, written or given out.
-    std::optional<User> find(const QString& login);
-    bool matches(const QString& password) const;
-
     // After a successful check: hashes a plain-text credential in place.
     // Throws DatabaseError when the row cannot be written.
     void upgradeCredential(const QString& password);
@@ -45,6 +34,4 @@ public:
 private:
     CachedDataset& users_;
     bool plainText_ = false;
-    QVariant storedHash_;
-    QVariant storedPlain_;
 };

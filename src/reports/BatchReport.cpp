@@ -18,11 +18,8 @@
 #include <QTextStream>
 
 #include <cerrno>
-#include <exception>
-#include <future>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 namespace {
 
@@ -38,17 +35,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     if (file.error() != QFileDevice::NoError)
         output.failWith(errno);
     output.commit();
-}
-
-// Authenticator::matches on another thread; here when no thread can be started.
-std::future<bool> matchInBackground(const Authenticator& authenticator, const QString& password)
-{
-    const auto match = [&authenticator, &password] { return authenticator.matches(password); };
-    try {
-        return std::async(std::launch::async, match);
-    } catch (const std::system_error&) {
-        return std::async(std::launch::deferred, match);
-    }
 }
 
 } // namespace
@@ -80,31 +66,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         const ConnectionSettings settings = ConnectionSettingsFile::load(options.config);
         TZEPMainDataModule dataModule(settings);
         Authenticator authenticator(dataModule.ClientDataSetUsers());
-        const std::optional<User> user = authenticator.find(options.login);
+        const std::optional<User> user = authenticator.check(options.login, password);
         if (!user) {
-            err << "Nieprawidłowy login lub hasło\n";
-            return Refused;
-        }
-        // Hashing the password takes a good part of a run: it is done on a
-        // thread of its own while this one reads the report's data. Until the
-        // password matches, nothing of the run is shown or written, not even
-        // which of the refusals below would apply.
-        std::future<bool> passwordMatches = matchInBackground(authenticator, password);
-        const bool allowed = !(user->isDepartmentUser() && !report->forDepartmentUsers)
-            && !(report->choice == ReportChoice::Faculty && !options.forFaculty) && report->available;
-        ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
-                                    options.person};
-        ReportRunner runner(dataModule.LOCALZEP());
-        std::optional<ReportData> fetched;
-        std::exception_ptr fetchFailure;
-        if (allowed) {
-            try {
-                fetched = runner.run(*report, parameters);
-            } catch (...) {
-                fetchFailure = std::current_exception();
-            }
-        }
-        if (!passwordMatches.get()) {
             err << "Nieprawidłowy login lub hasło\n";
             return Refused;
         }
@@ -121,9 +84,11 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
             err << QStringLiteral("Raport „%1” nie jest jeszcze dostępny w tej wersji programu.\n").arg(report->key);
             return OtherError;
         }
-        if (fetchFailure)
-            std::rethrow_exception(fetchFailure);
-        const ReportData& data = *fetched;
+
+        ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
+                                    options.person};
+        ReportRunner runner(dataModule.LOCALZEP());
+        const ReportData data = runner.run(*report, parameters);
         if (options.dataJson == QLatin1String("-")) {
             out << QString::fromUtf8(data.toJson());
             out.flush();
