@@ -1,12 +1,16 @@
 #include "reports/FontListWarmUp.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <system_error>
 
 FontListWarmUp::FontListWarmUp()
 {
+    // fonts exist only under a GUI application (a caller without one draws no pages)
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
     try {
         reader_ = std::thread([] { QFontDatabase::families(); });
     } catch (const std::system_error&) {
