@@ -11,10 +11,31 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 
+#include "reports/engine/export/OutputFile.h"
+
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <stdexcept>
+
+namespace {
+
+// a complete file or none: written beside the target, then renamed over it
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    zep3::reports::OutputFile output(path);
+    QFile file(output.temporaryPath());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        output.failWith(errno);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        output.failWith(errno);
+    output.commit();
+}
+
+} // namespace
 
 int BatchReport::run(const QStringList& arguments, const std::function<QString()>& readPassword, QTextStream& out,
                      QTextStream& err)
@@ -64,10 +85,18 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                                     options.person};
         ReportRunner runner(dataModule.LOCALZEP());
         const ReportData data = runner.run(*report, parameters);
-        if (!options.dataJson.isEmpty()) {
-            QFile file(options.dataJson);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data.toJson()) < 0) {
-                err << QStringLiteral("Nie można zapisać pliku %1: %2\n").arg(options.dataJson, file.errorString());
+        if (options.dataJson == QLatin1String("-")) {
+            out << QString::fromUtf8(data.toJson());
+            out.flush();
+            if (out.status() != QTextStream::Ok) {
+                err << "Nie można zapisać danych raportu na standardowe wyjście.\n";
+                return OtherError;
+            }
+        } else if (!options.dataJson.isEmpty()) {
+            try {
+                writeFile(options.dataJson, data.toJson());
+            } catch (const zep3::reports::ExportError& e) {
+                err << e.message() << '\n';
                 return OtherError;
             }
         }
@@ -76,6 +105,9 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                 ReportOutput output(*report, data);
                 for (const QString& path : options.outputs)
                     output.exportTo(path);
+            } catch (const ReportOutput::WriteError& e) {
+                err << e.message() << '\n';
+                return OtherError;
             } catch (const ReportOutput::TemplateError& e) {
                 err << e.message() << '\n';
                 return TemplateFailure;

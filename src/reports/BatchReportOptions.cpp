@@ -1,5 +1,7 @@
 #include "reports/BatchReportOptions.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace {
@@ -26,7 +28,8 @@ QString BatchReportOptions::usage()
         "\n"
         "Wykonuje raport tak jak okno programu, bez okien. Hasło jest czytane z pierwszego\n"
         "wiersza standardowego wejścia. Format pliku wynika z jego rozszerzenia; --output\n"
-        "można podać kilka razy. --data-json zapisuje dane raportu tak, jak zwróciły je zapytania.\n"
+        "można podać kilka razy, inne opcje raz. --data-json zapisuje dane raportu tak, jak zwróciły\n"
+        "je zapytania (--data-json - na standardowe wyjście). ROK: od 1900 do 2200.\n"
         "\n"
         "RAPORT: czesc-a, czesc-b, czesc-d, wykaz-osob, polecenie-wyplaty, zzwr, ankietyzacja,\n"
         "        osobowy (--person dla jednej osoby), rmw i zajecia-zlecane (z --for-faculty),\n"
@@ -42,8 +45,13 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
     BatchReportOptions o;
     bool passwordFromStdin = false;
     bool haveYear = false, haveSemester = false;
+    QSet<QString> seen;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
+        // a repeated option would silently override the first; only outputs add up
+        if (a.startsWith(QLatin1String("-")) && a != QLatin1String("--output") && seen.contains(a))
+            fail(QStringLiteral("Opcję %1 podano więcej niż raz.").arg(a));
+        seen.insert(a);
         const auto value = [&]() -> QString {
             if (i + 1 >= arguments.size())
                 fail(QStringLiteral("%1 wymaga wartości.").arg(a));
@@ -60,6 +68,8 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
         else if (a == QLatin1String("--year")) {
             o.year = number(a, value());
             haveYear = true;
+            if (o.year < minYear || o.year > maxYear)
+                fail(QStringLiteral("--year przyjmuje rok od %1 do %2, podano %3.").arg(minYear).arg(maxYear).arg(o.year));
         } else if (a == QLatin1String("--semester")) {
             o.semester = number(a, value());
             haveSemester = true;
@@ -85,6 +95,8 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
         fail(QStringLiteral("Wymagane są --config, --login, --password-stdin, --year, --semester i --report."));
     for (const QString& out : o.outputs) {
         const QString lower = out.toLower();
+        if (out == QLatin1String("-"))
+            fail(QStringLiteral("--output zapisuje tylko do pliku .pdf albo .xlsx, nie na standardowe wyjście."));
         if (!lower.endsWith(QLatin1String(".pdf")) && !lower.endsWith(QLatin1String(".xlsx")))
             fail(QStringLiteral("Plik wyjściowy „%1” musi mieć rozszerzenie .pdf albo .xlsx.").arg(out));
     }

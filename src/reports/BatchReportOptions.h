@@ -15,8 +15,11 @@ struct BatchReportOptions {
     std::optional<int> forFaculty;
     std::optional<int> person;
     QStringList outputs;
-    QString dataJson;
+    QString dataJson; // "-": standard output
     bool help = false;
+
+    static constexpr int minYear = 1900;
+    static constexpr int maxYear = 2200;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static BatchReportOptions parse(const QStringList& arguments);

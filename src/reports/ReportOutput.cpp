@@ -5,6 +5,7 @@
 #include "reports/RunProgress.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
+#include "reports/engine/export/OutputFile.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
 
@@ -45,8 +46,12 @@ void ReportOutput::exportTo(const QString& path)
     try {
         if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
             engine_->exportTo(zep3::reports::XlsxExporter(), path);
-        else
+        else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             engine_->exportTo(zep3::reports::PdfExporter(), path);
+        else
+            throw TemplateError(QStringLiteral("Plik „%1” nie ma rozszerzenia .pdf ani .xlsx.").arg(path));
+    } catch (const zep3::reports::ExportError& e) {
+        throw WriteError(e.message());
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }

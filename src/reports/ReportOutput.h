@@ -33,14 +33,21 @@ public:
         QString message_;
     };
 
+    // An output file that cannot be written; the message names the file.
+    class WriteError : public TemplateError {
+    public:
+        using TemplateError::TemplateError;
+    };
+
     // Loads reports/<template>.zrt from the working directory and lays the
     // pages out, telling a progress of each page; throws TemplateError, and
     // RunCancelled when the progress stops the run.
     ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress = nullptr);
     ~ReportOutput();
 
-    // The format follows the file's extension (.pdf, .xlsx); throws
-    // TemplateError when the file cannot be written.
+    // The format follows the file's extension (.pdf, .xlsx; anything else is
+    // refused with TemplateError). Throws WriteError when the file cannot be
+    // written, TemplateError when the pages cannot be exported.
     void exportTo(const QString& path);
 
     // Shows the pages in the modal preview window (print, export, zoom, find).

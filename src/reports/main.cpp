@@ -4,9 +4,27 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Standard error carries only the tool's own messages, so that a cron job's
+// mail holds what went wrong and nothing else: Qt's and plugins' warnings
+// (a missing XDG_RUNTIME_DIR, font fallbacks) are dropped. A fatal message
+// still ends the program.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(quietMessages);
     // Fonts and page painting need a GUI application, but no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

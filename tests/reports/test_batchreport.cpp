@@ -3,7 +3,10 @@
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +65,25 @@ TEST_F(BatchReportTest, ExitCodesTellWhatWentWrong)
     noPasswordFlag.removeAll(QStringLiteral("--password-stdin"));
     EXPECT_EQ(run(noPasswordFlag), 2);
 
+    // a repeated option (but --output) and a year out of range are usage errors
+    const QStringList usage[] = {
+        common("ala", "sprawdz-pokrycie") << QStringLiteral("--year") << QStringLiteral("2027"),
+        common("ala", "sprawdz-pokrycie") << QStringLiteral("--login") << QStringLiteral("ala"),
+        common("ala", "sprawdz-pokrycie") << QStringLiteral("--password-stdin"),
+        common("ala", "sprawdz-pokrycie") << QStringLiteral("--data-json") << QStringLiteral("a.json")
+                                          << QStringLiteral("--data-json") << QStringLiteral("b.json"),
+        common("ala", "sprawdz-pokrycie") << QStringLiteral("--output") << QStringLiteral("-"),
+        QStringList(common("ala", "sprawdz-pokrycie")).replaceInStrings(QStringLiteral("2026"), QStringLiteral("1899")),
+        QStringList(common("ala", "sprawdz-pokrycie")).replaceInStrings(QStringLiteral("2026"), QStringLiteral("2201")),
+    };
+    for (const QStringList& args : usage) {
+        EXPECT_EQ(run(args), 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(err.startsWith(QStringLiteral("Opcję")) || err.startsWith(QStringLiteral("--")))
+            << err.toStdString();
+    }
+    EXPECT_EQ(run(QStringList(common("ala", "sprawdz-pokrycie")).replaceInStrings(QStringLiteral("2026"), QStringLiteral("2200"))), 0)
+        << err.toStdString();
+
     EXPECT_EQ(run(common("ala", "sprawdz-pokrycie"), QStringLiteral("zle")), 3);
     EXPECT_EQ(err, QStringLiteral("Nieprawidłowy login lub hasło\n"));
     EXPECT_EQ(run(common("Ala", "sprawdz-pokrycie")), 3);
@@ -105,6 +127,74 @@ TEST_F(BatchReportTest, DataJsonHoldsTheRunsDatasets)
     // course 2 is taught for a faculty that does not exist: left out; course 1 has 30 of 30 lecture
     // hours but its other forms hold zeros while the assignment holds zeros too: covered
     EXPECT_EQ(aliases[QStringLiteral("DBXQuery2")][QStringLiteral("rows")].toArray().size(), 0);
+}
+
+TEST_F(BatchReportTest, DataJsonGoesToStandardOutputOnDash)
+{
+    ASSERT_EQ(run(common("ala", "sprawdz-pokrycie") << QStringLiteral("--data-json") << QStringLiteral("-")), 0)
+        << err.toStdString();
+    EXPECT_EQ(err, QString());
+    EXPECT_EQ(QJsonDocument::fromJson(out.toUtf8()).object()[QStringLiteral("aliases")].toObject().keys(),
+              (QStringList{"DBXQuery1", "DBXQuery2"}));
+}
+
+// The tool as cron runs it: its own process, no XDG_RUNTIME_DIR (Qt warns about
+// it), outputs that cannot be written. Standard error holds one message naming
+// the file, and nothing is left behind.
+TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
+{
+    const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report");
+    ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/folder.pdf")));
+    const auto runTool = [&](const QStringList& extra, int& code, QString& stdErr, QByteArray* stdOut = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.start(tool, common("ala", "sprawdz-pokrycie") << extra);
+        p.write("tajne\n");
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        code = p.exitCode();
+        stdErr = QString::fromUtf8(p.readAllStandardError());
+        if (stdOut)
+            *stdOut = p.readAllStandardOutput();
+    };
+    struct Case {
+        QString option, path;
+    };
+    const Case cases[] = {
+        {QStringLiteral("--output"), out + QStringLiteral("/brak/raport.pdf")},
+        {QStringLiteral("--output"), out + QStringLiteral("/folder.pdf")},
+        {QStringLiteral("--output"), QStringLiteral("/proc/raport.xlsx")},
+        {QStringLiteral("--output"), out + QStringLiteral("/brak/raport.xlsx")},
+        {QStringLiteral("--data-json"), out + QStringLiteral("/brak/dane.json")},
+        {QStringLiteral("--data-json"), QStringLiteral("/proc/dane.json")},
+    };
+    for (const Case& c : cases) {
+        int code = -1;
+        QString stdErr;
+        runTool({c.option, c.path}, code, stdErr);
+        EXPECT_EQ(code, 1) << c.path.toStdString() << ": " << stdErr.toStdString();
+        EXPECT_TRUE(stdErr.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(c.path))) << stdErr.toStdString();
+        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+    }
+
+    int code = -1;
+    QString stdErr;
+    QByteArray stdOut;
+    runTool({QStringLiteral("--output"), out + QStringLiteral("/r.pdf"), QStringLiteral("--output"),
+             out + QStringLiteral("/r.xlsx"), QStringLiteral("--data-json"), QStringLiteral("-")},
+            code, stdErr, &stdOut);
+    EXPECT_EQ(code, 0) << stdErr.toStdString();
+    EXPECT_EQ(stdErr, QString());
+    EXPECT_TRUE(QJsonDocument::fromJson(stdOut).isObject());
+    // the temporary files were renamed into place, none stays behind
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{"folder.pdf", "r.pdf", "r.xlsx"}));
 }
 
 } // namespace

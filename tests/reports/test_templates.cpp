@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 using namespace zep3::reports;
 using namespace zep3::reports::testing;
 
 namespace {
+
+QString repeat(const char* text, int times)
+{
+    return QString::fromUtf8(text).repeated(times);
+}
 
 QString withBody(const QString& body, const QString& script = {})
 {
@@ -74,4 +84,85 @@ TEST(Templates, MissingFileAndMissingDataAreErrorsToo)
     EXPECT_EQ(loadError(withBody(QStringLiteral("<data alias=\"Q\" onBeforePrint=\"RMWOnAfterData\"/>")),
                         {{"Q", table({"a"}, {{1}})}}),
               QString());
+}
+
+// Templates an office might break (or a hostile one): each ends, quickly and
+// without exhausting the stack or memory, in an error naming the place.
+TEST(Templates, HostileTemplatesEndInAnErrorWithItsPlace)
+{
+    struct Case {
+        const char* what;
+        QString xml;
+        const char* place;   // "line:column" (column may be left out as "line:")
+        const char* message; // part of the message
+    };
+    const auto text = [](const QString& expression) {
+        return withBody(QStringLiteral("<band><text text=\"[%1]\"/></band>").arg(expression));
+    };
+    const Data data{{"Q", table({"nazwa"}, {{QStringLiteral("Fizyka")}})}};
+    const Case cases[] = {
+        {"5,000 nested parentheses", text(repeat("(", 5000) + u'1' + repeat(")", 5000)), "6:", "nests too deeply"},
+        {"35,000 unary minus", text(repeat("-", 35000) + u'1'), "6:", "nests too deeply"},
+        {"35,000 not", text(repeat("not ", 35000) + QStringLiteral("true")), "6:", "nests too deeply"},
+        {"50,000 nested Abs(", text(repeat("Abs(", 50000) + u'1' + repeat(")", 50000)), "6:", "nests too deeply"},
+        {"a 20,000-deep if", text(repeat("if true then ", 20000) + u'1' + repeat(" else 0", 20000)), "6:", "nests too deeply"},
+        {"a 1,000,000-term sum", text(repeat("1+", 999999) + u'1'), "6:", "too long"},
+        {"a million expressions in one text",
+         withBody(QStringLiteral("<band><text text=\"%1\"/></band>").arg(repeat("[1]", 1000000))), "6:", "expressions in one text"},
+        {"10,000 nested <child> bands",
+         withBody(QStringLiteral("<band>") + repeat("<child>", 10000) + repeat("</child>", 10000) + QStringLiteral("</band>")),
+         "6:", "nest too deeply"},
+        {"20,000 nested if statements in a handler",
+         withBody(QStringLiteral("<band/>"), QStringLiteral("handler H ") + repeat("if true then ", 20000)
+                                                 + QStringLiteral("Visible := true") + repeat(" end", 20000) + QStringLiteral(" end")),
+         "4:", "nest too deeply"},
+        {"exponential script recursion",
+         withBody(QStringLiteral("<band><text text=\"[f(1)]\"/></band>"),
+                  QStringLiteral("function f(x) if x > 40 then 0 else f(x + 1) + f(x + 1) end")),
+         "4:", "called more than"},
+        {"endless script recursion at run time",
+         withBody(QStringLiteral("<band><text text=\"[g(1)]\"/></band>"), QStringLiteral("function g(x) g(x + 1) end")),
+         "4:32", "recurses too deeply"},
+        {"a huge display width", withBody(QStringLiteral("<band><text text=\"[1]\" format=\"%99999999d\"/></band>")), "6:",
+         "at most 100"},
+        {"a font size of nan", withBody(QStringLiteral("<band><text text=\"a\" size=\"nan\"/></band>")), "6:", "not a valid size"},
+        {"a width of inf", withBody(QStringLiteral("<band><text text=\"a\" width=\"inf\"/></band>")), "6:", "not a valid width"},
+        {"a height of 1e9", withBody(QStringLiteral("<band height=\"1e9\"/>")), "6:15", "not a valid height"},
+        {"margins of nan", QStringLiteral("<report>\n<page margins=\"nan\"/></report>"), "2:", "margins"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = loadError(c.xml, data);
+        const QString place = QStringLiteral("fixture.zrt:") + QString::fromUtf8(c.place);
+        EXPECT_TRUE(error.startsWith(place) && QRegularExpression(QStringLiteral("^fixture\\.zrt:\\d+:\\d+: ")).match(error).hasMatch())
+            << c.what << ": " << error.left(300).toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.what << ": " << error.left(300).toStdString();
+        // linear, not quadratic: each ends at once (the slowest was seconds, some never)
+        EXPECT_LT(clock.elapsed(), 5000) << c.what;
+    }
+
+    // 10,000 expressions in one text are allowed, and read in linear time
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(loadError(withBody(QStringLiteral("<band><text text=\"%1\"/></band>").arg(repeat("[Q.&quot;nazwa&quot;]", 10000))), data),
+              QString());
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST(Templates, AFileThatIsNotUtf8IsRefusedAtTheBadByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zly.zrt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<report>\n<page><band><text text=\"Zaj\xc4\x99" "cia \xff\"/></band></page></report>\n");
+    file.close();
+    ReportEngine engine;
+    try {
+        engine.loadTemplate(path);
+        ADD_FAILURE() << "invalid UTF-8 was read";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.text(), path + QStringLiteral(":2:33: the file is not valid UTF-8"));
+    }
 }

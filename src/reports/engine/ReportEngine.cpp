@@ -1,6 +1,7 @@
 #include "reports/engine/ReportEngine.h"
 
 #include "reports/engine/ReportError.h"
+#include "reports/engine/expr/EvaluationError.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/ReportLayout.h"
@@ -94,7 +95,13 @@ const Pages& ReportEngine::prepare(const PageProgress& onPage)
     input.locale = d->locale;
     input.now = d->now.isValid() ? d->now : QDateTime::currentDateTime();
     input.onPage = onPage;
-    d->pages = ReportLayout::run(input);
+    try {
+        d->pages = ReportLayout::run(input);
+    } catch (const EvaluationError& e) {
+        // a fault of the template found while it runs: where it is written
+        const SourcePosition at = t.positionOf(e.node());
+        throw ReportError(t.fileName, at.line, at.column, e.message());
+    }
     return d->pages;
 }
 
@@ -103,14 +110,15 @@ const Pages& ReportEngine::pages() const
     return d->pages;
 }
 
-void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileName) const
+void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileName,
+                            const ReportExporter::PageProgress& onPage) const
 {
-    exporter.exportPages(d->pages, fileName);
+    exporter.exportPages(d->pages, fileName, onPage);
 }
 
-void ReportEngine::print(QPrinter& printer) const
+void ReportEngine::print(QPrinter& printer, const ReportExporter::PageProgress& onPage) const
 {
-    PrintJob::print(d->pages, printer);
+    PrintJob::print(d->pages, printer, PrintJob::Paper::PerPage, onPage);
 }
 
 std::vector<std::unique_ptr<ReportExporter>> ReportEngine::exporters()

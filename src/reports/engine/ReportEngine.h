@@ -58,8 +58,10 @@ public:
     const Pages& prepare(const PageProgress& onPage = {});
     const Pages& pages() const;
 
-    void exportTo(const ReportExporter& exporter, const QString& fileName) const;
-    void print(QPrinter& printer) const;
+    // progress and cancelling as ReportExporter::exportPages
+    void exportTo(const ReportExporter& exporter, const QString& fileName,
+                  const ReportExporter::PageProgress& onPage = {}) const;
+    void print(QPrinter& printer, const ReportExporter::PageProgress& onPage = {}) const;
     // the formats available in every preview: PDF and XLSX
     static std::vector<std::unique_ptr<ReportExporter>> exporters();
 

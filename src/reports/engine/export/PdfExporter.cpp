@@ -1,11 +1,14 @@
 #include "reports/engine/export/PdfExporter.h"
 
-#include "reports/engine/ReportError.h"
+#include "reports/engine/export/OutputFile.h"
 #include "reports/engine/render/PagePainter.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <cerrno>
 
 namespace zep3::reports {
 
@@ -22,26 +25,42 @@ QPageLayout layoutFor(const Page& page)
 
 } // namespace
 
-void PdfExporter::exportPages(const Pages& pages, const QString& fileName) const
+void PdfExporter::exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage) const
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setCreator(QStringLiteral("ZEP3"));
-    if (!pages.empty())
-        writer.setPageLayout(layoutFor(pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("Nie można zapisać pliku PDF %1.").arg(fileName));
-    const double pxPerMm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutFor(pages[i]));
-            writer.newPage();
+    OutputFile output(fileName);
+    errno = 0;
+    QFile file(output.temporaryPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        output.failWith(errno);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("ZEP3"));
+        if (!pages.empty())
+            writer.setPageLayout(layoutFor(pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            output.fail();
+        const double pxPerMm = writer.resolution() / 25.4;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutFor(pages[i]));
+                writer.newPage();
+            }
+            PagePainter::paint(painter, pages[i], pxPerMm);
+            if (onPage)
+                onPage(int(i) + 1, int(pages.size()));
         }
-        PagePainter::paint(painter, pages[i], pxPerMm);
+        if (!painter.end())
+            output.fail();
     }
-    if (!painter.end())
-        throw ReportError(QStringLiteral("Nie można dokończyć zapisu pliku PDF %1.").arg(fileName));
+    // the writer does not report a failed write of its device: ask the file
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        output.failWith(errno);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        output.failWith(errno);
+    output.commit();
 }
 
 } // namespace zep3::reports

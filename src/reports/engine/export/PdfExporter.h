@@ -10,7 +10,7 @@ class PdfExporter : public ReportExporter {
 public:
     QString name() const override { return QStringLiteral("PDF"); }
     QString fileExtension() const override { return QStringLiteral("pdf"); }
-    void exportPages(const Pages& pages, const QString& fileName) const override;
+    void exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage = {}) const override;
 };
 
 } // namespace zep3::reports

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace zep3::reports {
 
 // A file format the prepared pages can be written to.
@@ -12,8 +14,14 @@ public:
     virtual ~ReportExporter() = default;
     virtual QString name() const = 0;          // shown in menus
     virtual QString fileExtension() const = 0; // without the dot
-    // throws ReportError when the file cannot be written
-    virtual void exportPages(const Pages& pages, const QString& fileName) const = 0;
+    // After each page written: its number (from 1) and the page count.
+    // Throwing from it abandons the export; the file is then left as it was.
+    using PageProgress = std::function<void(int page, int pageCount)>;
+
+    // Writes a temporary file beside fileName and puts it in place only when
+    // complete. Throws ExportError (a ReportError) when the file cannot be
+    // written, ReportError when the pages cannot be exported.
+    virtual void exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage = {}) const = 0;
 };
 
 } // namespace zep3::reports

@@ -2,10 +2,13 @@
 
 #include "reports/engine/ReportError.h"
 #include "reports/engine/export/CellGrid.h"
+#include "reports/engine/export/OutputFile.h"
 
 #include <QFile>
 #include <QHash>
 #include <xlsxwriter.h>
+
+#include <cmath>
 
 namespace zep3::reports {
 
@@ -16,33 +19,61 @@ uint32_t rgb(const QColor& c)
     return (uint32_t(c.red()) << 16) | (uint32_t(c.green()) << 8) | uint32_t(c.blue());
 }
 
+// Everything that makes two cells' formats differ.
+struct FormatKey {
+    QString fontFamily;
+    double fontSize;
+    QRgb color;
+    QRgb fill; // 0 when there is none (a valid fill is opaque)
+    QRgb frameColor;
+    int frameSides;
+    int flags; // bold, italic, underline, wrap
+    int hAlign;
+    int vAlign;
+    int rotation;
+    QString numberFormat;
+
+    bool operator==(const FormatKey&) const = default;
+};
+
+size_t qHash(const FormatKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.fontFamily, k.fontSize, k.color, k.fill, k.frameColor, k.frameSides, k.flags, k.hAlign,
+                      k.vAlign, k.rotation, k.numberFormat);
+}
+
+bool wraps(const PageItem& item)
+{
+    return item.style.wordWrap || item.text.contains(u'\n');
+}
+
 // Formats are workbook objects; equal looks share one.
 class FormatCache {
 public:
     explicit FormatCache(lxw_workbook* wb) : m_wb(wb) {}
 
+    // null when the workbook cannot take another format
     lxw_format* get(const PageItem& item)
     {
         const TextStyle& s = item.style;
-        const QString key = QStringLiteral("%1|%2|%3%4%5|%6|%7|%8|%9|%10|%11|%12|%13|%14")
-                                .arg(s.fontFamily)
-                                .arg(s.fontSize)
-                                .arg(int(s.bold))
-                                .arg(int(s.italic))
-                                .arg(int(s.underline))
-                                .arg(s.color.name())
-                                .arg(s.fill.isValid() ? s.fill.name() : QString())
-                                .arg(s.frameSides)
-                                .arg(s.frameColor.name())
-                                .arg(int(s.hAlign))
-                                .arg(int(s.vAlign))
-                                .arg(int(s.wordWrap || item.text.contains(u'\n')))
-                                .arg(s.rotation)
-                                .arg(item.isNumber ? item.numberFormat : QString());
+        const bool wrap = wraps(item);
+        const FormatKey key{s.fontFamily,
+                            s.fontSize,
+                            s.color.rgba(),
+                            s.fill.isValid() ? s.fill.rgba() : 0u,
+                            s.frameColor.rgba(),
+                            s.frameSides,
+                            int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(wrap) << 3,
+                            int(s.hAlign),
+                            int(s.vAlign),
+                            s.rotation,
+                            item.isNumber ? item.numberFormat : QString()};
         const auto it = m_formats.find(key);
         if (it != m_formats.end())
             return it.value();
         lxw_format* f = workbook_add_format(m_wb);
+        if (!f)
+            return nullptr;
         const QByteArray family = s.fontFamily.toUtf8();
         format_set_font_name(f, family.constData());
         format_set_font_size(f, s.fontSize);
@@ -100,7 +131,7 @@ public:
             format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM);
             break;
         }
-        if (s.wordWrap || item.text.contains(u'\n'))
+        if (wrap)
             format_set_text_wrap(f);
         if (s.rotation == 90)
             format_set_rotation(f, 90);
@@ -114,7 +145,7 @@ public:
 
 private:
     lxw_workbook* m_wb;
-    QHash<QString, lxw_format*> m_formats;
+    QHash<FormatKey, lxw_format*> m_formats;
 };
 
 // Excel column width in characters of the default font for a width in mm.
@@ -124,59 +155,145 @@ double columnChars(double mm)
     return std::max(0.1, (pixels - 5.0) / 7.0);
 }
 
+// The spreadsheet's paper code of a page size (portrait mm), 0 for the printer's default.
+int paperCode(QSizeF size)
+{
+    if (size.width() > size.height())
+        size.transpose();
+    struct Paper {
+        double width, height;
+        int code;
+    };
+    static const Paper papers[] = {{210, 297, 9}, {297, 420, 8}, {148, 210, 11}};
+    for (const Paper& p : papers)
+        if (std::abs(size.width() - p.width) < 1 && std::abs(size.height() - p.height) < 1)
+            return p.code;
+    return 0;
+}
+
+// A text as the sheet takes it: no NUL (it would cut the text short).
+QByteArray cellText(const QString& text)
+{
+    if (!text.contains(QChar(0)))
+        return text.toUtf8();
+    QString clean = text;
+    clean.remove(QChar(0));
+    return clean.toUtf8();
+}
+
+// A spreadsheet cell holds at most this many characters.
+constexpr int maxCellText = 32767;
+
 } // namespace
 
-void XlsxExporter::exportPages(const Pages& pages, const QString& fileName) const
+void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage) const
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    // refused before anything is written: the format would keep the cell empty
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PageItem& item : pages[p].items)
+            if (item.text.size() > maxCellText)
+                throw ReportError(QStringLiteral("Tekst na stronie %1 („%2…”) ma %3 znaków, a komórka arkusza mieści "
+                                                 "najwyżej %4; nie można zapisać arkusza %5.")
+                                      .arg(p + 1)
+                                      .arg(item.text.left(40).simplified())
+                                      .arg(item.text.size())
+                                      .arg(maxCellText)
+                                      .arg(fileName));
+
+    const CellGrid grid = CellGrid::build(pages);
+    OutputFile output(fileName);
+    const auto check = [&](lxw_error error) {
+        if (error != LXW_NO_ERROR)
+            output.fail(QString::fromUtf8(lxw_strerror(error)));
+    };
+    if (grid.columnWidths().size() > LXW_COL_MAX || grid.rowHeights().size() > LXW_ROW_MAX)
+        output.fail(QStringLiteral("raport ma %1 wierszy i %2 kolumn, a arkusz mieści %3 wierszy i %4 kolumn")
+                        .arg(grid.rowHeights().size())
+                        .arg(grid.columnWidths().size())
+                        .arg(LXW_ROW_MAX)
+                        .arg(LXW_COL_MAX));
+
+    const QByteArray path = QFile::encodeName(output.temporaryPath());
     lxw_workbook* wb = workbook_new(path.constData());
     if (!wb)
-        throw ReportError(QStringLiteral("Nie można zapisać arkusza %1.").arg(fileName));
+        output.fail();
+    // closes (and frees) the workbook however the export ends
+    struct Closer {
+        lxw_workbook* wb;
+        ~Closer()
+        {
+            if (wb)
+                workbook_close(wb);
+        }
+    } closer{wb};
+
     // a null properties pointer crashes the library: always pass a struct
     lxw_doc_properties properties{};
     char creator[] = "ZEP3";
     properties.author = creator;
-    workbook_set_properties(wb, &properties);
+    check(workbook_set_properties(wb, &properties));
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Raport");
-    worksheet_set_paper(ws, 9); // A4
-    if (!pages.empty() && pages.front().size.width() > pages.front().size.height())
-        worksheet_set_landscape(ws);
-    worksheet_set_margins(ws, 0.4, 0.4, 0.4, 0.4);
+    if (!ws)
+        output.fail();
 
-    const CellGrid grid = CellGrid::build(pages);
-    for (size_t c = 0; c < grid.columnWidths().size(); ++c)
-        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columnChars(grid.columnWidths()[c]), nullptr);
-    for (size_t r = 0; r < grid.rowHeights().size(); ++r)
-        worksheet_set_row(ws, lxw_row_t(r), grid.rowHeights()[r] * 72.0 / 25.4, nullptr);
-
-    FormatCache formats(wb);
-    for (const CellGrid::Placement& pl : grid.placements()) {
-        const PageItem& item = pages[pl.page].items[pl.item];
-        lxw_format* f = formats.get(item);
-        const QByteArray text = item.text.toUtf8();
-        if (pl.merged())
-            worksheet_merge_range(ws, lxw_row_t(pl.firstRow), lxw_col_t(pl.firstColumn), lxw_row_t(pl.lastRow),
-                                  lxw_col_t(pl.lastColumn), "", f);
-        if (item.isNumber)
-            worksheet_write_number(ws, lxw_row_t(pl.firstRow), lxw_col_t(pl.firstColumn), item.number, f);
-        else if (!item.text.isEmpty())
-            worksheet_write_string(ws, lxw_row_t(pl.firstRow), lxw_col_t(pl.firstColumn), text.constData(), f);
-        else if (!pl.merged())
-            worksheet_write_blank(ws, lxw_row_t(pl.firstRow), lxw_col_t(pl.firstColumn), f);
+    // printed on the report's own paper and margins, one page wide: the cells
+    // are a little wider than the boxes they come from
+    if (!pages.empty()) {
+        const Page& first = pages.front();
+        if (const int code = paperCode(first.size))
+            worksheet_set_paper(ws, uint8_t(code));
+        if (first.size.width() > first.size.height())
+            worksheet_set_landscape(ws);
+        else
+            worksheet_set_portrait(ws);
+        const QMarginsF m = first.margins;
+        worksheet_set_margins(ws, m.left() / 25.4, m.right() / 25.4, m.top() / 25.4, m.bottom() / 25.4);
+        worksheet_fit_to_pages(ws, 1, 0);
     }
 
-    // a break above the first row of every page but the first
+    for (size_t c = 0; c < grid.columnWidths().size(); ++c)
+        check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columnChars(grid.columnWidths()[c]), nullptr));
+    for (size_t r = 0; r < grid.rowHeights().size(); ++r)
+        check(worksheet_set_row(ws, lxw_row_t(r), grid.rowHeights()[r] * 72.0 / 25.4, nullptr));
+
+    FormatCache formats(wb);
+    size_t page = 0;
+    for (const CellGrid::Placement& pl : grid.placements()) {
+        for (; onPage && page < pl.page; ++page)
+            onPage(int(page) + 1, int(pages.size()));
+        const PageItem& item = pages[pl.page].items[pl.item];
+        lxw_format* f = formats.get(item);
+        if (!f)
+            output.fail();
+        const auto row = lxw_row_t(pl.firstRow);
+        const auto column = lxw_col_t(pl.firstColumn);
+        if (pl.merged())
+            check(worksheet_merge_range(ws, row, column, lxw_row_t(pl.lastRow), lxw_col_t(pl.lastColumn), "", f));
+        if (item.isNumber && std::isfinite(item.number))
+            check(worksheet_write_number(ws, row, column, item.number, f));
+        else if (!item.text.isEmpty())
+            check(worksheet_write_string(ws, row, column, cellText(item.text).constData(), f));
+        else if (!pl.merged())
+            check(worksheet_write_blank(ws, row, column, f));
+    }
+
+    // a break above the first row of every page but the first (the format keeps 1,023)
     std::vector<lxw_row_t> breaks;
-    for (size_t p = 1; p < grid.pageFirstRows().size() && breaks.size() < 1023; ++p)
+    for (size_t p = 1; p < grid.pageFirstRows().size() && breaks.size() < LXW_BREAKS_MAX; ++p)
         if (grid.pageFirstRows()[p] > 0 && (breaks.empty() || breaks.back() != lxw_row_t(grid.pageFirstRows()[p])))
             breaks.push_back(lxw_row_t(grid.pageFirstRows()[p]));
     breaks.push_back(0);
     if (breaks.size() > 1)
-        worksheet_set_h_pagebreaks(ws, breaks.data());
+        check(worksheet_set_h_pagebreaks(ws, breaks.data()));
 
+    for (; onPage && page < pages.size(); ++page)
+        onPage(int(page) + 1, int(pages.size()));
+
+    closer.wb = nullptr;
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
-        throw ReportError(QStringLiteral("Nie można zapisać arkusza %1: %2.").arg(fileName, QString::fromUtf8(lxw_strerror(err))));
+        output.fail(QString::fromUtf8(lxw_strerror(err)));
+    output.commit();
 }
 
 } // namespace zep3::reports

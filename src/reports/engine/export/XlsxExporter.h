@@ -12,7 +12,7 @@ class XlsxExporter : public ReportExporter {
 public:
     QString name() const override { return QStringLiteral("Excel (XLSX)"); }
     QString fileExtension() const override { return QStringLiteral("xlsx"); }
-    void exportPages(const Pages& pages, const QString& fileName) const override;
+    void exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage = {}) const override;
 };
 
 } // namespace zep3::reports

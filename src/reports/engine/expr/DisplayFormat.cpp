@@ -2,6 +2,8 @@
 
 #include "reports/engine/expr/SyntaxError.h"
 
+#include <cmath>
+
 namespace zep3::reports {
 
 namespace {
@@ -86,18 +88,23 @@ DisplayFormat DisplayFormat::parse(const QString& text)
         return f;
     }
     int i = 1;
-    auto readInt = [&](int& out) {
+    // widths and decimals beyond these print nothing more, only waste memory
+    auto readInt = [&](int& out, int max, const char* what) {
         int start = i;
         while (i < text.size() && text[i].isDigit())
             ++i;
-        if (i > start)
-            out = text.mid(start, i - start).toInt();
+        if (i > start) {
+            bool ok = false;
+            out = text.mid(start, i - start).toInt(&ok);
+            if (!ok || out > max)
+                throw SyntaxError(start, QStringLiteral("the %1 of a display format is at most %2").arg(QLatin1String(what)).arg(max));
+        }
     };
-    readInt(f.m_width);
+    readInt(f.m_width, maxWidth, "width");
     if (i < text.size() && text[i] == u'.') {
         ++i;
         f.m_precision = 0;
-        readInt(f.m_precision);
+        readInt(f.m_precision, maxPrecision, "precision");
     }
     if (i != text.size() - 1)
         throw SyntaxError(qMin(i, int(text.size()) - 1), QStringLiteral("unknown display format '%1'").arg(text));
@@ -165,6 +172,8 @@ QString DisplayFormat::format(const Value& v, const QLocale& locale) const
     case Kind::Grouped:
         return pad(grouped(l.toString(v.toDouble(), 'f', m_precision), l), m_width);
     case Kind::Integer:
+        if (!v.fitsInt()) // beyond 64 bits: the digits of the real number
+            return pad(l.toString(std::trunc(v.toDouble()), 'f', 0), m_width);
         return pad(l.toString(v.toInt()), m_width);
     case Kind::General:
         return pad(l.toString(v.toDouble(), 'g', m_precision), m_width);

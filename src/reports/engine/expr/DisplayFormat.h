@@ -15,6 +15,9 @@ class DisplayFormat {
 public:
     enum class Kind { None, Fixed, Grouped, General, Integer, DateTime };
 
+    static constexpr int maxWidth = 100;
+    static constexpr int maxPrecision = 20;
+
     DisplayFormat() = default;
     // nullopt-free: an unreadable format throws SyntaxError at offset 0
     static DisplayFormat parse(const QString& text);

@@ -1,8 +1,10 @@
 #include "reports/engine/expr/Evaluator.h"
 
 #include "reports/engine/expr/BuiltinFunctions.h"
+#include "reports/engine/expr/EvaluationError.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zep3::reports {
 
@@ -12,6 +14,51 @@ bool integral(const Value& v)
 {
     return v.isNull() || v.type() == Value::Type::Int || v.type() == Value::Type::Bool;
 }
+
+// How deep the evaluations on this thread are, and the script calls made
+// since the outermost one began.
+struct Budget {
+    int depth = 0;
+    int scriptDepth = 0;
+    qint64 scriptCalls = 0;
+};
+thread_local Budget budget;
+
+struct Enter {
+    explicit Enter(const ExprNode& n)
+    {
+        if (budget.depth == 0)
+            budget.scriptCalls = 0;
+        if (++budget.depth > Evaluator::maxDepth) {
+            --budget.depth;
+            throw EvaluationError(n, QStringLiteral("the expression nests too deeply (more than %1 levels)")
+                                         .arg(Evaluator::maxDepth));
+        }
+    }
+    ~Enter() { --budget.depth; }
+    Enter(const Enter&) = delete;
+    Enter& operator=(const Enter&) = delete;
+};
+
+struct EnterScript {
+    EnterScript(const ExprNode& n)
+    {
+        if (budget.scriptDepth >= Evaluator::maxScriptDepth)
+            throw EvaluationError(n, QStringLiteral("script function '%1' recurses too deeply (more than %2 calls within each other)")
+                                         .arg(n.name)
+                                         .arg(Evaluator::maxScriptDepth));
+        if (++budget.scriptCalls > Evaluator::maxScriptCalls)
+            throw EvaluationError(n, QStringLiteral("script function '%1' is called more than %2 times for one value")
+                                         .arg(n.name)
+                                         .arg(Evaluator::maxScriptCalls));
+        ++budget.scriptDepth;
+    }
+    ~EnterScript() { --budget.scriptDepth; }
+    EnterScript(const EnterScript&) = delete;
+    EnterScript& operator=(const EnterScript&) = delete;
+};
+
+constexpr qint64 int64Min = std::numeric_limits<qint64>::min();
 
 } // namespace
 
@@ -27,7 +74,15 @@ Value Evaluator::binary(ExprNode::Op op, const Value& l, const Value& r)
     case Op::Mul:
         if (integral(l) && integral(r)) {
             const qint64 a = l.toInt(), b = r.toInt();
-            return Value::fromInt(op == Op::Add ? a + b : op == Op::Sub ? a - b : a * b);
+            qint64 result = 0;
+            const bool overflow = op == Op::Add   ? __builtin_add_overflow(a, b, &result)
+                                  : op == Op::Sub ? __builtin_sub_overflow(a, b, &result)
+                                                  : __builtin_mul_overflow(a, b, &result);
+            if (!overflow)
+                return Value::fromInt(result);
+            // beyond 64-bit integers: the real result, never a wrapped one
+            const double x = double(a), y = double(b);
+            return Value::fromDouble(op == Op::Add ? x + y : op == Op::Sub ? x - y : x * y);
         } else {
             const double a = l.toDouble(), b = r.toDouble();
             return Value::fromDouble(op == Op::Add ? a + b : op == Op::Sub ? a - b : a * b);
@@ -40,10 +95,22 @@ Value Evaluator::binary(ExprNode::Op op, const Value& l, const Value& r)
     }
     case Op::IntDiv:
     case Op::Mod: {
-        const qint64 b = r.toInt();
-        if (b == 0)
+        if (integral(l) && integral(r)) {
+            const qint64 a = l.toInt(), b = r.toInt();
+            if (b == 0)
+                return {};
+            if (b == -1) // INT64_MIN div -1 does not fit (and traps)
+                return op == Op::Mod ? Value::fromInt(0) : a == int64Min ? Value::fromDouble(-double(a)) : Value::fromInt(-a);
+            return Value::fromInt(op == Op::IntDiv ? a / b : a % b);
+        }
+        // reals (maybe beyond 64 bits): truncated as integers would be
+        const double a = std::trunc(l.toDouble()), b = std::trunc(r.toDouble());
+        if (b == 0.0 || !std::isfinite(a) || !std::isfinite(b))
             return {};
-        return Value::fromInt(op == Op::IntDiv ? l.toInt() / b : l.toInt() % b);
+        const double q = op == Op::IntDiv ? std::trunc(a / b) : std::fmod(a, b);
+        if (std::fabs(q) < 9.2e18)
+            return Value::fromInt(qint64(q));
+        return Value::fromDouble(q);
     }
     case Op::Eq:
         return Value::fromBool(l.compare(r) == 0);
@@ -65,6 +132,7 @@ Value Evaluator::binary(ExprNode::Op op, const Value& l, const Value& r)
 Value Evaluator::evaluate(const ExprNode& n, EvalContext& ctx)
 {
     using Kind = ExprNode::Kind;
+    const Enter enter(n);
     switch (n.kind) {
     case Kind::Literal:
         return n.literal;
@@ -85,7 +153,7 @@ Value Evaluator::evaluate(const ExprNode& n, EvalContext& ctx)
         if (n.op == ExprNode::Op::Not)
             return Value::fromBool(!v.toBool());
         if (integral(v))
-            return Value::fromInt(-v.toInt());
+            return v.toInt() == int64Min ? Value::fromDouble(-double(int64Min)) : Value::fromInt(-v.toInt());
         return Value::fromDouble(-v.toDouble());
     }
     case Kind::Binary: {
@@ -108,6 +176,7 @@ Value Evaluator::evaluate(const ExprNode& n, EvalContext& ctx)
         args.reserve(n.children.size());
         for (const auto& c : n.children)
             args.push_back(evaluate(*c, ctx));
+        const EnterScript call(n);
         return ctx.callScript(n.index, std::move(args));
     }
     case Kind::If:

@@ -4,26 +4,11 @@
 #include "reports/engine/expr/BuiltinFunctions.h"
 #include "reports/engine/expr/SyntaxError.h"
 
+#include <cmath>
+
 namespace zep3::reports {
 
 namespace {
-
-std::unique_ptr<ExprNode> makeNode(ExprNode::Kind kind, int offset)
-{
-    auto n = std::make_unique<ExprNode>();
-    n->kind = kind;
-    n->offset = offset;
-    return n;
-}
-
-std::unique_ptr<ExprNode> binary(ExprNode::Op op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r, int offset)
-{
-    auto n = makeNode(ExprNode::Kind::Binary, offset);
-    n->op = op;
-    n->children.push_back(std::move(l));
-    n->children.push_back(std::move(r));
-    return n;
-}
 
 bool isReserved(const Token& t)
 {
@@ -49,6 +34,36 @@ QString describe(const Token& t)
 }
 
 } // namespace
+
+std::unique_ptr<ExprNode> Parser::makeNode(ExprNode::Kind kind, int offset)
+{
+    if (++m_nodes > maxNodes)
+        throw SyntaxError(offset, QStringLiteral("the expression is too long (more than %1 operations)").arg(maxNodes));
+    auto n = std::make_unique<ExprNode>();
+    n->kind = kind;
+    n->offset = offset;
+    return n;
+}
+
+std::unique_ptr<ExprNode> Parser::binary(ExprNode::Op op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r, int offset)
+{
+    auto n = makeNode(ExprNode::Kind::Binary, offset);
+    n->op = op;
+    n->children.push_back(std::move(l));
+    n->children.push_back(std::move(r));
+    return n;
+}
+
+Parser::Nesting::Nesting(Parser& p, int offset) : m_parser(p)
+{
+    if (++m_parser.m_nesting > maxNesting)
+        throw SyntaxError(offset, QStringLiteral("the expression nests too deeply (more than %1 levels)").arg(maxNesting));
+}
+
+Parser::Nesting::~Nesting()
+{
+    --m_parser.m_nesting;
+}
 
 Parser::Parser(Tokenizer& tokens, const NameResolver& names, AggregateInterner aggregates)
     : m_tokens(tokens), m_names(&names), m_aggregates(std::move(aggregates))
@@ -107,6 +122,10 @@ void Parser::takeAssignment()
 
 std::unique_ptr<ExprNode> Parser::parseExpression()
 {
+    // a whole expression, not one nested in another: its own node budget
+    if (m_nesting == 0)
+        m_nodes = 0;
+    const Nesting nested(*this, m_current.offset);
     if (atKeyword("if")) {
         const Token start = take();
         auto n = makeNode(ExprNode::Kind::If, start.offset);
@@ -143,6 +162,7 @@ std::unique_ptr<ExprNode> Parser::parseAnd()
 std::unique_ptr<ExprNode> Parser::parseNot()
 {
     if (atKeyword("not")) {
+        const Nesting nested(*this, m_current.offset);
         const int at = take().offset;
         auto n = makeNode(ExprNode::Kind::Unary, at);
         n->op = ExprNode::Op::Not;
@@ -232,16 +252,17 @@ std::unique_ptr<ExprNode> Parser::parseMultiplicative()
 
 std::unique_ptr<ExprNode> Parser::parseUnary()
 {
-    if (atSymbol(u'-')) {
+    if (atSymbol(u'-') || atSymbol(u'+')) {
+        const Nesting nested(*this, m_current.offset);
+        if (atSymbol(u'+')) {
+            take();
+            return parseUnary();
+        }
         const int at = take().offset;
         auto n = makeNode(ExprNode::Kind::Unary, at);
         n->op = ExprNode::Op::Neg;
         n->children.push_back(parseUnary());
         return n;
-    }
-    if (atSymbol(u'+')) {
-        take();
-        return parseUnary();
     }
     return parsePrimary();
 }
@@ -253,7 +274,12 @@ std::unique_ptr<ExprNode> Parser::parsePrimary()
     case Token::Kind::Number: {
         take();
         auto n = makeNode(ExprNode::Kind::Literal, t.offset);
-        n->literal = t.integral ? Value::fromInt(t.text.toLongLong()) : Value::fromDouble(t.number);
+        bool fits = false;
+        const qlonglong i = t.integral ? t.text.toLongLong(&fits) : 0;
+        if (!std::isfinite(t.number))
+            throw SyntaxError(t.offset, QStringLiteral("the number %1… is too large").arg(t.text.left(20)));
+        // an integer beyond 64 bits stays a real number rather than turning into 0
+        n->literal = fits ? Value::fromInt(i) : Value::fromDouble(t.number);
         return n;
     }
     case Token::Kind::String: {

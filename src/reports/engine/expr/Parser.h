@@ -20,6 +20,12 @@ public:
 
     Parser(Tokenizer& tokens, const NameResolver& names, AggregateInterner aggregates = {});
 
+    // Bounds that keep parsing and evaluation within the stack and in
+    // reasonable time: how deeply an expression may nest (parentheses,
+    // calls, unary operators, if), and how many nodes one expression has.
+    static constexpr int maxNesting = 200;
+    static constexpr int maxNodes = 2000;
+
     std::unique_ptr<ExprNode> parseExpression();
 
     const Token& peek() const { return m_current; }
@@ -35,6 +41,20 @@ public:
     void setResolver(const NameResolver& names) { m_names = &names; }
 
 private:
+    // one level of nesting while it lives
+    class Nesting {
+    public:
+        Nesting(Parser& p, int offset);
+        ~Nesting();
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    std::unique_ptr<ExprNode> makeNode(ExprNode::Kind kind, int offset);
+    std::unique_ptr<ExprNode> binary(ExprNode::Op op, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r, int offset);
     std::unique_ptr<ExprNode> parseOr();
     std::unique_ptr<ExprNode> parseAnd();
     std::unique_ptr<ExprNode> parseNot();
@@ -55,6 +75,8 @@ private:
     Token m_current;
     int m_previousEnd = 0;
     int m_aggregateDepth = 0;
+    int m_nesting = 0;
+    int m_nodes = 0;
 };
 
 } // namespace zep3::reports

@@ -69,8 +69,13 @@ private:
 
 const char* const propertyNames[] = {"Visible", "Frame", "Text", "Color", "Fill", "Bold"};
 
-std::vector<Script::Statement> parseStatements(Parser& p, bool inIf)
+// if statements within each other, at most
+constexpr int maxStatementNesting = 100;
+
+std::vector<Script::Statement> parseStatements(Parser& p, bool inIf, int nesting = 0)
 {
+    if (nesting > maxStatementNesting)
+        throw SyntaxError(p.peek().offset, QStringLiteral("if statements nest too deeply (more than %1 levels)").arg(maxStatementNesting));
     std::vector<Script::Statement> out;
     for (;;) {
         while (p.atSymbol(u';'))
@@ -85,10 +90,10 @@ std::vector<Script::Statement> parseStatements(Parser& p, bool inIf)
             st.isIf = true;
             st.value = p.parseExpression();
             p.expectKeyword("then");
-            st.thenBranch = parseStatements(p, true);
+            st.thenBranch = parseStatements(p, true, nesting + 1);
             if (p.atKeyword("else")) {
                 p.take();
-                st.elseBranch = parseStatements(p, true);
+                st.elseBranch = parseStatements(p, true, nesting + 1);
             }
             p.expectKeyword("end");
         } else {
@@ -209,16 +214,8 @@ int Script::handlerIndex(const QString& name) const
 
 Value Script::call(int function, std::vector<Value> args, EvalContext& outer) const
 {
-    // functions may call each other; a runaway recursion stops here instead
-    // of taking the program down
-    if (m_depth > 64)
-        throw ReportError(QStringLiteral("script function '%1' recurses too deeply").arg(m_functions[function].name));
+    // functions may call each other; the evaluator bounds how deep and how often
     CallFrame frame(outer, std::move(args));
-    ++m_depth;
-    struct Leave {
-        int& d;
-        ~Leave() { --d; }
-    } leave{m_depth};
     return Evaluator::evaluate(*m_functions[function].body, frame);
 }
 

@@ -68,7 +68,6 @@ private:
 
     std::vector<Function> m_functions;
     std::vector<Handler> m_handlers;
-    mutable int m_depth = 0;
 };
 
 } // namespace zep3::reports

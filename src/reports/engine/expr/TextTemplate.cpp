@@ -13,6 +13,7 @@ TextTemplate TextTemplate::compile(const QString& text, const NameResolver& name
     QString literal;
     int literalStart = 0;
     int i = 0;
+    int expressions = 0;
     auto flushLiteral = [&] {
         if (!literal.isEmpty()) {
             Segment s;
@@ -30,6 +31,8 @@ TextTemplate TextTemplate::compile(const QString& text, const NameResolver& name
             continue;
         }
         flushLiteral();
+        if (++expressions > maxExpressions)
+            throw SyntaxError(i, QStringLiteral("more than %1 expressions in one text").arg(maxExpressions));
         Tokenizer tokens(text, i + 1);
         Parser parser(tokens, names, aggregates);
         if (parser.atSymbol(u']'))

@@ -20,6 +20,9 @@ public:
         int offset = 0;
     };
 
+    // a text holds at most this many [expressions]
+    static constexpr int maxExpressions = 10000;
+
     TextTemplate() = default;
     // throws SyntaxError with an offset into text
     static TextTemplate compile(const QString& text, const NameResolver& names,

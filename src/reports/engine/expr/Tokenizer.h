@@ -21,7 +21,7 @@ public:
 private:
     void skipSpaceAndComments();
 
-    QString m_source;
+    const QString m_source; // const: reading a shared text never detaches (copies) it
     int m_pos = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zep3::reports {
 
@@ -37,6 +38,9 @@ Value Value::fromString(QString s)
     Value v;
     v.m_type = Type::String;
     v.m_string = std::move(s);
+    // a NUL would end the text early in files and libraries that read C strings
+    if (v.m_string.contains(QChar(0)))
+        v.m_string.remove(QChar(0));
     return v;
 }
 
@@ -100,7 +104,23 @@ qint64 Value::toInt() const
 {
     if (m_type == Type::Int || m_type == Type::Bool)
         return m_int;
-    return qint64(std::trunc(toDouble()));
+    // saturated: converting a real beyond 64 bits would be undefined
+    const double d = std::trunc(toDouble());
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+bool Value::fitsInt() const
+{
+    if (m_type != Type::Double && m_type != Type::String)
+        return true;
+    const double d = std::trunc(toDouble());
+    return d > -9223372036854775808.0 && d < 9223372036854775807.0;
 }
 
 bool Value::toBool() const

@@ -17,7 +17,7 @@ public:
     static Value fromBool(bool b);
     static Value fromInt(qint64 i);
     static Value fromDouble(double d);
-    static Value fromString(QString s);
+    static Value fromString(QString s); // NUL characters are left out
     static Value fromDateTime(QDateTime dt);
     static Value fromVariant(const QVariant& v);
 
@@ -27,7 +27,9 @@ public:
     bool isString() const { return m_type == Type::String; }
 
     double toDouble() const;
+    // truncated; a real beyond 64-bit integers saturates (see fitsInt)
     qint64 toInt() const;
+    bool fitsInt() const;
     bool toBool() const;
     // text without any display format, numbers with a '.' (the script's view)
     QString toString() const;

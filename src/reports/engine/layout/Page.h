@@ -2,6 +2,7 @@
 
 #include "reports/engine/layout/PageItem.h"
 
+#include <QMarginsF>
 #include <QSizeF>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace zep3::reports {
 // One prepared page: what painters and exporters draw.
 struct Page {
     QSizeF size; // mm
+    QMarginsF margins; // of the page's design, mm (spreadsheet page setup)
     std::vector<PageItem> items;
 };
 

@@ -643,6 +643,7 @@ private:
         ++m_pageNumber;
         m_page = Page();
         m_page.size = m_design->size;
+        m_page.margins = m_design->margins;
         m_bodyTop = m_design->margins.top();
         m_y = m_bodyTop;
         // a footer whose texts wrap keeps the height it grows to clear of the body

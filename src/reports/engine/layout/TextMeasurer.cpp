@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <memory>
+
 namespace zep3::reports {
 
 namespace {
@@ -21,21 +23,70 @@ const QPaintDevice* measuringDevice()
     }();
     return &image;
 }
+
+// What of a style changes the metrics of its font.
+struct FontKey {
+    QString family;
+    double size;
+    int flags; // bold, italic, underline
+
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.family, k.size, k.flags);
+}
+
+struct HeightKey {
+    QString text;
+    FontKey font;
+    bool wrap;
+    double width;
+
+    bool operator==(const HeightKey&) const = default;
+};
+
+size_t qHash(const HeightKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.font, k.wrap, k.width);
+}
+
+// Reports repeat the same texts in the same columns (zeros, names of
+// degrees, faculties): each is laid out once. Bounded, so that a long
+// session does not grow without end.
+constexpr qsizetype maxRemembered = 100000;
+
 } // namespace
 
 double TextMeasurer::textHeight(const QString& text, const TextStyle& style, double widthMm)
 {
     if (text.isEmpty())
         return 0;
-    const QFont font = FontFactory::font(style);
-    const QFontMetricsF fm(font, measuringDevice());
+    static QHash<FontKey, std::shared_ptr<QFontMetricsF>> metrics;
+    static QHash<HeightKey, double> heights;
+
+    const FontKey font{style.fontFamily, style.fontSize,
+                       int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2};
+    HeightKey key{text, font, style.wordWrap, widthMm};
+    const auto known = heights.constFind(key);
+    if (known != heights.constEnd())
+        return *known;
+
+    std::shared_ptr<QFontMetricsF>& fm = metrics[font];
+    if (!fm)
+        fm = std::make_shared<QFontMetricsF>(FontFactory::font(style), measuringDevice());
     const double pxPerMm = measureDpi / 25.4;
     const double width = std::max(1.0, (widthMm - 2 * paddingX) * pxPerMm);
     int flags = Qt::AlignLeft | Qt::AlignTop;
     if (style.wordWrap)
         flags |= Qt::TextWordWrap;
-    const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e7), flags, text);
-    return r.height() / pxPerMm + 2 * paddingY;
+    const QRectF r = fm->boundingRect(QRectF(0, 0, width, 1e7), flags, text);
+    const double height = r.height() / pxPerMm + 2 * paddingY;
+    if (heights.size() >= maxRemembered)
+        heights.clear();
+    heights.insert(std::move(key), height);
+    return height;
 }
 
 } // namespace zep3::reports

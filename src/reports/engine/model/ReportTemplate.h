@@ -2,10 +2,12 @@
 
 #include "reports/engine/expr/Script.h"
 #include "reports/engine/model/PageDesign.h"
+#include "reports/engine/model/SourceLocator.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace zep3::reports {
@@ -21,6 +23,15 @@ struct ReportTemplate {
         const ExprNode* node;
         SourcePosition position;
     };
+    // Where a compiled expression was written: an attribute of the element
+    // whose start tag ends at tagEnd, or the script (scriptStart >= 0), its
+    // nodes' offsets counting from the attribute's value or the script's start.
+    struct ExpressionOrigin {
+        const ExprNode* root;
+        qint64 tagEnd = 0;
+        QString attribute;
+        qint64 scriptStart = -1;
+    };
 
     QString fileName;
     std::vector<PageDesign> pages;
@@ -31,6 +42,12 @@ struct ReportTemplate {
     std::vector<FieldReference> fieldReferences;
     int aggregateCount = 0;
     bool usesTotalPages = false;
+    std::vector<ExpressionOrigin> expressionOrigins;
+    std::shared_ptr<const SourceLocator> locator; // the file's text
+
+    // file line and column of any node of a compiled expression, for faults
+    // found while the report runs; {0, 0} when not known
+    SourcePosition positionOf(const ExprNode& node) const;
 
     int aliasSlot(const QString& name) const
     {

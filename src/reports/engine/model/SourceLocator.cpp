@@ -46,36 +46,54 @@ SourcePosition SourceLocator::ofAttributeName(qint64 tagEnd, const QString& attr
 
 SourcePosition SourceLocator::inAttribute(qint64 tagEnd, const QString& attribute, int decodedIndex) const
 {
-    const qint64 start = tagStart(tagEnd);
-    qint64 pos = start;
-    for (;;) {
-        pos = m_text.indexOf(attribute, pos + 1);
-        if (pos < 0 || pos >= tagEnd)
-            return at(start);
-        if (!m_text[pos - 1].isSpace())
-            continue;
-        qint64 p = pos + attribute.size();
-        while (p < tagEnd && m_text[p].isSpace())
-            ++p;
-        if (p >= tagEnd || m_text[p] != u'=')
-            continue;
-        ++p;
-        while (p < tagEnd && m_text[p].isSpace())
-            ++p;
-        if (p >= tagEnd || (m_text[p] != u'"' && m_text[p] != u'\''))
-            continue;
-        const QChar quote = m_text[p++];
-        // walk the raw value: an entity is one decoded character
-        for (int i = 0; i < decodedIndex && p < tagEnd && m_text[p] != quote; ++i) {
-            if (m_text[p] == u'&') {
-                const qint64 semi = m_text.indexOf(u';', p);
-                p = semi < 0 ? p + 1 : semi + 1;
-            } else {
+    if (m_walk.tagEnd != tagEnd || m_walk.attribute != attribute) {
+        m_walk = Walk();
+        m_walk.tagEnd = tagEnd;
+        m_walk.attribute = attribute;
+        m_walk.tagStart = tagStart(tagEnd);
+        qint64 pos = m_walk.tagStart;
+        for (;;) {
+            pos = m_text.indexOf(attribute, pos + 1);
+            if (pos < 0 || pos >= tagEnd)
+                break;
+            if (!m_text[pos - 1].isSpace())
+                continue;
+            qint64 p = pos + attribute.size();
+            while (p < tagEnd && m_text[p].isSpace())
                 ++p;
-            }
+            if (p >= tagEnd || m_text[p] != u'=')
+                continue;
+            ++p;
+            while (p < tagEnd && m_text[p].isSpace())
+                ++p;
+            if (p >= tagEnd || (m_text[p] != u'"' && m_text[p] != u'\''))
+                continue;
+            m_walk.valueStart = p + 1;
+            break;
         }
-        return at(p);
+        m_walk.pos = m_walk.valueStart;
     }
+    if (m_walk.valueStart < 0)
+        return at(m_walk.tagStart);
+    if (decodedIndex < m_walk.index) {
+        m_walk.index = 0;
+        m_walk.pos = m_walk.valueStart;
+    }
+    const QChar quote = m_text[m_walk.valueStart - 1];
+    // walk the raw value: an entity is one decoded character
+    qint64 p = m_walk.pos;
+    int i = m_walk.index;
+    for (; i < decodedIndex && p < tagEnd && m_text[p] != quote; ++i) {
+        if (m_text[p] == u'&') {
+            const qint64 semi = m_text.indexOf(u';', p);
+            p = semi < 0 ? p + 1 : semi + 1;
+        } else {
+            ++p;
+        }
+    }
+    m_walk.index = i;
+    m_walk.pos = p;
+    return at(p);
 }
 
 } // namespace zep3::reports

@@ -25,6 +25,19 @@ public:
 private:
     QString m_text;
     std::vector<qint64> m_lineStarts;
+
+    // The walk of the last attribute value, resumed by the next question
+    // about the same attribute at a later character: a text with thousands
+    // of expressions is then located in one pass, not one pass per expression.
+    struct Walk {
+        qint64 tagEnd = -1;
+        QString attribute;
+        qint64 tagStart = 0;
+        qint64 valueStart = -1; // -1: the attribute was not found
+        int index = 0;
+        qint64 pos = 0;
+    };
+    mutable Walk m_walk;
 };
 
 } // namespace zep3::reports

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <functional>
 
 namespace zep3::reports {
@@ -24,6 +25,10 @@ struct Element {
     bool has(const char* a) const { return attributes.hasAttribute(QLatin1String(a)); }
     QString value(const char* a) const { return attributes.value(QLatin1String(a)).toString(); }
 };
+
+constexpr int maxElementDepth = 32;
+constexpr double maxLength = 10000; // mm
+constexpr qint64 maxTemplateBytes = 16 * 1024 * 1024;
 
 const QStringList styleAttributes = {
     QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
@@ -72,13 +77,17 @@ private:
 
 class Reader {
 public:
-    Reader(const QString& text, const QString& fileName) : m_locator(text), m_file(fileName) {}
+    Reader(const QString& text, const QString& fileName)
+        : m_text(std::make_shared<SourceLocator>(text)), m_locator(*m_text), m_file(fileName)
+    {
+    }
 
     ReportTemplate read()
     {
         firstPass();
         secondPass();
         m_template.aggregateCount = int(m_aggregateIds.size());
+        m_template.locator = m_text;
         return std::move(m_template);
     }
 
@@ -118,15 +127,23 @@ private:
     // Walks the children of the element just read, calling back for each.
     void children(QXmlStreamReader& xml, const std::function<void(const Element&)>& onChild)
     {
+        // bands within bands and groups within groups: far fewer in any
+        // report, and reading them recurses
+        struct Depth {
+            int& d;
+            ~Depth() { --d; }
+        } depth{++m_elementDepth};
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.hasError())
                 xmlError(xml);
             if (xml.isEndElement())
                 return;
-            if (xml.isStartElement())
+            if (xml.isStartElement()) {
+                if (m_elementDepth > maxElementDepth)
+                    failElement(current(xml), QStringLiteral("elements nest too deeply (more than %1 levels)").arg(maxElementDepth));
                 onChild(current(xml));
-            else if (xml.isCharacters() && !xml.isWhitespace())
+            } else if (xml.isCharacters() && !xml.isWhitespace())
                 fail(m_locator.at(xml.characterOffset() - xml.text().size()), QStringLiteral("unexpected text"));
         }
         if (xml.hasError())
@@ -217,7 +234,10 @@ private:
             } catch (const SyntaxError& err) {
                 fail(m_locator.at(scriptStart + err.offset()), err.message());
             }
-            m_template.script.forEachExpression([&](const ExprNode& n) { noteScriptNodes(n, scriptStart); });
+            m_template.script.forEachExpression([&](const ExprNode& n) {
+                noteScriptNodes(n, scriptStart);
+                m_template.expressionOrigins.push_back({&n, 0, QString(), scriptStart});
+            });
         }
     }
 
@@ -264,14 +284,21 @@ private:
             fail({1, 1}, QStringLiteral("the template has no <page>"));
     }
 
+    // lengths in mm, font sizes and frame widths in points: finite, not
+    // negative and not absurd (nan, inf, 1e9 are faults, not sizes)
     double number(const Element& e, const char* a, double fallback) const
     {
         if (!e.has(a))
             return fallback;
+        const QLatin1String name(a);
+        const bool fontSize = name == QLatin1String("size") || name == QLatin1String("fontSize");
+        const double max = fontSize ? 1000 : name == QLatin1String("frameWidth") ? 100 : maxLength;
         bool ok = false;
         const double d = e.value(a).trimmed().toDouble(&ok);
-        if (!ok || d < 0)
-            failAt(e, a, QStringLiteral("'%1' is not a valid %2").arg(e.value(a), QLatin1String(a)));
+        if (!ok || !std::isfinite(d) || d < 0 || d > max || (fontSize && d == 0))
+            failAt(e, a, QStringLiteral("'%1' is not a valid %2 (%3 to %4)")
+                             .arg(e.value(a), name, fontSize ? QStringLiteral("above 0") : QStringLiteral("0"))
+                             .arg(max));
         return d;
     }
 
@@ -425,6 +452,7 @@ private:
             fail(m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), err.offset()), err.message());
         }
         pages = noteNodes(*node, e, attribute, 0) || pages;
+        m_template.expressionOrigins.push_back({node.get(), e.tagEnd, QLatin1String(attribute)});
         return node;
     }
 
@@ -438,8 +466,10 @@ private:
             fail(m_locator.inAttribute(e.tagEnd, QLatin1String(attribute), err.offset()), err.message());
         }
         for (const auto& s : t.segments())
-            if (s.expression)
+            if (s.expression) {
                 pages = noteNodes(*s.expression, e, attribute, 0) || pages;
+                m_template.expressionOrigins.push_back({s.expression.get(), e.tagEnd, QLatin1String(attribute)});
+            }
         return t;
     }
 
@@ -490,8 +520,8 @@ private:
             for (const QString& part : e.value("margins").split(u' ', Qt::SkipEmptyParts)) {
                 bool ok = false;
                 m << part.toDouble(&ok);
-                if (!ok)
-                    failAt(e, "margins", QStringLiteral("margins are one or four numbers in mm"));
+                if (!ok || !std::isfinite(m.back()) || m.back() < 0 || m.back() > maxLength)
+                    failAt(e, "margins", QStringLiteral("margins are one or four numbers in mm (0 to %1)").arg(maxLength));
             }
             if (m.size() == 1)
                 page.margins = QMarginsF(m[0], m[0], m[0], m[0]);
@@ -729,8 +759,10 @@ private:
         return t;
     }
 
-    SourceLocator m_locator;
+    std::shared_ptr<SourceLocator> m_text;
+    const SourceLocator& m_locator;
     QString m_file;
+    int m_elementDepth = 0;
     ReportTemplate m_template;
     QHash<QString, Element> m_styles;
     QSet<QString> m_dataBandNames;
@@ -738,6 +770,46 @@ private:
     QHash<QString, int> m_aggregateIds;
     TextStyle m_pageStyle;
 };
+
+// Offset of the first byte that does not belong to well-formed UTF-8
+// (overlong forms, surrogates and code points above U+10FFFF included), or -1.
+qsizetype firstInvalidUtf8(const QByteArray& bytes)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int length = 0;
+        unsigned char min2 = 0x80, max2 = 0xBF; // the second byte's range
+        if (c < 0x80)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                min2 = 0xA0;
+            else if (c == 0xED)
+                max2 = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                min2 = 0x90;
+            else if (c == 0xF4)
+                max2 = 0x8F;
+        } else
+            return i;
+        if (i + length > n)
+            return i;
+        for (int k = 1; k < length; ++k) {
+            const unsigned char lo = k == 1 ? min2 : 0x80, hi = k == 1 ? max2 : 0xBF;
+            if (s[i + k] < lo || s[i + k] > hi)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -754,7 +826,16 @@ ReportTemplate TemplateReader::readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(path, 0, 0, QStringLiteral("nie można odczytać szablonu: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(maxTemplateBytes + 1);
+    if (bytes.size() > maxTemplateBytes)
+        throw ReportError(path, 0, 0, QStringLiteral("szablon jest większy niż %1 MiB").arg(maxTemplateBytes / (1024 * 1024)));
+    const qsizetype bad = firstInvalidUtf8(bytes);
+    if (bad >= 0) {
+        const qsizetype lineStart = bytes.lastIndexOf('\n', bad - 1) + 1;
+        throw ReportError(path, int(bytes.left(bad).count('\n')) + 1,
+                          int(QString::fromUtf8(bytes.mid(lineStart, bad - lineStart)).size()) + 1,
+                          QStringLiteral("the file is not valid UTF-8"));
+    }
     return readText(QString::fromUtf8(bytes), path);
 }
 

@@ -3,8 +3,15 @@
 #include "reports/engine/layout/FontFactory.h"
 #include "reports/engine/layout/TextMeasurer.h"
 
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace zep3::reports {
 
@@ -43,45 +50,173 @@ int alignment(const TextStyle& s)
     return flags;
 }
 
+QRectF deviceRect(const PageItem& item, double pxPerMm)
+{
+    return {item.rect.x() * pxPerMm, item.rect.y() * pxPerMm, item.rect.width() * pxPerMm,
+            item.rect.height() * pxPerMm};
+}
+
+double frameWidthPx(const TextStyle& s, double pxPerMm)
+{
+    return std::max(0.5, s.frameWidth * 25.4 / 72.0 * pxPerMm);
+}
+
+QPen framePen(const TextStyle& s, double pxPerMm)
+{
+    QPen pen(s.frameColor);
+    pen.setWidthF(frameWidthPx(s, pxPerMm));
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerMm)
+{
+    // point sizes are relative to the device's resolution; scale them to the zoom
+    const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
+    const double points = item.style.fontSize * 25.4 * pxPerMm / dpi;
+    const QFont& current = p.font();
+    if (current.family() != item.style.fontFamily || current.pointSizeF() != points || current.bold() != item.style.bold
+        || current.italic() != item.style.italic || current.underline() != item.style.underline) {
+        QFont font = FontFactory::font(item.style);
+        font.setPointSizeF(points);
+        p.setFont(font);
+    }
+    p.setPen(item.style.color);
+    const double px = TextMeasurer::paddingX * pxPerMm;
+    const double py = TextMeasurer::paddingY * pxPerMm;
+    if (item.style.rotation == 90) {
+        p.save();
+        p.translate(r.left(), r.bottom());
+        p.rotate(-90);
+        p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), alignment(item.style), item.text);
+        p.restore();
+    } else {
+        p.drawText(r.adjusted(px, py, -px, -py), alignment(item.style), item.text);
+    }
+}
+
+// Fills in the page's order, but one brush and one path per colour where no
+// two fills of different colours overlap (then the order cannot show).
+void paintFills(QPainter& p, const Page& page, double pxPerMm)
+{
+    std::vector<const PageItem*> fills;
+    for (const PageItem& item : page.items)
+        if (item.style.fill.isValid())
+            fills.push_back(&item);
+    if (fills.empty())
+        return;
+
+    std::vector<const PageItem*> byTop = fills;
+    std::sort(byTop.begin(), byTop.end(), [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    bool overlapping = false;
+    for (size_t i = 0; i < byTop.size() && !overlapping; ++i)
+        for (size_t j = i + 1; j < byTop.size() && byTop[j]->rect.top() < byTop[i]->rect.bottom(); ++j) {
+            const QRectF common = byTop[i]->rect.intersected(byTop[j]->rect);
+            if (common.width() > 1e-9 && common.height() > 1e-9 && byTop[i]->style.fill != byTop[j]->style.fill) {
+                overlapping = true;
+                break;
+            }
+        }
+    if (overlapping) {
+        for (const PageItem* item : fills)
+            p.fillRect(deviceRect(*item, pxPerMm), item->style.fill);
+        return;
+    }
+    std::vector<std::pair<QRgb, std::vector<QRectF>>> groups;
+    QHash<QRgb, size_t> groupOf;
+    for (const PageItem* item : fills) {
+        const QRgb colour = item->style.fill.rgba();
+        auto it = groupOf.find(colour);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(colour, groups.size());
+            groups.push_back({colour, {}});
+        }
+        groups[it.value()].second.push_back(deviceRect(*item, pxPerMm));
+    }
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (const auto& [colour, rects] : groups) {
+        p.setBrush(QColor::fromRgba(colour));
+        p.drawRects(rects.data(), int(rects.size()));
+    }
+    p.restore();
+}
+
+// Frame sides of every box, merged where neighbouring boxes share an edge or
+// continue one another on the same line, and drawn once per pen.
+void paintFrames(QPainter& p, const Page& page, double pxPerMm)
+{
+    // pen (colour, width) -> orientation -> line coordinate -> spans along it
+    struct Span {
+        double from, to;
+    };
+    using Lines = std::map<double, std::vector<Span>>;
+    std::map<std::pair<QRgb, double>, std::pair<Lines, Lines>> pens; // horizontal, vertical
+    for (const PageItem& item : page.items) {
+        const int s = item.style.frameSides;
+        if (s == TextStyle::NoSide)
+            continue;
+        const QRectF r = deviceRect(item, pxPerMm);
+        auto& [horizontal, vertical] = pens[{item.style.frameColor.rgba(), frameWidthPx(item.style, pxPerMm)}];
+        if (s & TextStyle::Left)
+            vertical[r.left()].push_back({r.top(), r.bottom()});
+        if (s & TextStyle::Right)
+            vertical[r.right()].push_back({r.top(), r.bottom()});
+        if (s & TextStyle::Top)
+            horizontal[r.top()].push_back({r.left(), r.right()});
+        if (s & TextStyle::Bottom)
+            horizontal[r.bottom()].push_back({r.left(), r.right()});
+    }
+    // coordinates closer than this (device pixels) are one line: the same
+    // edge computed from two boxes differs only by rounding
+    constexpr double same = 1e-6;
+    const auto merge = [&](const Lines& lines, bool isHorizontal, std::vector<QLineF>& out) {
+        double lineAt = 0;
+        std::vector<Span> spans;
+        const auto flush = [&] {
+            std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+            for (size_t i = 0; i < spans.size();) {
+                Span run = spans[i++];
+                while (i < spans.size() && spans[i].from <= run.to + same)
+                    run.to = std::max(run.to, spans[i++].to);
+                out.push_back(isHorizontal ? QLineF(run.from, lineAt, run.to, lineAt) : QLineF(lineAt, run.from, lineAt, run.to));
+            }
+            spans.clear();
+        };
+        for (const auto& [at, list] : lines) {
+            if (!spans.empty() && at - lineAt > same)
+                flush();
+            if (spans.empty())
+                lineAt = at;
+            spans.insert(spans.end(), list.begin(), list.end());
+        }
+        if (!spans.empty())
+            flush();
+    };
+    std::vector<QLineF> lines;
+    for (const auto& [pen, sides] : pens) {
+        lines.clear();
+        merge(sides.first, true, lines);
+        merge(sides.second, false, lines);
+        QPen q(QColor::fromRgba(pen.first));
+        q.setWidthF(pen.second);
+        q.setCapStyle(Qt::SquareCap);
+        p.setPen(q);
+        p.drawLines(lines.data(), int(lines.size()));
+    }
+}
+
 } // namespace
 
 void PagePainter::paintItem(QPainter& p, const PageItem& item, double pxPerMm, bool withFill)
 {
-    const QRectF r(item.rect.x() * pxPerMm, item.rect.y() * pxPerMm, item.rect.width() * pxPerMm,
-                   item.rect.height() * pxPerMm);
+    const QRectF r = deviceRect(item, pxPerMm);
     if (withFill && item.style.fill.isValid())
         p.fillRect(r, item.style.fill);
-
-    if (!item.text.isEmpty()) {
-        // point sizes are relative to the device's resolution; scale them to the zoom
-        const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-        const double points = item.style.fontSize * 25.4 * pxPerMm / dpi;
-        const QFont& current = p.font();
-        if (current.family() != item.style.fontFamily || current.pointSizeF() != points || current.bold() != item.style.bold
-            || current.italic() != item.style.italic || current.underline() != item.style.underline) {
-            QFont font = FontFactory::font(item.style);
-            font.setPointSizeF(points);
-            p.setFont(font);
-        }
-        p.setPen(item.style.color);
-        const double px = TextMeasurer::paddingX * pxPerMm;
-        const double py = TextMeasurer::paddingY * pxPerMm;
-        if (item.style.rotation == 90) {
-            p.save();
-            p.translate(r.left(), r.bottom());
-            p.rotate(-90);
-            p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), alignment(item.style), item.text);
-            p.restore();
-        } else {
-            p.drawText(r.adjusted(px, py, -px, -py), alignment(item.style), item.text);
-        }
-    }
-
+    if (!item.text.isEmpty())
+        paintText(p, item, r, pxPerMm);
     if (item.style.frameSides != TextStyle::NoSide) {
-        QPen pen(item.style.frameColor);
-        pen.setWidthF(std::max(0.5, item.style.frameWidth * 25.4 / 72.0 * pxPerMm));
-        pen.setCapStyle(Qt::SquareCap);
-        p.setPen(pen);
+        p.setPen(framePen(item.style, pxPerMm));
         const int s = item.style.frameSides;
         if (s & TextStyle::Left)
             p.drawLine(r.topLeft(), r.bottomLeft());
@@ -99,16 +234,13 @@ void PagePainter::paint(QPainter& p, const Page& page, double pxPerMm)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    // fills first, so that a neighbour's fill never hides a frame line
-    for (const PageItem& item : page.items) {
-        if (!item.style.fill.isValid())
-            continue;
-        const QRectF r(item.rect.x() * pxPerMm, item.rect.y() * pxPerMm, item.rect.width() * pxPerMm,
-                       item.rect.height() * pxPerMm);
-        p.fillRect(r, item.style.fill);
-    }
+    // fills first, so that a neighbour's fill never hides a frame line; the
+    // frames last, each line once
+    paintFills(p, page, pxPerMm);
     for (const PageItem& item : page.items)
-        paintItem(p, item, pxPerMm, false);
+        if (!item.text.isEmpty())
+            paintText(p, item, deviceRect(item, pxPerMm), pxPerMm);
+    paintFrames(p, page, pxPerMm);
     p.restore();
 }
 

@@ -12,7 +12,7 @@
 
 namespace zep3::reports {
 
-void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
+void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const PageProgress& onPage)
 {
     // page numbers, 1-based
     std::vector<int> chosen;
@@ -44,6 +44,19 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
+    int done = 0;
+    const auto step = [&] {
+        if (!onPage)
+            return;
+        try {
+            onPage(++done, int(chosen.size()));
+        } catch (...) {
+            // a stopped job prints nothing of what it had so far
+            printer.abort();
+            painter.end();
+            throw;
+        }
+    };
     for (int i : chosen) {
         const Page& page = pages[size_t(i - 1)];
         if (i != chosen.front()) {
@@ -53,6 +66,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
         const double pxPerMm = printer.resolution() / 25.4;
         if (paper == Paper::PerPage) {
             PagePainter::paint(painter, page, pxPerMm);
+            step();
             continue;
         }
         const QSizeF size = page.size * pxPerMm;
@@ -64,6 +78,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper)
         painter.scale(scale, scale);
         PagePainter::paint(painter, page, pxPerMm);
         painter.restore();
+        step();
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw ReportError(QStringLiteral("Drukowanie nie powiodło się."));

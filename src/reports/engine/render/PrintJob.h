@@ -2,6 +2,8 @@
 
 #include "reports/engine/layout/Page.h"
 
+#include <functional>
+
 class QPrinter;
 
 namespace zep3::reports {
@@ -18,8 +20,13 @@ public:
         AsSetUp,
     };
 
+    // After each page sent: how many of the chosen pages are done and their
+    // count. Throwing from it aborts the job and leaves print().
+    using PageProgress = std::function<void(int done, int count)>;
+
     // throws ReportError when the printer cannot be started or fails
-    static void print(const Pages& pages, QPrinter& printer, Paper paper = Paper::PerPage);
+    static void print(const Pages& pages, QPrinter& printer, Paper paper = Paper::PerPage,
+                      const PageProgress& onPage = {});
 };
 
 } // namespace zep3::reports

@@ -2,6 +2,7 @@
 
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
+#include "reports/engine/render/PageProgressDialog.h"
 #include "reports/engine/render/PreviewDialogs.h"
 #include "reports/engine/render/PreviewPageView.h"
 #include "reports/engine/render/PrintJob.h"
@@ -351,7 +352,11 @@ void ReportPreview::printPages()
         p.setFromTo(d->current + 1, d->current + 1);
     }
     try {
-        PrintJob::print(d->pages, p, d->pageSetUp ? PrintJob::Paper::AsSetUp : PrintJob::Paper::PerPage);
+        PageProgressDialog progress(this, QStringLiteral("Drukowanie"));
+        PrintJob::print(d->pages, p, d->pageSetUp ? PrintJob::Paper::AsSetUp : PrintJob::Paper::PerPage,
+                        [&](int page, int count) { progress.step(page, count); });
+    } catch (const PageProgressDialog::Cancelled&) {
+        // stopped by the user: nothing to report
     } catch (const ReportError&) {
         if (p.outputFormat() == QPrinter::PdfFormat)
             Q_EMIT actionFailed(QStringLiteral("Nie można zapisać wydruku do pliku „%1”.")
@@ -393,9 +398,14 @@ void ReportPreview::exportWith(int exporterIndex)
         target += u'.' + d->exporters[size_t(format)]->fileExtension();
     }
     try {
-        d->exporters[size_t(format)]->exportPages(d->pages, target);
-    } catch (const ReportError&) {
-        Q_EMIT actionFailed(QStringLiteral("Nie można zapisać pliku „%1”.").arg(QDir::toNativeSeparators(target)));
+        const ReportExporter& exporter = *d->exporters[size_t(format)];
+        PageProgressDialog progress(this, QStringLiteral("Eksport do %1").arg(exporter.name()));
+        exporter.exportPages(d->pages, target, [&](int page, int count) { progress.step(page, count); });
+    } catch (const PageProgressDialog::Cancelled&) {
+        // stopped by the user: the file stays as it was
+    } catch (const ReportError& e) {
+        // names the file and what went wrong
+        Q_EMIT actionFailed(e.text());
     }
 }
 

@@ -1,0 +1,154 @@
+// Exported files: the spreadsheet's page setup and cell limits, and files
+// that are complete or not there at all (temporary file renamed at the end).
+#include "ReportFixtures.h"
+
+#include "reports/engine/export/OutputFile.h"
+#include "reports/engine/export/PdfExporter.h"
+#include "reports/engine/export/XlsxExporter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace zep3::reports;
+using namespace zep3::reports::testing;
+
+namespace {
+
+QString page(const QString& attributes, const QString& text = QStringLiteral("Raport"))
+{
+    return QStringLiteral("<report><page %1><band height=\"10\"><text x=\"0\" y=\"0\" width=\"60\" height=\"6\" "
+                          "frame=\"all\" text=\"%2\"/></band></page></report>")
+        .arg(attributes, text);
+}
+
+Pages pagesOf(const QString& xml)
+{
+    return run(xml, {});
+}
+
+QString readBack(const QString& script, const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
+    if (!p.waitForStarted(5000) || !p.waitForFinished(60000))
+        return QStringLiteral("python3 failed");
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TEST(XlsxExport, PrintsOnTheTemplatesPaperOnePageWide)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* page;
+        const char* expected; // paper, orientation, fit width x height, margins l t r b (inches, 2 places)
+    };
+    const Case cases[] = {
+        {"size=\"A4\" orientation=\"landscape\" margins=\"25.4 12.7 6.35 50.8\"", "9 landscape 1x0 fit 1.00 0.50 0.25 2.00"},
+        {"size=\"A5\" margins=\"10\"", "11 portrait 1x0 fit 0.39 0.39 0.39 0.39"},
+        {"size=\"A3\"", "8 portrait 1x0 fit 0.39 0.39 0.39 0.39"},
+    };
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("p.xlsx"));
+        XlsxExporter().exportPages(pagesOf(page(QString::fromUtf8(c.page))), file);
+        const QString got = readBack(QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+s, m = ws.page_setup, ws.page_margins
+print(s.paperSize, s.orientation, '%sx%s' % (1 if s.fitToWidth is None else s.fitToWidth, s.fitToHeight),
+      'fit' if ws.sheet_properties.pageSetUpPr.fitToPage else 'nofit',
+      ' '.join('%.2f' % v for v in (m.left, m.top, m.right, m.bottom)))
+)"),
+                                     file);
+        if (got.contains(QStringLiteral("No module named")))
+            GTEST_SKIP() << "openpyxl is not available";
+        EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.page;
+    }
+}
+
+TEST(XlsxExport, TextsTheSheetCannotHoldAreRefusedOrCleaned)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.xlsx"));
+    // over a cell's 32,767 characters: refused, nothing written
+    Pages pages = pagesOf(page({}));
+    pages[0].items[0].text = QString(40000, u'x');
+    try {
+        XlsxExporter().exportPages(pages, file);
+        ADD_FAILURE() << "a 40,000-character text was exported";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("32767"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(filesIn(dir.path()), QStringList());
+
+    // a NUL would cut the rest of the text off
+    pages[0].items[0].text = QStringLiteral("przed") + QChar(0) + QStringLiteral("po");
+    XlsxExporter().exportPages(pages, file);
+    const QString got = readBack(QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+print([c.value for row in ws.iter_rows() for c in row if c.value])
+)"),
+                                 file);
+    if (got.contains(QStringLiteral("No module named")))
+        GTEST_SKIP() << "openpyxl is not available";
+    EXPECT_EQ(got, QStringLiteral("['przedpo']"));
+}
+
+// Both formats: a stopped or failed export leaves the old file as it was and
+// no temporary file; a complete one replaces it.
+TEST(Export, FilesAreCompleteOrLeftAsTheyWere)
+{
+    const Pages pages = pagesOf(page({}));
+    const PdfExporter pdf;
+    const XlsxExporter xlsx;
+    for (const ReportExporter* exporter : {static_cast<const ReportExporter*>(&pdf), static_cast<const ReportExporter*>(&xlsx)}) {
+        SCOPED_TRACE(exporter->name().toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("raport.") + exporter->fileExtension());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("stary");
+        }
+        struct Stop {};
+        EXPECT_THROW(exporter->exportPages(pages, file, [](int, int) { throw Stop(); }), Stop);
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("stary"));
+        old.close();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(file).fileName()});
+
+        std::vector<std::pair<int, int>> progress;
+        exporter->exportPages(pages, file, [&](int page, int count) { progress.emplace_back(page, count); });
+        EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 1}}));
+        EXPECT_GT(QFileInfo(file).size(), 100);
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(file).fileName()});
+        // rw for the owner at least, as a file the user made
+        EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::WriteOwner);
+
+        // a folder that is not there, a folder under the file's name, /proc
+        QDir(dir.path()).mkdir(QStringLiteral("folder.") + exporter->fileExtension());
+        for (const QString& bad : {dir.filePath(QStringLiteral("brak/r.")), dir.filePath(QStringLiteral("folder.")),
+                                   QStringLiteral("/proc/r.")}) {
+            const QString target = bad + exporter->fileExtension();
+            try {
+                exporter->exportPages(pages, target);
+                ADD_FAILURE() << "wrote " << target.toStdString();
+            } catch (const ExportError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(target)))
+                    << e.message().toStdString();
+            }
+        }
+    }
+}
