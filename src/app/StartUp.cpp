@@ -15,8 +15,9 @@
 
 void StartUp::initialiseToolkit(QApplication& app)
 {
+    // The application name captions the plain message boxes. No display name
+    // is set: on X11 Qt would append it to every window title.
     app.setApplicationName(QStringLiteral("ZEP3"));
-    app.setApplicationDisplayName(QStringLiteral("ZEP3"));
     // Tahoma is not on Linux desktops; the metric-compatible fonts stand in.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});

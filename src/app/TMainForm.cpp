@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/TabSheetHaslo.h"
+#include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "reports/TabSheetRaporty.h"
@@ -88,7 +89,17 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // FormClose: the program ends now; pending edits are dropped unasked.
+    // FormClose ends the program; unsaved edits are first offered for saving,
+    // and Anuluj (or a save that failed) keeps the window open.
+    const bool pending = tabSheetPrzedmiot_->hasPendingChanges() || tabSheetProwadzacy_->hasPendingChanges();
+    const bool goOn = mayDropPendingChanges(this, pending, [this] {
+        return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
+               && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
+    });
+    if (!goOn) {
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

@@ -1,18 +1,27 @@
 #include "common/ConnectionSettingsFile.h"
 
 #include "common/ConfigurationError.h"
+#include "data/HostName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringConverter>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr qint64 maxFileSize = 64 * 1024;
 
 QString displayPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
 
@@ -63,20 +72,49 @@ QString ConnectionSettingsFile::locate()
 
 ConnectionSettings ConnectionSettingsFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ConfigurationError(QStringLiteral("Nie można odczytać pliku konfiguracji %1: %2.")
-                                     .arg(displayPath(path), file.errorString()));
-    const QByteArray text = file.readAll();
-    ConnectionSettings settings = parse(text, path);
-
-    // The file holds the database password: nobody but its owner may read it.
+    // Opened without blocking and checked before reading: a FIFO would block
+    // the start for ever and /dev/zero would fill the memory.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        const QString why = error == EACCES   ? QStringLiteral("brak uprawnień do odczytu")
+                            : error == ENOENT ? QStringLiteral("plik nie istnieje")
+                                              : QString::fromLocal8Bit(std::strerror(error));
+        throw ConfigurationError(QStringLiteral("Nie można odczytać pliku konfiguracji %1: %2.").arg(displayPath(path), why));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & (S_IRGRP | S_IROTH)) != 0)
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw ConfigurationError(QStringLiteral("Plik konfiguracji %1 nie jest zwykłym plikiem.\n"
+                                                "Wskaż plik tekstowy z sekcją [database].").arg(displayPath(path)));
+    if (info.st_size > maxFileSize)
+        throw ConfigurationError(QStringLiteral("Plik konfiguracji %1 jest za duży (więcej niż 64 KiB): to nie jest "
+                                                "plik ustawień połączenia.").arg(displayPath(path)));
+    // The file holds the database password: nobody but its owner may read it.
+    if ((info.st_mode & (S_IRGRP | S_IROTH)) != 0)
         throw ConfigurationError(QStringLiteral(
             "Plik konfiguracji %1 zawiera hasło do bazy danych, a mogą go czytać inni użytkownicy.\n"
             "Odbierz im to prawo poleceniem: chmod 600 %1").arg(displayPath(path)));
-    return settings;
+    QByteArray text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ConfigurationError(QStringLiteral("Nie można odczytać pliku konfiguracji %1: %2.")
+                                         .arg(displayPath(path), QString::fromLocal8Bit(std::strerror(errno))));
+        if (n == 0)
+            break;
+        text.append(buffer, n);
+        if (text.size() > maxFileSize)
+            throw ConfigurationError(QStringLiteral("Plik konfiguracji %1 jest za duży (więcej niż 64 KiB): to nie "
+                                                    "jest plik ustawień połączenia.").arg(displayPath(path)));
+    }
+    return parse(text, path);
 }
 
 ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const QString& path)
@@ -88,7 +126,11 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
         throw ConfigurationError(QStringLiteral("Plik konfiguracji %1 nie jest plikiem tekstowym w kodowaniu UTF-8.")
                                      .arg(where));
 
-    QHash<QString, QString> values;
+    // A value is the whole rest of its line (a password may hold ";" or "#"),
+    // so every value is checked against what its key allows: a comment after
+    // a host name must never turn into "no host", i.e. another server.
+    ConnectionSettings s;
+    QHash<QString, int> lineOf;
     QString section;
     bool sawDatabase = false;
     const QStringList lines = text.split(u'\n');
@@ -113,60 +155,69 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
         if (section != QLatin1String("database"))
             continue;
         const QString key = line.left(eq).trimmed().toLower();
-        static const QStringList known = {
-            QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("socket"), QStringLiteral("database"),
-            QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("charset"),
-            QStringLiteral("compression"), QStringLiteral("ssl"), QStringLiteral("ssl_ca"),
-            QStringLiteral("ssl_cert"), QStringLiteral("ssl_key")};
-        if (!known.contains(key))
+        const QString value = unquoted(line.mid(eq + 1).trimmed());
+        if (lineOf.contains(key))
+            throw fail(QStringLiteral("klucz „%1” podano już w wierszu %2").arg(key).arg(lineOf.value(key)));
+        lineOf.insert(key, n + 1);
+        const auto bad = [&](const QString& expected, bool showValue = true) {
+            return fail(QStringLiteral("klucz „%1” ma nieprawidłową wartość%2; %3 (komentarz może stać tylko "
+                                       "w osobnym wierszu)")
+                            .arg(key, showValue ? QStringLiteral(" „%1”").arg(value) : QString(), expected));
+        };
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+        static const QRegularExpression noBlanks(QStringLiteral("^\\S+$"));
+        if (key == QLatin1String("host")) {
+            if (!isValidHostName(value))
+                throw bad(QStringLiteral("oczekiwano nazwy hosta, adresu IPv4 albo IPv6"));
+            s.host = value;
+        } else if (key == QLatin1String("port") || key == QLatin1String("read_timeout")) {
+            const bool port = key == QLatin1String("port");
+            const int number = digits.match(value).hasMatch() ? value.toInt() : -1;
+            if (port ? (number < 1 || number > 65535) : (number < 1 || number > 86400))
+                throw bad(port ? QStringLiteral("oczekiwano numeru portu od 1 do 65535")
+                               : QStringLiteral("oczekiwano liczby sekund od 1 do 86400"));
+            (port ? s.port : s.readTimeout) = number;
+        } else if (key == QLatin1String("socket")) {
+            if (!value.startsWith(u'/') || !noBlanks.match(value).hasMatch() || value.contains(u';')
+                || value.contains(u'='))
+                throw bad(QStringLiteral("oczekiwano bezwzględnej ścieżki gniazda serwera, bez spacji i znaków "
+                                         "„;” i „=”"));
+            s.socket = value;
+        } else if (key == QLatin1String("password")) {
+            s.password = value;
+        } else if (key == QLatin1String("database") || key == QLatin1String("user")) {
+            if (!noBlanks.match(value).hasMatch())
+                throw bad(QStringLiteral("oczekiwano nazwy bez spacji"));
+            (key == QLatin1String("database") ? s.database : s.user) = value;
+        } else if (key == QLatin1String("charset")) {
+            static const QStringList charsets = {QStringLiteral("utf8mb4"), QStringLiteral("utf8"),
+                                                 QStringLiteral("utf8mb3")};
+            if (!charsets.contains(value, Qt::CaseInsensitive))
+                throw bad(QStringLiteral("oczekiwano utf8mb4 albo utf8"));
+            s.charset = value.toLower();
+        } else if (key == QLatin1String("compression") || key == QLatin1String("ssl")) {
+            bool ok = false;
+            (key == QLatin1String("ssl") ? s.ssl : s.compression) = parseSwitch(value, &ok);
+            if (!ok)
+                throw bad(QStringLiteral("oczekiwano on albo off"));
+        } else if (key == QLatin1String("ssl_ca") || key == QLatin1String("ssl_cert")
+                   || key == QLatin1String("ssl_key")) {
+            if (value.contains(u';') || value.contains(u'='))
+                throw bad(QStringLiteral("oczekiwano ścieżki pliku bez znaków „;” i „=”"));
+            (key == QLatin1String("ssl_ca") ? s.sslCa : key == QLatin1String("ssl_cert") ? s.sslCert : s.sslKey) = value;
+        } else {
             throw fail(QStringLiteral("nieznany klucz „%1”").arg(key));
-        values.insert(key, unquoted(line.mid(eq + 1).trimmed()));
+        }
     }
     if (!sawDatabase)
         throw ConfigurationError(QStringLiteral("W pliku konfiguracji %1 brak sekcji [database].").arg(where));
-
     const auto missing = [&](const QString& key) {
         return ConfigurationError(QStringLiteral("W pliku konfiguracji %1 brak klucza „%2” w sekcji [database].\n"
                                                  "Dopisz go, np. %2=…").arg(where, key));
     };
-    const auto badValue = [&](const QString& key) {
-        return ConfigurationError(QStringLiteral("W pliku konfiguracji %1 klucz „%2” ma nieprawidłową wartość „%3”.")
-                                      .arg(where, key, values.value(key)));
-    };
-
-    ConnectionSettings s;
-    s.host = values.value(QStringLiteral("host"));
-    s.socket = values.value(QStringLiteral("socket"));
     if (s.host.isEmpty() && s.socket.isEmpty())
         throw missing(QStringLiteral("host"));
-    if (!values.contains(QStringLiteral("password")))
+    if (!lineOf.contains(QStringLiteral("password")))
         throw missing(QStringLiteral("password"));
-    s.password = values.value(QStringLiteral("password"));
-    if (values.contains(QStringLiteral("port"))) {
-        bool ok = false;
-        s.port = values.value(QStringLiteral("port")).toInt(&ok);
-        if (!ok || s.port < 1 || s.port > 65535)
-            throw badValue(QStringLiteral("port"));
-    }
-    if (values.contains(QStringLiteral("database")))
-        s.database = values.value(QStringLiteral("database"));
-    if (values.contains(QStringLiteral("user")))
-        s.user = values.value(QStringLiteral("user"));
-    if (values.contains(QStringLiteral("charset")))
-        s.charset = values.value(QStringLiteral("charset"));
-    for (const auto& [key, target] : {std::pair{QStringLiteral("compression"), &s.compression},
-                                      std::pair{QStringLiteral("ssl"), &s.ssl}}) {
-        if (!values.contains(key))
-            continue;
-        bool ok = false;
-        *target = parseSwitch(values.value(key), &ok);
-        if (!ok)
-            throw badValue(key);
-    }
-    s.sslCa = values.value(QStringLiteral("ssl_ca"));
-    s.sslCert = values.value(QStringLiteral("ssl_cert"));
-    s.sslKey = values.value(QStringLiteral("ssl_key"));
-    if (s.database.isEmpty() || s.user.isEmpty())
-        throw badValue(s.database.isEmpty() ? QStringLiteral("database") : QStringLiteral("user"));
     return s;
 }

@@ -5,8 +5,9 @@
 #include <QString>
 
 // The INI file holding the connection settings, section [database]:
-// host, port, socket, database, user, password, charset, compression, ssl,
-// ssl_ca, ssl_cert, ssl_key. Host (or socket) and password must be given.
+// host, port, socket, database, user, password, charset, read_timeout,
+// compression, ssl, ssl_ca, ssl_cert, ssl_key. Host (or socket) and password
+// must be given; each key once, each value valid for its key.
 class ConnectionSettingsFile {
 public:
     // $ZEP3_CONFIG when set, else zep3.ini in the working directory, else
@@ -14,7 +15,8 @@ public:
     // ConfigurationError when none of them exists.
     static QString locate();
 
-    // Reads and checks the file; throws ConfigurationError.
+    // Reads and checks the file (a regular file of at most 64 KiB that only
+    // its owner may read); throws ConfigurationError.
     static ConnectionSettings load(const QString& path);
 
     // Reads settings from INI text (for the file's contents); throws

@@ -7,6 +7,9 @@ class QWidget;
 // test can put a recording fake in place and never block on a modal box.
 class MessageBoxes {
 public:
+    // The answers to "Zapisać zmiany?": Tak, Nie, Anuluj.
+    enum class SaveAnswer { Save, Discard, Cancel };
+
     virtual ~MessageBoxes() = default;
 
     // Error icon, one OK button, captioned with the application title.
@@ -17,6 +20,9 @@ public:
     virtual bool confirmDeletion(QWidget* parent, const QString& question) = 0;
     // No icon, one OK button, captioned with the application title.
     virtual void plain(QWidget* parent, const QString& text) = 0;
+    // Question icon, buttons Tak / Nie / Anuluj, captioned with the
+    // application title; Escape and closing the box answer Anuluj.
+    virtual SaveAnswer askToSave(QWidget* parent, const QString& question) = 0;
 
     // The installed instance; the real message boxes unless a test installed others.
     static MessageBoxes& current();

@@ -11,6 +11,7 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool confirmDeletion(QWidget* parent, const QString& question) override;
     void plain(QWidget* parent, const QString& text) override;
+    SaveAnswer askToSave(QWidget* parent, const QString& question) override;
 
     // The application's display name, else its name, else "ZEP3".
     static QString applicationTitle();

@@ -522,6 +522,31 @@ void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
     });
 }
 
+bool TabSheetPrzedmiot::hasPendingChanges() const
+{
+    if (!TZEPMainDataModule::exists())
+        return false;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    return dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges() || dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges();
+}
+
+bool TabSheetPrzedmiot::savePendingChanges()
+{
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    if (dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges()) {
+        if (!validatePrzedmiotTabFields()) {
+            MessageBoxes::current().error(window(), missingFieldsMessage);
+            return false;
+        }
+        if (courses().applyUpdates(0) != 0)
+            return false;
+        keepCurrentInEditMode();
+    }
+    if (dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges() && PanelPrzedmiotOsoby)
+        return PanelPrzedmiotOsoby->savePendingChanges();
+    return true;
+}
+
 void TabSheetPrzedmiot::BtnPrzedmiotUsunClick()
 {
     runShowingErrors(this, [this] {

@@ -44,6 +44,11 @@ public:
     // True when the current course's mandatory fields are filled; marks the others red.
     bool validatePrzedmiotTabFields();
 
+    // Unsaved course or lecturer edits; saving them as the page's save
+    // buttons do (a refusal is shown or thrown), true when all were saved.
+    bool hasPendingChanges() const;
+    bool savePendingChanges();
+
     // Total hours of a form, run when its planned hours or groups change.
     void DBEditWLGPlanowaChange() { recomputeTotalHours(0); }
     void DBEditCLGPlanowaChange() { recomputeTotalHours(1); }

@@ -817,6 +817,21 @@ void CachedDataset::revertRecord()
 
 int CachedDataset::changeCount() const { return int(d->log.size()); }
 
+bool CachedDataset::hasPendingChanges() const
+{
+    if (!d->active)
+        return false;
+    if (!d->log.empty() || d->state == DatasetState::Insert)
+        return true;
+    if (d->state != DatasetState::Edit || !d->current)
+        return false;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
+            return true;
+    }
+    return false;
+}
+
 int CachedDataset::applyUpdates(int maxErrors)
 {
     Q_UNUSED(maxErrors); // every save is all or nothing: the first refusal ends it

@@ -111,6 +111,9 @@ public:
     void revertRecord();
 
     int changeCount() const;
+    // Changes a close or a new read would drop: the change log, or a row
+    // being inserted or edited whose values differ from those it had.
+    bool hasPendingChanges() const;
     // Saves the whole change log in one transaction; returns the number of
     // refused changes (0 or 1: the first refusal ends the save and keeps the
     // whole log). Without a reconcile-error handler a refusal is thrown.

@@ -137,7 +137,9 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
         assignments.applyUpdates(0);
 }
 
-void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
+void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); }
+
+bool PanelPrzedmiotOsoby::savePendingChanges()
 {
     {
         const QScopedValueRollback saving(savingEdits_, true);
@@ -150,6 +152,8 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick()
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-    assignments.applyUpdates(0);
+    if (assignments.applyUpdates(0) != 0)
+        return false;
     assignments.refresh();
+    return true;
 }

@@ -28,6 +28,8 @@ public:
     void ButtonProwadzacyDodajClick();
     void ButtonProwadzacyUsunClick();
     void ButtonProwadzacyZapiszClick();
+    // What "Zapisz zmiany" does, for a save asked for elsewhere; true when saved.
+    bool savePendingChanges();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "common/FieldConventions.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -156,6 +157,9 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         TZEPMainDataModule& dm = TZEPMainDataModule::instance();
         askBeforeDeletingPersons(dm);
         CachedDataset& staff = dm.ClientDataSetOsoby();
+        // The re-read below drops unsaved edits: the user decides first.
+        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); }))
+            return;
         const DisplayUpdatesSuspended suspended(staff);
         dm.ClientDataSetWydzial().open();
         dm.ClientDataSetTytul().open();
@@ -197,16 +201,25 @@ void TabSheetProwadzacy::storeEdits()
     }
 }
 
-void TabSheetProwadzacy::ButtonOsobaZapiszClick()
+void TabSheetProwadzacy::ButtonOsobaZapiszClick() { savePendingChanges(); }
+
+bool TabSheetProwadzacy::hasPendingChanges() const
+{
+    if (!TZEPMainDataModule::exists())
+        return false;
+    return TZEPMainDataModule::instance().ClientDataSetOsoby().hasPendingChanges();
+}
+
+bool TabSheetProwadzacy::savePendingChanges()
 {
     if (!validateProwadzacyTabFields()) {
         MessageBoxes::current().error(this, missingFieldsMessage);
-        return;
+        return false;
     }
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    staff.applyUpdates(0);
+    return staff.applyUpdates(0) == 0;
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

@@ -16,8 +16,8 @@ class TabSheetProwadzacy;
 
 // The staff page of the main window: the faculty's staff of the Session's
 // year in a read-only grid, with an edit panel bound to the grid's current
-// row. Unsaved edits last until the page is shown again, which re-reads the
-// staff from the database.
+// row. Showing the page again re-reads the staff from the database; unsaved
+// edits are first offered for saving.
 class TabSheetProwadzacy : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +36,11 @@ public:
     // The position list closed: the duty becomes the position's default.
     void DBLUComboBoxOsobaStanowiskoExit();
     bool validateProwadzacyTabFields();
+
+    // Unsaved edits of the staff; saving them as the save button does (a
+    // refusal is thrown), true when saved.
+    bool hasPendingChanges() const;
+    bool savePendingChanges();
 
 private:
     // Binds the controls to the data module's datasets (once it exists).

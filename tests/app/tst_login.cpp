@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,8 +69,7 @@ private:
 
 void TestLogin::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestLogin::init()

@@ -5,6 +5,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void startUpErrorsShowOneBoxAndEndTheProgram();
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
+    void closingWithUnsavedEditsAsksToSaveThem_data();
+    void closingWithUnsavedEditsAsksToSaveThem();
 
 private:
     void writeConfig(const QString& text);
@@ -104,8 +107,7 @@ void TestStartUp::startUpErrorsShowOneBoxAndEndTheProgram()
 
 void TestStartUp::closingTheLoginDialogEndsTheProgram()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
@@ -120,12 +122,17 @@ void TestStartUp::closingTheLoginDialogEndsTheProgram()
     QCOMPARE(caption, QStringLiteral("ZEP 3 - Logowanie"));
     QCOMPARE(boxes->count(), 0);
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("ZEP3"));
+    // The display name only follows the application name while none was set
+    // explicitly; one that was set is appended to every title on X11.
+    QApplication::setApplicationName(QStringLiteral("ZEP3-probe"));
+    const QString followed = QApplication::applicationDisplayName();
+    QApplication::setApplicationName(QStringLiteral("ZEP3"));
+    QCOMPARE(followed, QStringLiteral("ZEP3-probe"));
 }
 
 void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     ScratchDatabase db(smallFacultyFixture());
     writeConfigFor(db.settings());
     ScopedMessageBoxes boxes;
@@ -155,6 +162,67 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
     QCOMPARE(pages, (QStringList{"TabSheetProwadzacy=Prowadzący", "TabSheetPrzedmiot=Przedmiot",
                                  "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła", "1"}));
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestStartUp::closingWithUnsavedEditsAsksToSaveThem_data()
+{
+    using Answer = MessageBoxes::SaveAnswer;
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("codeCleared");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<QString>("storedName");
+    QTest::newRow("Tak saves and closes") << int(Answer::Save) << false << false << "Nowa nazwa";
+    QTest::newRow("Tak with a refused save stays") << int(Answer::Save) << true << true << "Elektrotechnika";
+    QTest::newRow("Nie drops the edit and closes") << int(Answer::Discard) << false << false << "Elektrotechnika";
+    QTest::newRow("Anuluj stays") << int(Answer::Cancel) << false << true << "Elektrotechnika";
+}
+
+void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, codeCleared);
+    QFETCH(bool, staysOpen);
+    QFETCH(QString, storedName);
+    ZEP3_REQUIRE_TEST_SERVER();
+    ScratchDatabase db(smallFacultyFixture());
+    writeConfigFor(db.settings());
+    ScopedMessageBoxes boxes;
+    bool stayed = false;
+    QString nameAfter;
+    QCOMPARE(runProgram([&] {
+                 auto* login = qobject_cast<TFormLogin*>(visibleTopLevel("TFormLogin"));
+                 QVERIFY(login);
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
+                 login->findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"))->setText(QStringLiteral("tajne"));
+                 QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
+                 auto* main = qobject_cast<TMainForm*>(visibleTopLevel("TMainForm"));
+                 QVERIFY(main);
+                 const auto retype = [](QLineEdit* edit, const QString& text) {
+                     edit->setFocus(Qt::TabFocusReason);
+                     edit->selectAll();
+                     QTest::keyClick(edit, Qt::Key_Delete);
+                     QTest::keyClicks(edit, text);
+                 };
+                 auto* name = main->findChild<QLineEdit*>(QStringLiteral("DBEditNazwaPrzedmiotu"));
+                 retype(name, QStringLiteral("Nowa nazwa"));
+                 if (codeCleared)
+                     retype(main->findChild<QLineEdit*>(QStringLiteral("EditKodPrzedmiotu")), QString());
+                 boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer(answer));
+                 main->close();
+                 stayed = main->isVisible();
+                 nameAfter = name->text();
+                 if (stayed) {
+                     boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
+                     main->close();
+                 }
+             }),
+             0);
+    QCOMPARE(boxes->texts(RecordingMessageBoxes::Kind::AskToSave).first(), QStringLiteral("Zapisać zmiany?"));
+    QCOMPARE(stayed, staysOpen);
+    if (stayed)
+        QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
+    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), codeCleared ? 1 : 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(), storedName);
 }
 
 QTEST_MAIN(TestStartUp)

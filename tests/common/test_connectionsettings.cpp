@@ -49,6 +49,15 @@ TEST(ConnectionSettingsFile, ReadsEveryKeyAndKeepsTheDefaultsOfTheOthers)
     EXPECT_TRUE(full.compression);
     EXPECT_TRUE(full.ssl);
     EXPECT_EQ(full.sslKey, QStringLiteral("/k.pem"));
+    EXPECT_EQ(full.charset, QStringLiteral("utf8"));
+
+    // the host's accepted forms; a password keeps every character of its line
+    for (const char* host : {"localhost", "db-1.uczelnia.edu.pl", "192.168.0.10", "::1", "fe80::1:2"}) {
+        const ConnectionSettings s = parse(QByteArray("[database]\nhost=") + host + "\npassword=a ; b # c\nread_timeout=300\n");
+        EXPECT_EQ(s.host, QString::fromLatin1(host));
+        EXPECT_EQ(s.password, QStringLiteral("a ; b # c"));
+        EXPECT_EQ(s.readTimeout, 300);
+    }
 }
 
 TEST(ConnectionSettingsFile, BadContentsGiveOneMessageNamingTheFileAndTheProblem)
@@ -60,8 +69,23 @@ TEST(ConnectionSettingsFile, BadContentsGiveOneMessageNamingTheFileAndTheProblem
         {"[database]\npassword=x\n", "brak klucza „host”"},
         {"[database]\nhost=h\n", "brak klucza „password”"},
         {"host=h\npassword=x\n", "brak sekcji [database]"},
-        {"[database]\nhost=h\npassword=x\nport=70000\n", "„port” ma nieprawidłową wartość"},
-        {"[database]\nhost=h\npassword=x\nssl=perhaps\n", "„ssl” ma nieprawidłową wartość"},
+        {"[database]\nhost=h\npassword=x\nport=70000\n", "wiersz 4: klucz „port” ma nieprawidłową wartość"},
+        {"[database]\nhost=h\npassword=x\nssl=perhaps\n", "wiersz 4: klucz „ssl” ma nieprawidłową wartość"},
+        // a comment after a value is part of it, and no value of its key
+        {"[database]\nhost=db.example.edu   ; or socket=/run/mysqld/mysqld.sock\npassword=x\n",
+         "wiersz 2: klucz „host” ma nieprawidłową wartość „db.example.edu   ; or socket=/run/mysqld/mysqld.sock”"},
+        {"[database]\nhost=db.example.edu # main\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
+        {"[database]\nhost=db_x.example.edu\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
+        {"[database]\nhost=300.1.1.1\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
+        {"[database]\nhost=h\nport=3306 ; default\npassword=x\n", "wiersz 3: klucz „port” ma nieprawidłową"},
+        {"[database]\nsocket=/run/mysqld/mysqld.sock ; local\npassword=x\n", "wiersz 2: klucz „socket”"},
+        {"[database]\nsocket=mysqld.sock\npassword=x\n", "wiersz 2: klucz „socket”"},
+        {"[database]\nhost=h\npassword=x\nssl=off ; on: encrypted\n", "wiersz 4: klucz „ssl”"},
+        {"[database]\nhost=h\npassword=x\ncompression=on # yes\n", "wiersz 4: klucz „compression”"},
+        {"[database]\nhost=h\npassword=x\nread_timeout=0\n", "wiersz 4: klucz „read_timeout”"},
+        {"[database]\nhost=h\npassword=x\ncharset=latin1\n", "wiersz 4: klucz „charset”"},
+        {"[database]\nhost=h\npassword=x\nuser=zep ; office\n", "wiersz 4: klucz „user”"},
+        {"[database]\nhost=a\npassword=x\nHost=b\n", "wiersz 4: klucz „host” podano już w wierszu 2"},
         {"[database]\nhost=h\npasword=x\n", "wiersz 3: nieznany klucz „pasword”"},
         {"[database\nhost=h\n", "wiersz 1: niedomknięta nazwa sekcji"},
         {"[database]\nhost h\n", "wiersz 2: oczekiwano „klucz=wartość”"},
@@ -94,6 +118,25 @@ TEST(ConnectionSettingsFile, AFileOthersCanReadOrThatIsMissingIsRefused)
     ::chmod(QFile::encodeName(path).constData(), 0000);
     if (::geteuid() != 0) { // root reads it anyway
         EXPECT_TRUE(errorOf([&] { ConnectionSettingsFile::load(path); }).contains(QStringLiteral("Nie można odczytać")));
+    }
+
+    // only a regular file of at most 64 KiB is read: no device, no FIFO, no folder
+    const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = dir.filePath(QStringLiteral("big.ini"));
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly));
+    bigFile.write("[database]\nhost=h\npassword=x\n");
+    bigFile.write(QByteArray(64 * 1024, '\n'));
+    bigFile.close();
+    ::chmod(QFile::encodeName(big).constData(), 0600);
+    const std::pair<QString, const char*> notFiles[] = {{QStringLiteral("/dev/zero"), "nie jest zwykłym plikiem"},
+                                                        {fifo, "nie jest zwykłym plikiem"},
+                                                        {dir.path(), "nie jest zwykłym plikiem"},
+                                                        {big, "jest za duży"}};
+    for (const auto& [file, expected] : notFiles) {
+        const QString message = errorOf([&] { ConnectionSettingsFile::load(file); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(expected))) << file.toStdString() << " -> " << message.toStdString();
     }
 
     qputenv("ZEP3_CONFIG", dir.filePath(QStringLiteral("brak.ini")).toUtf8());

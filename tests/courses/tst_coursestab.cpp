@@ -11,6 +11,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,8 +83,7 @@ private:
 
 void TestCoursesTab::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
 }
 

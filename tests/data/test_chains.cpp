@@ -378,6 +378,17 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
                   QStringLiteral("Nie można połączyć się z bazą danych: serwer 127.0.0.1, port 1 nie odpowiada."));
         EXPECT_FALSE(e.message().contains(u'(')) << e.message().toStdString();
     }
+    // a host the client library would read as "no host" (and so the default
+    // local socket, another server) is refused before any connect
+    ConnectionSettings decoy = db().settings();
+    decoy.socket.clear();
+    decoy.host = QStringLiteral("127.0.0.1   ; or socket=/run/mysqld/mysqld.sock");
+    try {
+        TZEPMainDataModule dm(decoy);
+        FAIL() << "connected with a host holding a comment";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nieprawidłowa nazwa serwera bazy danych"))) << e.message().toStdString();
+    }
     ConnectionSettings tls = db().settings(); // the test server speaks no TLS
     tls.ssl = true;
     try {

@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,8 +52,7 @@ private:
 
 void TestDataCheckRun::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     previousDir_ = QDir::currentPath();
     QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
 }

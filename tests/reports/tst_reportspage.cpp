@@ -6,6 +6,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -51,8 +52,7 @@ private:
 
 void TestReportsPage::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestReportsPage::init()

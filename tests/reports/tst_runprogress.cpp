@@ -11,6 +11,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QProgressDialog>
@@ -156,8 +157,7 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     QFETCH(bool, cancel);
     QFETCH(QStringList, labels);
     QFETCH(int, previews);
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
     ScratchDatabase db(smallFacultyFixture());

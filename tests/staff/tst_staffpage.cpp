@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -59,8 +60,7 @@ private:
 
 void TestStaffPage::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestStaffPage::init()
@@ -188,13 +188,26 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QVERIFY(FieldConventions::isMarkedMissing(name));
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
 
-    // an unsaved edit is gone once the page is shown again
+    // showing the page again re-reads it; an unsaved edit is offered for saving first:
+    // Anuluj keeps it, Nie drops it
     typeInto(surname, QStringLiteral("Kowalczyk"));
     typeInto(name, QStringLiteral("Jan"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalczyk"));
+    QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
     showPage();
     QCOMPARE(staff().changeCount(), 0);
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
     QVERIFY(!staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    // with nothing pending it is not asked
+    (*boxes_)->clear();
+    showPage();
+    QCOMPARE((*boxes_)->count(), 0);
 
     // a duty that is no number blocks the save, with one message from the save
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
@@ -223,6 +236,16 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
                                    "FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("Kowalczyk/0/0"));
     QCOMPARE(staff().changeCount(), 0);
+
+    // Tak saves before the re-read
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalczyk")));
+    typeInto(surname, QStringLiteral("Kowalewski"));
+    (*boxes_)->clear();
+    (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Save);
+    showPage();
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
 }
 
 void TestStaffPage::deletionAsksAndIsSavedAtOnce()

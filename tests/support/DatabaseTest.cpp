@@ -1,5 +1,7 @@
 #include "support/DatabaseTest.h"
 
+#include "support/TestServer.h"
+
 #include <QCoreApplication>
 
 void DatabaseTest::SetUpTestSuite()
@@ -15,7 +17,10 @@ void DatabaseTest::SetUpTestSuite()
 
 void DatabaseTest::SetUp()
 {
-    if (!ScratchDatabase::serverSettings())
-        GTEST_SKIP() << "no test server (ZEP3_TEST_CONFIG unset); run scripts/test";
+    if (!ScratchDatabase::serverSettings()) {
+        if (TestServer::required())
+            FAIL() << TestServer::missing << " (CI=true: the database tests must run)";
+        GTEST_SKIP() << TestServer::missing;
+    }
     db_ = std::make_unique<ScratchDatabase>(fixture());
 }

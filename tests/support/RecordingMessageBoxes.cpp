@@ -23,6 +23,12 @@ void RecordingMessageBoxes::plain(QWidget* parent, const QString& text)
     record(Kind::Plain, parent, text);
 }
 
+MessageBoxes::SaveAnswer RecordingMessageBoxes::askToSave(QWidget* parent, const QString& question)
+{
+    record(Kind::AskToSave, parent, question);
+    return saveAnswers_.isEmpty() ? SaveAnswer::Cancel : saveAnswers_.takeFirst();
+}
+
 qsizetype RecordingMessageBoxes::count(Kind kind) const
 {
     qsizetype n = 0;
@@ -60,6 +66,7 @@ void RecordingMessageBoxes::clear()
 {
     calls_.clear();
     answers_.clear();
+    saveAnswers_.clear();
 }
 
 void RecordingMessageBoxes::record(Kind kind, QWidget* parent, const QString& text)
@@ -80,6 +87,8 @@ const char* kindName(RecordingMessageBoxes::Kind kind)
         return "confirmDeletion";
     case RecordingMessageBoxes::Kind::Plain:
         return "plain";
+    case RecordingMessageBoxes::Kind::AskToSave:
+        return "askToSave";
     }
     return "?";
 }

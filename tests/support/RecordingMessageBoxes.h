@@ -11,10 +11,11 @@
 #include <functional>
 
 // Records every message box instead of showing it; deletion questions are
-// answered from a queue of scripted answers, No when the queue is empty.
+// answered from a queue of scripted answers, No when the queue is empty, and
+// "Zapisać zmiany?" from its own queue, Anuluj when that is empty.
 class RecordingMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Error, Information, ConfirmDeletion, Plain };
+    enum class Kind { Error, Information, ConfirmDeletion, Plain, AskToSave };
 
     struct Call {
         Kind kind;
@@ -26,10 +27,12 @@ public:
     void information(QWidget* parent, const QString& text) override;
     bool confirmDeletion(QWidget* parent, const QString& question) override;
     void plain(QWidget* parent, const QString& text) override;
+    SaveAnswer askToSave(QWidget* parent, const QString& question) override;
 
     // The answer of the next deletion question not yet scripted.
     void answerNextConfirmation(bool yes) { answers_.append(yes); }
-    qsizetype pendingAnswers() const { return answers_.size(); }
+    qsizetype pendingAnswers() const { return answers_.size() + saveAnswers_.size(); }
+    void answerNextSaveQuestion(SaveAnswer answer) { saveAnswers_.append(answer); }
 
     // Runs while a box "is shown", e.g. to look at a window in that moment.
     void setOnCall(std::function<void(const Call&)> onCall) { onCall_ = std::move(onCall); }
@@ -49,6 +52,7 @@ private:
 
     QList<Call> calls_;
     QList<bool> answers_;
+    QList<SaveAnswer> saveAnswers_;
     std::function<void(const Call&)> onCall_;
 };
 
