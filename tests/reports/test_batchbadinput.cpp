@@ -65,7 +65,9 @@ TEST_F(BatchBadInputTest, EveryOptionTakesAValidValueOrRefusesWithAMessageAndNoO
             o.flush();
             e.flush();
             const std::string where = std::string(option) + " \"" + value.left(30).toStdString() + "\"";
+            // neither the account's password nor the database's from the configuration
             EXPECT_FALSE(err.contains(password) || out.contains(password)) << where;
+            EXPECT_FALSE(err.contains(db().settings().password) || out.contains(db().settings().password)) << where;
             if (code == 0) {
                 EXPECT_TRUE(QFile::exists(pdf)) << where << ": exit 0 without the output";
                 EXPECT_TRUE(err.isEmpty()) << where << ": " << err.toStdString();
