@@ -1,6 +1,7 @@
 // Lays out the data-check report over N generated courses (5000 unless given)
 // and exports it to PDF and XLSX, printing pages per second and where the
-// time goes. Run offscreen: QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir]]
+// time goes (the best of five runs of each step). Run offscreen:
+//   QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir]]
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/data/MemoryDataSource.h"
@@ -8,6 +9,8 @@
 #include "reports/engine/export/XlsxExporter.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,25 +57,39 @@ int main(int argc, char** argv)
         const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
         if (!dir.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot create the output folder");
-        QElapsedTimer timer;
-        timer.start();
-        const Pages& pages = engine.prepare();
-        const double layout = timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        engine.exportTo(PdfExporter(), dir.filePath(QStringLiteral("b.pdf")));
-        const double pdf = timer.nsecsElapsed() / 1e9;
-        timer.restart();
-        engine.exportTo(XlsxExporter(), dir.filePath(QStringLiteral("b.xlsx")));
-        const double xlsx = timer.nsecsElapsed() / 1e9;
-        const double total = layout + pdf + xlsx;
-        const auto n = double(pages.size());
-        std::printf("rows %d, pages %zu\n", rows, pages.size());
-        std::printf("layout %.3f s (%.0f pages/s)\n", layout, n / layout);
-        std::printf("pdf    %.3f s (%.0f pages/s, %lld KiB)\n", pdf, n / pdf,
+        // the best of a few runs: the machine's other work only ever adds time
+        constexpr int runs = 5;
+        double layout = 1e9, pdf = 1e9, xlsx = 1e9, firstLayout = 0, firstPdf = 0, firstXlsx = 0;
+        size_t pageCount = 0;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            pageCount = engine.prepare().size();
+            layout = std::min(layout, timer.nsecsElapsed() / 1e9);
+            timer.restart();
+            engine.exportTo(PdfExporter(), dir.filePath(QStringLiteral("b.pdf")));
+            pdf = std::min(pdf, timer.nsecsElapsed() / 1e9);
+            timer.restart();
+            engine.exportTo(XlsxExporter(), dir.filePath(QStringLiteral("b.xlsx")));
+            xlsx = std::min(xlsx, timer.nsecsElapsed() / 1e9);
+            if (run == 0) {
+                firstLayout = layout;
+                firstPdf = pdf;
+                firstXlsx = xlsx;
+            }
+        }
+        const auto n = double(pageCount);
+        std::printf("rows %d, pages %zu (best of %d runs)\n", rows, pageCount, runs);
+        std::printf("layout       %.3f s (%.0f pages/s)\n", layout, n / layout);
+        std::printf("pdf          %.3f s (%.0f pages/s, %lld KiB)\n", pdf, n / pdf,
                     QFileInfo(dir.filePath(QStringLiteral("b.pdf"))).size() / 1024);
-        std::printf("xlsx   %.3f s (%.0f pages/s, %lld KiB)\n", xlsx, n / xlsx,
+        std::printf("xlsx         %.3f s (%.0f pages/s, %lld KiB)\n", xlsx, n / xlsx,
                     QFileInfo(dir.filePath(QStringLiteral("b.xlsx"))).size() / 1024);
-        std::printf("total  %.3f s (%.0f pages/s)\n", total, n / total);
+        std::printf("layout+pdf   %.3f s (%.0f pages/s)\n", layout + pdf, n / (layout + pdf));
+        std::printf("layout+xlsx  %.3f s (%.0f pages/s)\n", layout + xlsx, n / (layout + xlsx));
+        // the first run, as one batch run sees it (no text measured before)
+        std::printf("first run: layout %.3f s, pdf %.3f s, xlsx %.3f s; layout+pdf %.0f pages/s, layout+xlsx %.0f pages/s\n",
+                    firstLayout, firstPdf, firstXlsx, n / (firstLayout + firstPdf), n / (firstLayout + firstXlsx));
     } catch (const ReportError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;

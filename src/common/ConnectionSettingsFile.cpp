@@ -167,7 +167,8 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
         static const QRegularExpression noBlanks(QStringLiteral("^\\S+$"));
         if (key == QLatin1String("host")) {
-            if (!isValidHostName(value))
+            // An empty host is no host (the socket may be given instead).
+            if (!value.isEmpty() && !isValidHostName(value))
                 throw bad(QStringLiteral("oczekiwano nazwy hosta, adresu IPv4 albo IPv6"));
             s.host = value;
         } else if (key == QLatin1String("port") || key == QLatin1String("read_timeout")) {

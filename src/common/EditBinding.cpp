@@ -44,6 +44,10 @@ void EditBinding::show()
     if (edit_->text() != text)
         edit_->setText(text);
     edit_->setReadOnly(displayOnly_ || (ready && ds.field(field_).readOnly));
+    // No more characters than the column holds can be typed.
+    if (ready && ds.field(field_).type == FieldType::String && ds.field(field_).size > 0
+        && edit_->maxLength() != ds.field(field_).size)
+        edit_->setMaxLength(ds.field(field_).size);
 }
 
 bool EditBinding::updateRecord() { return store(true); }

@@ -206,6 +206,12 @@ void TFormDodajPrzedmiot::FormShow()
     fillChoices(DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
     fillChoices(DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
     fillChoices(DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
+    // No more characters than the course's columns hold can be typed.
+    const CachedDataset& list = courses();
+    for (const auto& [edit, field] : {std::pair{EditNowyPrzedmiotNazwa, "nazwa"}, std::pair{EditNowyPrzedmiotKod, "kod"}}) {
+        if (list.isActive() && list.hasField(QLatin1String(field)) && list.field(QLatin1String(field)).size > 0)
+            edit->setMaxLength(list.field(QLatin1String(field)).size);
+    }
 
     // The coefficient list and the binding table of this dialog.
     auto config = std::make_unique<Config>();

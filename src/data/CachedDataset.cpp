@@ -48,6 +48,15 @@ int compareValues(const QVariant& a, const QVariant& b, const QCollator* collato
 
 QString lowered(const QString& s) { return s.toLower(); }
 
+// A limit of a number field as the user writes numbers (Polish format).
+QString numberText(const FieldDef& f, double value)
+{
+    const bool whole = f.type == FieldType::Integer || f.type == FieldType::LargeInt;
+    QLocale polish(QLocale::Polish, QLocale::Poland);
+    polish.setNumberOptions(QLocale::OmitGroupSeparator);
+    return polish.toString(value, 'f', whole ? 0 : 2);
+}
+
 } // namespace
 
 class CachedDataset::Private {
@@ -680,6 +689,18 @@ void CachedDataset::setValue(const QString& field, const QVariant& value)
     const QVariant converted = toFieldValue(f, value);
     if (sameFieldValue(d->buffer[i], converted) && d->buffer[i].typeId() == converted.typeId())
         return;
+    // What the column cannot hold is refused here, before the database would.
+    if (!isNullValue(converted)) {
+        if (f.type == FieldType::String && f.size > 0 && converted.toString().toUcs4().size() > f.size)
+            throw DatasetError(QStringLiteral("Tekst w polu „%1” może mieć najwyżej %2 znaków.")
+                                   .arg(f.displayName())
+                                   .arg(f.size));
+        if (f.isNumeric() && ((f.minimum && converted.toDouble() < *f.minimum)
+                              || (f.maximum && converted.toDouble() > *f.maximum)))
+            throw DatasetError(QStringLiteral("Liczba w polu „%1” musi być od %2 do %3.")
+                                   .arg(f.displayName(), numberText(f, f.minimum.value_or(0)),
+                                        numberText(f, f.maximum.value_or(0))));
+    }
     d->buffer[i] = converted;
     d->calculate(d->buffer);
     d->notifyRow(d->current);
@@ -709,9 +730,15 @@ void CachedDataset::post()
 {
     if (!d->editing())
         return;
-    d->checkRequired();
     Row* row = d->current;
     const bool inserting = d->state == DatasetState::Insert;
+    // A row left as it was read is not checked: a stored row that breaks a
+    // rule (an empty code of old) must not trap the user who only looks at it.
+    bool touched = inserting;
+    for (int i = 0; i < d->fields.size() && !touched; ++i)
+        touched = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
+    if (touched)
+        d->checkRequired();
     if (inserting) {
         row->values = d->buffer;
         d->addToLog(row);

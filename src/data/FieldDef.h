@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 enum class FieldType { Integer, LargeInt, Single, Double, String, DateTime, Date, Time, Boolean, Bytes };
 
 // One column of a cached dataset. Calculated fields are computed in memory
@@ -20,6 +22,10 @@ struct FieldDef {
     // A required text field normally refuses an empty or all-blank text;
     // this lets one that legitimately holds an empty text pass.
     bool allowsEmptyText = false;
+    // The range of numbers the column holds, when the schema limits it;
+    // `size` is then a text column's length in characters.
+    std::optional<double> minimum = {};
+    std::optional<double> maximum = {};
 
     QString displayName() const { return caption.isEmpty() ? name : caption; }
 

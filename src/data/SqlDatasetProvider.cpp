@@ -8,6 +8,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace {
 
 FieldType typeOf(const QMetaType& type)
@@ -73,6 +75,8 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
         def.size = f.length() > 0 ? int(f.length()) : 0;
         rows.fields << def;
     }
+    if (!rules_.table.isEmpty())
+        applyColumnLimits(rows.fields);
     while (q.next()) {
         QVector<QVariant> values(record.count());
         for (int i = 0; i < record.count(); ++i) {
@@ -82,6 +86,52 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
         rows.values.push_back(std::move(values));
     }
     return rows;
+}
+
+void SqlDatasetProvider::applyColumnLimits(QList<FieldDef>& fields)
+{
+    if (!limits_) {
+        QHash<QString, ColumnLimit> limits;
+        QSqlQuery q = connection_.select(
+            QStringLiteral("SELECT column_name, data_type, column_type, character_maximum_length, numeric_precision, "
+                           "numeric_scale FROM information_schema.columns "
+                           "WHERE table_schema = DATABASE() AND table_name = :table"),
+            {{QStringLiteral("table"), rules_.table}});
+        while (q.next()) {
+            ColumnLimit limit;
+            const QString type = q.value(1).toString().toLower();
+            const bool isUnsigned = q.value(2).toString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+            static const QHash<QString, int> integerBits = {{QStringLiteral("tinyint"), 8},
+                                                           {QStringLiteral("smallint"), 16},
+                                                           {QStringLiteral("mediumint"), 24},
+                                                           {QStringLiteral("int"), 32},
+                                                           {QStringLiteral("bigint"), 53}}; // what a double holds exactly
+            if (type.contains(QLatin1String("char")) || type.contains(QLatin1String("text"))) {
+                limit.length = q.value(3).toInt();
+            } else if (integerBits.contains(type)) {
+                const int bits = integerBits.value(type);
+                const double span = std::ldexp(1.0, isUnsigned ? bits : bits - 1);
+                limit.minimum = isUnsigned ? 0.0 : -span;
+                limit.maximum = span - 1;
+            } else if (type == QLatin1String("decimal")) {
+                const int precision = q.value(4).toInt(), scale = q.value(5).toInt();
+                const double top = std::pow(10.0, precision - scale) - std::pow(10.0, -scale);
+                limit.minimum = isUnsigned ? 0.0 : -top;
+                limit.maximum = top;
+            }
+            limits.insert(q.value(0).toString().toLower(), limit);
+        }
+        limits_ = limits;
+    }
+    for (FieldDef& f : fields) {
+        const auto it = limits_->constFind(f.name.toLower());
+        if (it == limits_->constEnd())
+            continue;
+        if (it->length > 0)
+            f.size = it->length;
+        f.minimum = it->minimum;
+        f.maximum = it->maximum;
+    }
 }
 
 bool SqlDatasetProvider::isWritable(const FieldDef& field) const

@@ -2,7 +2,10 @@
 
 #include "data/DatasetProvider.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <optional>
 
 class DatabaseConnection;
 
@@ -32,9 +35,17 @@ public:
 
 private:
     bool isWritable(const FieldDef& field) const;
+    // Lengths and number ranges of the written table's columns, read from
+    // the schema once, so that edits are limited before anything is posted.
+    void applyColumnLimits(QList<FieldDef>& fields);
     int write(const QList<FieldDef>& fields, Change& change);
 
     DatabaseConnection& connection_;
     QString statement_;
     WriteRules rules_;
+    struct ColumnLimit {
+        int length = 0;
+        std::optional<double> minimum, maximum;
+    };
+    std::optional<QHash<QString, ColumnLimit>> limits_;
 };

@@ -5,6 +5,8 @@ namespace {
 const QStringList wydzial = {QStringLiteral("parWydzial")};
 const QStringList wydzialRokSemestr = {QStringLiteral("parWydzial"), QStringLiteral("parRok"),
                                        QStringLiteral("parSemestr")};
+// the user's faculty's name, a heading of many reports
+const QString userFacultyNameSql = QStringLiteral("SQLRaportSprawdzQ1");
 const QStringList rokSemestr = {QStringLiteral("varRok"), QStringLiteral("varSemestr")};
 
 ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName)
@@ -15,6 +17,62 @@ ReportDefinition define(const char* key, const char* caption, const char* object
     d.reportObject = QString::fromUtf8(object);
     d.templateName = QString::fromUtf8(templateName);
     d.variables = rokSemestr;
+    return d;
+}
+
+// Parts A, B and D of the faculty's report on the execution of teaching tasks.
+ReportDefinition czescA()
+{
+    ReportDefinition a = define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9");
+    a.queries = {{QStringLiteral("SQLRaportCzAQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                 {QStringLiteral("SQLRaportCzAQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
+    a.available = true;
+    return a;
+}
+
+ReportDefinition czescB()
+{
+    ReportDefinition b = define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01");
+    b.queries = {{QStringLiteral("SQLRaportCzBQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                 {QStringLiteral("SQLRaportCzBQ2"), QStringLiteral("DBXQuery2"),
+                  {QStringLiteral("parSemestr"), QStringLiteral("parRok"), QStringLiteral("parWydzial")}}};
+    b.available = true;
+    return b;
+}
+
+// A course-sum query of part D: the kinds of studies it covers (none: every
+// kind) and the level (0: any).
+ReportQuery czescDSumy(int n, QStringList kinds, int stopien)
+{
+    const QString number = QString::number(n);
+    QVariantMap fixed{{QStringLiteral("kazdyRodzaj"), kinds.isEmpty() ? 1 : 0},
+                      {QStringLiteral("stopien"), stopien}};
+    for (int i = 0; i < 5; ++i)
+        fixed.insert(QStringLiteral("rodzaj%1").arg(i + 1), kinds.isEmpty() ? QString() : kinds.value(i, kinds.last()));
+    return {QStringLiteral("SQLRaportCzDQ") + number, QStringLiteral("DBXQuery") + number, wydzialRokSemestr,
+            QStringLiteral("SQLRaportCzDSumy"), fixed};
+}
+
+ReportDefinition czescD()
+{
+    ReportDefinition d = define("czesc-d", "Uruchom raport Część D", "frxReportCzD", "DB2");
+    const QString s = QStringLiteral("s"), a = QStringLiteral("a"), dr = QStringLiteral("d"),
+                  us = QStringLiteral("us"), ur = QStringLiteral("ur"), nsw = QStringLiteral("nsw"),
+                  nsz = QStringLiteral("nsz");
+    d.queries = {{QStringLiteral("SQLRaportCzDQ1"), QStringLiteral("DBXQuery1"), wydzial},
+                 czescDSumy(2, {s}, 1),       czescDSumy(3, {s}, 2),   czescDSumy(4, {s}, 0),
+                 czescDSumy(5, {a}, 1),       czescDSumy(6, {a}, 2),   czescDSumy(7, {a}, 0),
+                 czescDSumy(8, {dr}, 0),      czescDSumy(9, {us}, 1),  czescDSumy(10, {us}, 2),
+                 czescDSumy(11, {us}, 0),     czescDSumy(12, {ur}, 0), czescDSumy(13, {s, a, dr, us, ur}, 0),
+                 czescDSumy(14, {}, 0),       czescDSumy(15, {nsw}, 1), czescDSumy(16, {nsw}, 2),
+                 czescDSumy(17, {nsw}, 0),    czescDSumy(18, {nsz}, 1), czescDSumy(19, {nsz}, 2),
+                 czescDSumy(20, {nsz}, 0),    czescDSumy(21, {nsz, nsw}, 0),
+                 {QStringLiteral("SQLRaportCzDQ22"), QStringLiteral("DBXQuery22"), wydzialRokSemestr},
+                 czescDSumy(23, {nsw, nsz}, 0),
+                 {QStringLiteral("SQLRaportCzDQ47"), QStringLiteral("DBXQuery47"), wydzialRokSemestr},
+                 {QStringLiteral("SQLreportDB"), QStringLiteral("reportDB"), wydzialRokSemestr}};
+    d.ownConnection = true;
+    d.available = true;
     return d;
 }
 
@@ -83,16 +141,28 @@ QList<ReportDefinition> makeCatalog()
     reports << osobowy;
     ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
     rmw.choice = ReportChoice::Faculty;
+    rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                   {QStringLiteral("SQLRaportRMWQ2"), QStringLiteral("DBXQuery2"),
+                    {QStringLiteral("parRok"), QStringLiteral("parSemestr"), QStringLiteral("parWydzial"),
+                     QStringLiteral("parDlaKogo")}},
+                   {QStringLiteral("SQLRaportRMWQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parDlaKogo")}}};
+    rmw.available = true;
     reports << rmw;
-    reports << define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9");
-    reports << define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01");
-    reports << define("czesc-d", "Uruchom raport Część D", "frxReportCzD", "DB2");
+    reports << czescA();
+    reports << czescB();
+    reports << czescD();
     reports << wykazOsob();
     reports << polecenieWyplaty();
     ReportDefinition zlecane = define("zajecia-zlecane", "Uruchom rozliczenie zajęć zlecanych", "frxReportZestZbior",
                                       "ZestZbior-5");
     zlecane.choice = ReportChoice::Faculty;
     zlecane.variables = {QStringLiteral("varRok")};
+    zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                       {QStringLiteral("SQLRaportZestZbiorQ2"), QStringLiteral("DBXQuery2"),
+                        {QStringLiteral("parWydzial"), QStringLiteral("parRok"), QStringLiteral("parDlaKogo")}},
+                       {QStringLiteral("SQLRaportZestZbiorQ3"), QStringLiteral("DBXQuery3"),
+                        {QStringLiteral("parDlaKogo")}, QStringLiteral("SQLRaportRMWQ3")}};
+    zlecane.available = true;
     reports << zlecane;
     ReportDefinition obowiazki = define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
                                         "UstalenieObowiazkowDydak-mod1");
@@ -101,8 +171,17 @@ QList<ReportDefinition> makeCatalog()
                          {QStringLiteral("SQLRaportUstalObowQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr}};
     obowiazki.available = true;
     reports << obowiazki;
-    reports << define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
-    reports << define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
+    zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
+                    {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
+                    {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
+    zzwr.available = true;
+    reports << zzwr;
+    ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ankiety.queries = {{QStringLiteral("SQLRaportAnkietyzacjaQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr},
+                       {QStringLiteral("SQLRaportAnkietyzacjaQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
+    ankiety.available = true;
+    reports << ankiety;
     return reports;
 }
 

@@ -9,6 +9,7 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 #include "reports/RunProgressDialog.h"
+#include "reports/TZEPRaportyDataModule.h"
 
 #include "ui_TabSheetRaporty.h"
 
@@ -91,7 +92,7 @@ ReportParameters TabSheetRaporty::sessionParameters() const
     return p;
 }
 
-void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
+void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters, TZEPRaportyDataModule* module)
 {
     const ReportDefinition* report = ReportCatalog::find(key);
     if (!report)
@@ -107,7 +108,17 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters)
     try {
         // The runner holds a report's own connection until the preview closes.
         ReportRunner runner(TZEPMainDataModule::instance().LOCALZEP());
-        const ReportData data = runner.run(*report, parameters, progress.get());
+        // part D's module releases its connection when the preview closes, however it ends
+        struct EndRun {
+            TZEPRaportyDataModule* module;
+            ~EndRun()
+            {
+                if (module)
+                    module->endRun();
+            }
+        } endRun{module};
+        const ReportData data =
+            module ? module->run(parameters, progress.get()) : runner.run(*report, parameters, progress.get());
         ReportOutput output(*report, data, progress.get());
         progress.reset(); // closed before the preview opens
         output.preview(window());
@@ -157,7 +168,13 @@ void TabSheetRaporty::ButtonShowRaportZestZbiorClick()
 
 void TabSheetRaporty::ButtonShowRaportCzAClick() { runReport(QStringLiteral("czesc-a"), sessionParameters()); }
 void TabSheetRaporty::ButtonShowRaportCzBClick() { runReport(QStringLiteral("czesc-b"), sessionParameters()); }
-void TabSheetRaporty::ButtonShowRaportCzDClick() { runReport(QStringLiteral("czesc-d"), sessionParameters()); }
+void TabSheetRaporty::ButtonShowRaportCzDClick()
+{
+    // a new report data module for every run; the previous run's is released
+    ZEPRaportyDataModule_.reset();
+    ZEPRaportyDataModule_ = std::make_unique<TZEPRaportyDataModule>(TZEPMainDataModule::instance().LOCALZEP());
+    runReport(QStringLiteral("czesc-d"), sessionParameters(), ZEPRaportyDataModule_.get());
+}
 void TabSheetRaporty::ButtonRaportUcpBezosClick() { runReport(QStringLiteral("wykaz-osob"), sessionParameters()); }
 void TabSheetRaporty::ButtonShowRaportUcpOsClick()
 {

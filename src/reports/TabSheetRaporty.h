@@ -6,6 +6,7 @@
 
 class QPushButton;
 class Sesja;
+class TZEPRaportyDataModule;
 struct ReportDefinition;
 struct ReportParameters;
 
@@ -40,12 +41,16 @@ public:
     void RadioBtnWszyscyRosobowyClick();
     void RadioBtnWybranyRosobowyClick();
 
+    // Part D's report data module of the last run (null before the first).
+    TZEPRaportyDataModule* ZEPRaportyDataModule() const { return ZEPRaportyDataModule_.get(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     // Runs a report with the Session's faculty, year and semester.
-    void runReport(const QString& key, ReportParameters parameters);
+    // Part D passes its report data module, which runs the queries instead.
+    void runReport(const QString& key, ReportParameters parameters, TZEPRaportyDataModule* module = nullptr);
     ReportParameters sessionParameters() const;
     void fillChoiceLists();
     // Connects a button to its handler (errors shown in a box); a report
@@ -54,4 +59,5 @@ private:
 
     std::unique_ptr<Ui::TabSheetRaporty> ui;
     const Sesja* sesja_ = nullptr;
+    std::unique_ptr<TZEPRaportyDataModule> ZEPRaportyDataModule_;
 };

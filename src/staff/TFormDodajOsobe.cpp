@@ -7,6 +7,7 @@
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
+#include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/ComboListCloseWatcher.h"
 #include "staff/PositionDuty.h"
@@ -159,10 +160,13 @@ void TFormDodajOsobe::ButtonDodajOsobeZapiszClick()
     try {
         staff.applyUpdates(0);
     } catch (const std::exception& e) {
-        // The person stays in the page's change log, to be saved with
-        // "Zapisz zmiany"; staying open would only add it a second time.
+        // A person the database refused must not stay in the list as if
+        // stored: the row goes (other pending edits of the page stay), the
+        // dialog keeps the input for a correction.
+        if (staff.state() == DatasetState::Browse && staff.hasPendingChanges()
+            && isNullValue(staff.value(QStringLiteral("idOsoba"))))
+            staff.revertRecord();
         MessageBoxes::current().error(this, errorText(e));
-        accept();
         return;
     }
     staff.refresh();

@@ -3,9 +3,11 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
+#include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
@@ -17,6 +19,12 @@
 #include <QShowEvent>
 
 #include <limits>
+
+namespace {
+
+const QString alreadyAssignedMessage = QStringLiteral("Ta osoba już prowadzi zajęcia tego przedmiotu.");
+
+} // namespace
 
 TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormProwadzacyDodaj>())
@@ -63,6 +71,13 @@ void TFormProwadzacyDodaj::FormShow()
     if (!sesja_)
         return;
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    // The list is read afresh, which would drop unsaved edits of the staff
+    // page: the user decides first; Anuluj keeps the list as it is.
+    if (!mayDropPendingChanges(this, staff.hasPendingChanges(), [&staff] {
+            staff.post();
+            return staff.applyUpdates(0) == 0;
+        }))
+        return;
     staff.close();
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
@@ -107,6 +122,13 @@ void TFormProwadzacyDodaj::Button1Click()
     }
     const QVariant idOsoba = staff.value(QStringLiteral("idOsoba"));
     const QVariant idPrzedmiot = courses.value(QStringLiteral("idPrzedmiot"));
+    // A person teaches a course once: the table's key would refuse a second row.
+    for (int r = 0; r < assignments.recordCount(); ++r) {
+        if (sameFieldValue(assignments.valueAt(r, QStringLiteral("idOsoba")), idOsoba)) {
+            MessageBoxes::current().error(this, alreadyAssignedMessage);
+            return;
+        }
+    }
 
     const DisplayUpdatesSuspended suspendAssignments(assignments);
     const DisplayUpdatesSuspended suspendCourses(courses);
@@ -143,11 +165,14 @@ void TFormProwadzacyDodaj::Button1Click()
     try {
         assignments.applyUpdates(0);
     } catch (const std::exception& e) {
-        // A second assignment of the person to the course is refused by the
-        // table's key. The change log keeps it with the panel's other edits,
-        // where it can be removed; staying open would only add it again.
-        MessageBoxes::current().error(this, errorText(e));
-        accept();
+        // The refused row must not stay in the list as if it were stored
+        // (another user may have assigned the person meanwhile); the panel's
+        // other edits stay in the log. The dialog stays open for another choice.
+        if (assignments.locate(QStringLiteral("idOsoba"), idOsoba))
+            assignments.revertRecord();
+        const auto* refusal = dynamic_cast<const DatabaseError*>(&e);
+        MessageBoxes::current().error(this, refusal && refusal->nativeCode() == 1062 ? alreadyAssignedMessage
+                                                                                      : errorText(e));
         return;
     }
     assignments.refresh();

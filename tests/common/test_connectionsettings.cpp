@@ -50,6 +50,7 @@ TEST(ConnectionSettingsFile, ReadsEveryKeyAndKeepsTheDefaultsOfTheOthers)
     EXPECT_TRUE(full.ssl);
     EXPECT_EQ(full.sslKey, QStringLiteral("/k.pem"));
     EXPECT_EQ(full.charset, QStringLiteral("utf8"));
+    EXPECT_EQ(parse("[database]\nhost=\nsocket=/run/m.sock\npassword=p\n").socket, QStringLiteral("/run/m.sock"));
 
     // the host's accepted forms; a password keeps every character of its line
     for (const char* host : {"localhost", "db-1.uczelnia.edu.pl", "192.168.0.10", "::1", "fe80::1:2"}) {

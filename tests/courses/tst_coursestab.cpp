@@ -43,6 +43,7 @@ private Q_SLOTS:
     void tickingABoxStoresTheMarkAndTheCoefficient();
     void typedHoursAreRecomputedAndMovingPostsTheRow();
     void missingCodeIsMarkedAndLeavingRestoresIt();
+    void refusedSaveIsReportedInPolishAndTheCourseStaysCurrent();
     void deletionAsksAndSavesOtherEdits();
     void titleClicksSortAndShowingAgainRestoresNameOrder();
     void departmentRestrictionFollowsTheRole_data();
@@ -235,6 +236,33 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
+
+    // moving to another course with the name and code emptied (or blank) is refused
+    // by the list; the course stays current and in edit mode, nothing is stored
+    (*boxes_)->clear();
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("   "));
+    chooseRow(1);
+    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Pole „Kod” musi mieć wartość.")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    QCOMPARE(courses().state(), DatasetState::Edit);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod) FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("Elektrotechnika|E-1"));
+}
+
+void TestCoursesTab::refusedSaveIsReportedInPolishAndTheCourseStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    chooseRow(1);
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Mechanika cieczy"));
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera")});
+    QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
+    QCOMPARE(control<QTableView>("DBGridPrzedmioty")->currentIndex().row(), 1);
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->text(), QStringLiteral("Mechanika cieczy"));
+    QCOMPARE(courses().changeCount(), 1);
 }
 
 void TestCoursesTab::deletionAsksAndSavesOtherEdits()
@@ -452,6 +480,10 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), QStringLiteral("25"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCGW")->text(), QStringLiteral("60"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCWSP")->text(), QStringLiteral("1,5"));
+    // no more characters than the columns hold can be typed, here and on the page
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->maxLength(), 200);
+    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod")->maxLength(), 100);
+    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->maxLength(), 200);
     // another user's course, with a higher key, is stored while ours is being saved
     dm_->LOCALZEP().setBeforeCommit([this] {
         db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
@@ -480,11 +512,14 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
     QTest::addColumn<QString>("english");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("serverRefuses");
     QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
-                                         << "Liczba studentów musi być większa od zera";
+                                         << "Liczba studentów musi być większa od zera" << false;
     QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
-                                                  << "„x” nie jest prawidłową liczbą.";
-    QTest::newRow("refused by the database") << QString(101, u'K') << "25" << "0" << int(Kind::Plain) << "";
+                                                  << "„x” nie jest prawidłową liczbą." << false;
+    QTest::newRow("blank code") << "  " << "25" << "0" << int(Kind::Error) << "Pole „Kod” musi mieć wartość." << false;
+    QTest::newRow("refused by the database") << "N-1" << "25" << "0" << int(Kind::Plain)
+                                             << "Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera" << true;
 }
 
 void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
@@ -494,6 +529,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QFETCH(QString, english);
     QFETCH(int, kind);
     QFETCH(QString, message);
+    QFETCH(bool, serverRefuses);
+    if (serverRefuses)
+        db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
+                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
     showPage();
     // a pending edit of the page, saved by the dialog's save or left for the page's
     type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Elektrotechnika I"));
@@ -515,6 +554,8 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 0);
 
     // corrected, it goes in once, with the page's pending edit
+    if (serverRefuses)
+        db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), QStringLiteral("N-2"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud"), QStringLiteral("25"));
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), QStringLiteral("0"));

@@ -145,13 +145,17 @@ TEST_F(ChainsTest, SaveRefusedAtItsSecondChangeWritesNothingAndKeepsTheLog)
     CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
     QString reported;
     courses.setOnReconcileError([&](const ReconcileError& e) { reported = e.message; });
-    courses.first();
+    db().run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    courses.last();
+    const QVariant current = courses.value(QStringLiteral("idPrzedmiot"));
     courses.edit();
-    courses.setValue(QStringLiteral("kod"), QString(101, u'x')); // longer than the column
+    courses.setValue(QStringLiteral("kod"), QStringLiteral("K-9"));
     courses.post();
     EXPECT_EQ(courses.applyUpdates(0), 1);
-    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported, QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"));
     EXPECT_EQ(courses.changeCount(), 1);
+    EXPECT_EQ(courses.value(QStringLiteral("idPrzedmiot")), current); // the user stays where they were
 }
 
 TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)
@@ -270,6 +274,17 @@ TEST_F(ChainsTest, ClientChecksRefuseTheRowBeforeTheDatabaseSeesIt)
     courses.post();
     EXPECT_THROW(courses.refresh(), DatasetError);
     EXPECT_EQ(courses.changeCount(), 1);
+
+    // a stored course without a code can be looked at and left, not changed without one
+    db().run(QStringLiteral("UPDATE przedmiot SET kod = '' WHERE idPrzedmiot = 2;"));
+    courses.cancelUpdates();
+    courses.refresh();
+    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    courses.edit();
+    EXPECT_NO_THROW(courses.post());
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 41);
+    EXPECT_THROW(courses.post(), DatasetError);
 }
 
 TEST_F(ChainsTest, UsersSaveIsRefusedWhenTheCredentialChangedMeanwhile)
@@ -480,51 +495,48 @@ TEST_F(ChainsTest, InsertedRowsLearnTheirKeysOnSaveAndCanBeEditedAgainWithoutARe
               db().scalar(QStringLiteral("SELECT MAX(idPrzedmiot) FROM przedmiot WHERE nazwa = 'Cudzy'")).toInt());
 }
 
-TEST_F(ChainsTest, RefusalsNameTheFieldByItsCaptionInPolishAndKeepTheCurrentRow)
+TEST_F(ChainsTest, ValuesTheColumnCannotHoldAreRefusedBeforeTheyArePosted)
 {
     auto dm = module();
     openCourses(*dm);
     CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
     CachedDataset& assignments = dm->ClientDataSetOsobaPrzedmiot();
     assignments.open();
-    ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+    // limits read from the schema: characters (not bytes) and the integer types' ranges
+    EXPECT_EQ(courses.field(QStringLiteral("nazwa")).size, 200);
+    EXPECT_EQ(courses.field(QStringLiteral("kod")).size, 100);
     const struct {
         CachedDataset* dataset;
         const char* field;
         QVariant value;
-        const char* polish;
-        const char* server;
+        const char* message;
     } cases[] = {
-        {&courses, "nazwa", QString(201, u'x'), "Tekst w polu „Nazwa” jest za długi. Skróć go i zapisz ponownie.",
-         "Data too long"},
-        {&courses, "w_grupy", 3000000000LL, "Liczba w polu „Wykłady – liczba grup” jest poza dozwolonym zakresem.",
-         "Out of range"},
-        {&assignments, "c_g", 40000, "Liczba w polu „Ćwiczenia” jest poza dozwolonym zakresem.", "Out of range"},
+        {&courses, "nazwa", QString(201, u'ż'), "Tekst w polu „Nazwa” może mieć najwyżej 200 znaków."},
+        {&courses, "w_grupy", 3000000000LL, "Liczba w polu „Wykłady – liczba grup” musi być od -2147483648 do 2147483647."},
+        {&courses, "letnizimowy", 128, "Liczba w polu „Semestr letni/zimowy” musi być od -128 do 127."},
+        {&assignments, "c_g", 40000, "Liczba w polu „Ćwiczenia” musi być od -32768 do 32767."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         CachedDataset& ds = *c.dataset;
-        if (&ds == &assignments) {
-            ds.append();
-            ds.setValue(QStringLiteral("idOsoba"), 2);
-            ds.setValue(QStringLiteral("wydzial"), QStringLiteral("1"));
-        } else {
-            ds.edit();
-        }
-        ds.setValue(QString::fromLatin1(c.field), c.value);
-        ds.post();
-        const int row = ds.currentRow();
+        ds.edit();
+        const QVariant before = ds.value(QString::fromLatin1(c.field));
         try {
-            ds.applyUpdates(0);
-            FAIL() << "the database took it";
-        } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.polish))) << e.message().toStdString();
-            EXPECT_TRUE(e.message().section(u'\n', 1).contains(QLatin1String(c.server))) << e.message().toStdString();
+            ds.setValue(QString::fromLatin1(c.field), c.value);
+            FAIL() << "taken";
+        } catch (const DatasetError& e) {
+            EXPECT_EQ(e.message().toStdString(), std::string(c.message));
         }
-        EXPECT_EQ(ds.currentRow(), row);
-        EXPECT_EQ(ds.changeCount(), 1);
-        ds.cancelUpdates();
+        EXPECT_EQ(ds.value(QString::fromLatin1(c.field)), before);
+        ds.cancel();
     }
+    // at the limit it is stored
+    courses.edit();
+    courses.setValue(QStringLiteral("nazwa"), QString(200, u'ż'));
+    courses.post();
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CHAR_LENGTH(nazwa) FROM przedmiot WHERE idPrzedmiot = %1")
+                              .arg(courses.value(QStringLiteral("idPrzedmiot")).toInt())).toInt(), 200);
 
     // MariaDB's three-byte "utf8" is still accepted; an emoji is then refused, in Polish
     ConnectionSettings utf8 = db().settings();

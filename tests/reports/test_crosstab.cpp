@@ -86,4 +86,9 @@ TEST(CrossTab, ATableWiderThanThePageContinuesWithItsRowHeaders)
     EXPECT_EQ(texts(pages[3]).last(), QStringLiteral("Legenda:"));
     EXPECT_EQ(count(pages, QStringLiteral("Legenda:")), 1);
     EXPECT_EQ(count(pages, QStringLiteral("Zestawienie")), 1);
+    // the caption wraps within the narrower last part instead of running past it
+    const QString caption = QStringLiteral("Rodzaj Studiów / Stopień Studiów\nLiczba godzin obliczeniowych");
+    ASSERT_TRUE(find(pages[0], caption) && find(pages[3], caption));
+    EXPECT_DOUBLE_EQ(find(pages[3], caption)->rect.width(), 20.0);
+    EXPECT_GT(find(pages[3], caption)->rect.height(), find(pages[0], caption)->rect.height());
 }

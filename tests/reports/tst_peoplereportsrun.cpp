@@ -8,6 +8,7 @@
 #include "reports/engine/ReportEngine.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -58,8 +59,7 @@ private:
 
 void TestPeopleReportsRun::initTestCase()
 {
-    if (!ScratchDatabase::serverSettings())
-        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    ZEP3_REQUIRE_TEST_SERVER();
 }
 
 void TestPeopleReportsRun::init()

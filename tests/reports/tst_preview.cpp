@@ -5,17 +5,21 @@
 #include "ReportFixtures.h"
 
 #include "reports/PreviewDialog.h"
+#include "reports/engine/render/PageProgressDialog.h"
 #include "reports/engine/render/ReportPreview.h"
 #include "support/ScopedMessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void printsThroughThePrinterDialog();
     void aFailureShowsOneErrorBoxAndNothingElse_data();
     void aFailureShowsOneErrorBoxAndNothingElse();
+    void aStoppedExportOrPrintLeavesNoFile_data();
+    void aStoppedExportOrPrintLeavesNoFile();
 
 private:
     void trigger(const QString& action) const
@@ -327,6 +333,46 @@ void TestPreview::aFailureShowsOneErrorBoxAndNothingElse()
     QVERIFY(QDir(dir_->filePath(QStringLiteral("katalog.xlsx"))).isEmpty());
     QVERIFY(window_->isVisible());
     QCOMPARE(window_->preview()->currentPage(), 2);
+}
+
+void TestPreview::aStoppedExportOrPrintLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("PDF") << "actionExport" << "raport.pdf";
+    QTest::newRow("XLSX") << "actionExport" << "raport.xlsx";
+    QTest::newRow("printing") << "actionPrint" << "wydruk.pdf";
+}
+
+// The pages going out show in a progress dialog; its Cancel stops the job
+// at the next page, with no message and no file left behind.
+void TestPreview::aStoppedExportOrPrintLeavesNoFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, target);
+    ScopedMessageBoxes boxes;
+    FakePreviewDialogs dialogs;
+    dialogs.exportAnswer = PreviewDialogs::ExportFile{dir_->filePath(target), QStringLiteral("PDF (*.pdf)")};
+    dialogs.printToPdf = dir_->filePath(target);
+    PageProgressDialog::setShowAfter(std::chrono::milliseconds(0));
+    QStringList labels;
+    // the user presses Cancel as soon as the dialog is up
+    QTimer::singleShot(0, [&labels] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                labels << progress->labelText();
+                progress->cancel();
+            }
+    });
+
+    trigger(action);
+    PageProgressDialog::setShowAfter(std::chrono::milliseconds(500));
+
+    QCOMPARE(labels.size(), 1);
+    QVERIFY2(labels[0].endsWith(QStringLiteral(": strona 1 z 3")), qPrintable(labels[0]));
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(files(), QStringList());
 }
 
 QTEST_MAIN(TestPreview)

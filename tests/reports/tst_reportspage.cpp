@@ -2,6 +2,7 @@
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"
+#include "reports/engine/ReportEngine.h"
 #include "reports/TabSheetRaporty.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
@@ -9,6 +10,7 @@
 #include "support/TestServer.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,8 @@ private Q_SLOTS:
     void personChoiceFollowsTheRadioButtons();
     void aMissingChoiceStopsTheRun_data();
     void aMissingChoiceStopsTheRun();
+    void facultyReportsPreviewFromTheirButtons_data();
+    void facultyReportsPreviewFromTheirButtons();
 
 private:
     struct RecordingPresenter : PreviewPresenter {
@@ -184,6 +188,49 @@ void TestReportsPage::aMissingChoiceStopsTheRun()
     PreviewPresenter::install(nullptr);
     QCOMPARE(boxes->texts(), QStringList{message});
     QCOMPARE(presenter.shown, 0);
+}
+
+void TestReportsPage::facultyReportsPreviewFromTheirButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("printed"); // a text the first page shows
+    QTest::newRow("inter-faculty") << "ButtonShowRaportRMW" << "Uruchom raport RMW" << "Wydział Mechaniczny";
+    QTest::newRow("commissioned classes") << "ButtonShowRaportZestZbior" << "Uruchom rozliczenie zajęć zlecanych"
+                                          << "Wydział zlecający: Wydział Mechaniczny";
+    QTest::newRow("teaching faculty") << "BtnShowRaportZZWR" << "Uruchom raport"
+                                      << "Zajęcia realizowne przez: Wydział Elektryczny";
+    QTest::newRow("survey") << "BtnShowRaportAnkietyzacja" << "Uruchom raport" << "Kowalski";
+}
+
+void TestReportsPage::facultyReportsPreviewFromTheirButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, printed);
+    struct Presenter : PreviewPresenter {
+        QStringList captions, firstPage;
+        void show(QWidget*, const QString& shownCaption, const zep3::reports::ReportEngine& engine) override
+        {
+            captions << shownCaption;
+            for (const auto& item : engine.pages().at(0).items)
+                firstPage << item.text;
+        }
+    } presenter;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+    auto* faculties = child<QComboBox>("DBLComboBoxWydzialyRMW");
+    faculties->setCurrentIndex(faculties->findData(2));
+    ScopedMessageBoxes boxes;
+    PreviewPresenter::install(&presenter);
+    auto* run = child<QPushButton>(button.toLatin1().constData());
+    QVERIFY(run && run->isEnabled());
+    QTest::mouseClick(run, Qt::LeftButton);
+    PreviewPresenter::install(nullptr);
+    QDir::setCurrent(previous);
+    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(presenter.captions, QStringList{caption});
+    QVERIFY2(presenter.firstPage.contains(printed), qPrintable(presenter.firstPage.join(u'|')));
 }
 
 QTEST_MAIN(TestReportsPage)

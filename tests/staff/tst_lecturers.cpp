@@ -37,6 +37,7 @@ private Q_SLOTS:
     void hoursThatAreNoSmallIntegerCancelTheRow();
     void duplicateAssignmentIsReportedAndTheLogKept();
     void removingALecturerAsksAndDeletesOnlyTheAssignment();
+    void openingTheDialogAsksBeforeItReReadsUnsavedStaffEdits();
 
 private:
     template <typename T> T* find(QWidget* in, const char* name)
@@ -264,24 +265,34 @@ void TestLecturers::duplicateAssignmentIsReportedAndTheLogKept()
 {
     showPanel(sesja_);
     typeInto(find<QLineEdit>(panel_.get(), "DBEditProwadzacyWykG"), QStringLiteral("20")); // Kowalski, unsaved
-    inDialog([&](TFormProwadzacyDodaj& dialog) {
-        selectGridRow(find<QTableView>(&dialog, "DBGrid1"), 1); // Kowalski again
-        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk"), QStringLiteral("5"));
-        QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
-    });
-    QCOMPARE((*boxes_)->count(Kind::Error), 1);
-    QVERIFY2((*boxes_)->last().text.contains(QStringLiteral("Duplicate")), qPrintable((*boxes_)->last().text));
-    QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|0|0|0|0|1"));
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
-    // both changes wait in the log: the edit and the refused row
-    QCOMPARE(assignments().changeCount(), 2);
-    QList<int> lectureHours;
-    for (int r = 0; r < assignments().recordCount(); ++r) {
-        if (assignments().valueAt(r, QStringLiteral("idOsoba")).toInt() == 1)
-            lectureHours << assignments().valueAt(r, QStringLiteral("w_g")).toInt();
+    // Kowalski is on the course already; Źdźbło is assigned by another user meanwhile
+    const struct {
+        int gridRow;
+        const char* meanwhile;
+    } cases[] = {{1, ""},
+                 {4, "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, wydzial) VALUES (1, 2, 7, '1');"}};
+    for (const auto& c : cases) {
+        if (*c.meanwhile)
+            db_->run(QString::fromUtf8(c.meanwhile));
+        (*boxes_)->clear();
+        inDialog([&](TFormProwadzacyDodaj& dialog) {
+            selectGridRow(find<QTableView>(&dialog, "DBGrid1"), c.gridRow);
+            typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk"), QStringLiteral("5"));
+            QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
+            // refused, the dialog stays for another choice
+            QVERIFY(dialog.isVisible());
+            dialog.reject();
+        });
+        QCOMPARE((*boxes_)->texts(), QStringList{"Ta osoba już prowadzi zajęcia tego przedmiotu."});
+        // no row that is not stored is shown; the panel's own edit still waits in the log
+        QCOMPARE(assignments().recordCount(), 2);
+        QCOMPARE(find<QTableView>(panel_.get(), "DBGridPrzedmiotOsoby")->model()->rowCount(), 2);
+        QVERIFY(assignments().hasPendingChanges());
+        QVERIFY(assignments().locate(QStringLiteral("idOsoba"), 1));
+        QCOMPARE(assignments().value(QStringLiteral("w_g")).toInt(), 20);
     }
-    std::sort(lectureHours.begin(), lectureHours.end());
-    QCOMPARE(lectureHours, (QList<int>{5, 20}));
+    QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|0|0|0|0|1"));
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 3);
 }
 
 void TestLecturers::removingALecturerAsksAndDeletesOnlyTheAssignment()
@@ -300,6 +311,38 @@ void TestLecturers::removingALecturerAsksAndDeletesOnlyTheAssignment()
     QCOMPARE(assignments().changeCount(), 0);
     QCOMPARE(assignmentRow(1, 3), QString());
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE idOsoba = 3")).toInt(), 1);
+}
+
+void TestLecturers::openingTheDialogAsksBeforeItReReadsUnsavedStaffEdits()
+{
+    showPanel(sesja_);
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    staff.setParam(QStringLiteral("rok"), 2026);
+    staff.setParam(QStringLiteral("idWydzial"), 1);
+    staff.open(); // as the staff page left it
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
+    staff.edit();
+    staff.setValue(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")); // typed on the staff page, unsaved
+    const auto storedName = [this] {
+        return db_->scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString();
+    };
+    using Answer = MessageBoxes::SaveAnswer;
+    (*boxes_)->answerNextSaveQuestion(Answer::Cancel);
+    inDialog([](TFormProwadzacyDodaj&) {});
+    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QVERIFY(staff.hasPendingChanges());
+    QCOMPARE(staff.value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalewski"));
+    QCOMPARE(storedName(), QStringLiteral("Kowalski"));
+
+    (*boxes_)->answerNextSaveQuestion(Answer::Save);
+    inDialog([](TFormProwadzacyDodaj&) {});
+    QVERIFY(!staff.hasPendingChanges());
+    QCOMPARE(storedName(), QStringLiteral("Kowalewski"));
+    QVERIFY(staff.locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
+
+    (*boxes_)->clear();
+    inDialog([](TFormProwadzacyDodaj&) {});
+    QCOMPARE((*boxes_)->count(), 0); // nothing pending, nothing asked
 }
 
 QTEST_MAIN(TestLecturers)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
     void deletionAsksAndIsSavedAtOnce();
+    void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
     void newPersonDialogRefusesIncompleteInput();
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
@@ -248,6 +249,24 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
 }
 
+void TestStaffPage::refusedSaveIsReportedInPolishAndThePersonStaysCurrent()
+{
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    showPage();
+    auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Nowak")));
+    const int row = staff().currentRow();
+    QVERIFY(row > 0);
+    typeInto(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi"), QStringLiteral("uwaga"));
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QCOMPARE(staff().currentRow(), row);
+    QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Nowak"));
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(find<QLineEdit>(page_.get(), "DBEditOsobaUwagi")->text(), QStringLiteral("uwaga"));
+}
+
 void TestStaffPage::deletionAsksAndIsSavedAtOnce()
 {
     showPage();
@@ -342,8 +361,20 @@ void TestStaffPage::newPersonDialogRefusesIncompleteInput()
     QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM osoba")).toInt(), 6);
 
-    // corrected, it is saved
+    // refused by the database: reported, and no row stays listed as if stored
     typeInto(find<QLineEdit>(&dialog, "EditDodajOsobePensum"), QStringLiteral("180"));
+    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON osoba FOR EACH ROW "
+                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
+    (*boxes_)->clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(staff().changeCount(), 0);
+    QCOMPARE(staff().recordCount(), persons);
+    QCOMPARE(find<QLineEdit>(&dialog, "EditDodajOsobeNazwisko")->text(), QStringLiteral("Ćwik"));
+    db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
+
+    // corrected, it is saved
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE nazwisko = 'Ćwik'")).toString(),

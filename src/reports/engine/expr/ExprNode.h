@@ -10,8 +10,8 @@ namespace zep3::reports {
 
 // A node of a compiled expression. Names are resolved while parsing, so a
 // node already knows whether it reads a field, a variable, a script
-// function's parameter or an aggregate; the data-dependent part (which
-// column of which dataset) is bound once per run into the slots.
+// function's parameter or an aggregate. Nodes do not change once compiled:
+// which column of which dataset a field reads is the run's business.
 struct ExprNode {
     enum class Kind {
         Literal,
@@ -42,10 +42,6 @@ struct ExprNode {
     int index = -1;   // parameter, script function or aggregate id
     bool hasElse = false;
     std::vector<std::unique_ptr<ExprNode>> children;
-
-    // bound per run: the dataset slot and column a Field reads
-    mutable int aliasSlot = -1;
-    mutable int fieldSlot = -1;
 };
 
 } // namespace zep3::reports

@@ -100,14 +100,10 @@ std::vector<CrossTabBuilder::Result> CrossTabBuilder::build(const CrossTab& t, c
     int perPart = cols;
     if (availableWidth > 0 && cols > 0)
         perPart = std::clamp(int((availableWidth - t.x - x0 + 0.001) / cw), 1, cols);
-    // captions of several lines take the height they need
-    const double captionHeight = t.columnCaption.isEmpty()
-        ? 0
-        : std::max(rh, TextMeasurer::textHeight(t.columnCaption, t.headerStyle, std::max(cw * perPart, cw)));
+    // captions wrap to the width of their part and take the height they need
+    TextStyle captionStyle = t.headerStyle;
+    captionStyle.wordWrap = true;
     const double levelsHeight = twoLevels ? 2 * rh : rh;
-    const double headerHeight =
-        std::max(captionHeight + levelsHeight, TextMeasurer::textHeight(t.cornerText, t.headerStyle, x0));
-    const double levelsTop = headerHeight - levelsHeight;
 
 
     std::vector<Result> parts;
@@ -133,9 +129,16 @@ std::vector<CrossTabBuilder::Result> CrossTabBuilder::build(const CrossTab& t, c
             }
         };
         const int span = last - first;
-        add(0, 0, x0, headerHeight, t.cornerText, t.headerStyle);
+        const double captionWidth = std::max(cw * span, cw);
+        const double captionHeight = t.columnCaption.isEmpty()
+            ? 0
+            : std::max(rh, TextMeasurer::textHeight(t.columnCaption, captionStyle, captionWidth));
+        const double headerHeight =
+            std::max(captionHeight + levelsHeight, TextMeasurer::textHeight(t.cornerText, captionStyle, x0));
+        const double levelsTop = headerHeight - levelsHeight;
+        add(0, 0, x0, headerHeight, t.cornerText, captionStyle);
         if (!t.columnCaption.isEmpty())
-            add(x0, 0, std::max(cw * span, cw), captionHeight, t.columnCaption, t.headerStyle);
+            add(x0, 0, captionWidth, captionHeight, t.columnCaption, captionStyle);
         // a first level spans its second-level columns (within this part)
         for (int c = first; c < last;) {
             int end = c + 1;

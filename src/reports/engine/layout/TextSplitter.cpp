@@ -48,8 +48,12 @@ std::vector<int> lineStarts(const QString& text, const TextStyle& style, double 
 
 } // namespace
 
-TextSplitter::Parts TextSplitter::split(const QString& text, const TextStyle& style, double widthMm, double heightMm)
+TextSplitter::Parts TextSplitter::split(const QString& text, const TextStyle& style, double boxWidthMm, double heightMm)
 {
+    // Lines are counted a little narrower than the box: printers lay text out
+    // at their own resolution and may break a line that only just fits one
+    // word earlier, and the first part has no room for an extra line.
+    const double widthMm = boxWidthMm - std::max(0.3, boxWidthMm * 0.01);
     if (TextMeasurer::textHeight(text, style, widthMm) <= heightMm)
         return {text, QString()};
     const std::vector<int> starts = lineStarts(text, style, widthMm);

@@ -2,6 +2,7 @@
 
 #include "reports/engine/layout/FontFactory.h"
 #include "reports/engine/layout/TextMeasurer.h"
+#include "reports/engine/render/TextRuns.h"
 
 #include <QHash>
 #include <QPaintDevice>
@@ -69,7 +70,7 @@ QPen framePen(const TextStyle& s, double pxPerMm)
     return pen;
 }
 
-void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerMm)
+void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerMm, TextRuns* runs = nullptr)
 {
     // point sizes are relative to the device's resolution; scale them to the zoom
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
@@ -81,9 +82,11 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         font.setPointSizeF(points);
         p.setFont(font);
     }
-    p.setPen(item.style.color);
     const double px = TextMeasurer::paddingX * pxPerMm;
     const double py = TextMeasurer::paddingY * pxPerMm;
+    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), alignment(item.style), item.text, item.style.color))
+        return;
+    p.setPen(item.style.color);
     if (item.style.rotation == 90) {
         p.save();
         p.translate(r.left(), r.bottom());
@@ -237,9 +240,10 @@ void PagePainter::paint(QPainter& p, const Page& page, double pxPerMm)
     // fills first, so that a neighbour's fill never hides a frame line; the
     // frames last, each line once
     paintFills(p, page, pxPerMm);
+    TextRuns runs(p);
     for (const PageItem& item : page.items)
         if (!item.text.isEmpty())
-            paintText(p, item, deviceRect(item, pxPerMm), pxPerMm);
+            paintText(p, item, deviceRect(item, pxPerMm), pxPerMm, &runs);
     paintFrames(p, page, pxPerMm);
     p.restore();
 }

@@ -3,6 +3,7 @@
 #include "reports/engine/ReportError.h"
 #include "reports/engine/render/PagePainter.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPageRanges>
 #include <QPrinter>
@@ -51,9 +52,11 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const P
         try {
             onPage(++done, int(chosen.size()));
         } catch (...) {
-            // a stopped job prints nothing of what it had so far
+            // a stopped job prints nothing of what it had so far, nor leaves half a file
             printer.abort();
             painter.end();
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
             throw;
         }
     };

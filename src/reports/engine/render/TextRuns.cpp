@@ -1,0 +1,181 @@
+#include "reports/engine/render/TextRuns.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace zep3::reports {
+
+namespace {
+
+// A text laid out in a box of a given size: its lines' glyphs relative to
+// the point where drawText would start drawing each line.
+struct Layout {
+    bool usable = false;
+    struct Line {
+        double xoff = 0, yoff = 0;
+        QList<QGlyphRun> runs;
+    };
+    std::vector<Line> lines;
+};
+
+// What of the painter's font the layout depends on: the report's fonts
+// differ only in these (QFont::key() would do, but costs a text per call).
+struct LayoutKey {
+    QString text;
+    QString family;
+    double points;
+    int style; // weight, italic, kerning, hinting
+    int dpi;
+    double width, height;
+    int flags;
+
+    bool operator==(const LayoutKey&) const = default;
+};
+
+size_t qHash(const LayoutKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags);
+}
+
+QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
+{
+    static QHash<LayoutKey, std::shared_ptr<const Layout>> cache;
+    return cache;
+}
+
+constexpr qsizetype maxRemembered = 20000;
+
+// whole 1/64 pixels, cut towards zero, as the text engine takes a line's start
+double toFixed(double v)
+{
+    return std::trunc(v * 64.0) / 64.0;
+}
+
+bool plain(const QString& text)
+{
+    if (text.front().isSpace() || text.back().isSpace())
+        return false;
+    for (const QChar c : text)
+        if (c == u'\t' || c == u'\r' || c.unicode() == 0x9c || (c.unicode() < 0x20 && c != u'\n'))
+            return false;
+    return true;
+}
+
+// The lines of drawText(rect, flags, text) for a text it neither clips nor
+// justifies, else an unusable layout.
+std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPaintDevice* device, const QSizeF& box,
+                                     int flags)
+{
+    auto out = std::make_shared<Layout>();
+    if (flags & (Qt::AlignJustify | Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced
+                 | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic))
+        return out;
+    if (!plain(text) || font.underline() || font.strikeOut() || font.overline())
+        return out;
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font, device);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    const bool wrap = flags & Qt::TextWordWrap;
+    const qreal lineWidth = wrap ? qMax<qreal>(0, box.width()) : qreal(0x01000000);
+    const QFontMetricsF fm(font, device);
+    const qreal leading = fm.leading();
+    qreal height = -leading, width = 0;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(lineWidth);
+        height += leading;
+        height = std::ceil(height);
+        l.setPosition(QPointF(0., height));
+        height += l.ascent() + l.descent() + (l.leadingIncluded() ? qMax<qreal>(0, l.leading()) : 0);
+        width = qMax(width, l.naturalTextWidth());
+        if (height >= box.height())
+            break;
+    }
+    layout.endLayout();
+
+    qreal yoff = 0, xoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (box.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        xoff = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (box.width() - width) / 2;
+    // drawText clips a text that leaves its box: not ours to draw
+    if (!QRectF(QPointF(0, 0), box).contains(QRectF(xoff, yoff, width, height)))
+        return out;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        Layout::Line drawn;
+        const qreal advance = line.horizontalAdvance();
+        if (flags & Qt::AlignRight)
+            drawn.xoff = box.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            drawn.xoff = (box.width() - advance) / 2;
+        drawn.yoff = yoff;
+        drawn.runs = line.glyphRuns();
+        out->lines.push_back(std::move(drawn));
+    }
+    out->usable = true;
+    return out;
+}
+
+} // namespace
+
+TextRuns::TextRuns(QPainter& painter) : m_painter(painter) {}
+
+TextRuns::~TextRuns() = default;
+
+void TextRuns::forgetLayouts()
+{
+    layouts().clear();
+}
+
+bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour)
+{
+    if (text.isEmpty())
+        return true;
+    const QFont& font = m_painter.font();
+    QPaintDevice* device = m_painter.device();
+    const int style = font.weight() | int(font.italic()) << 16 | int(font.kerning()) << 17
+        | int(font.hintingPreference()) << 18 | int(font.pixelSize() > 0) << 22 | int(font.underline()) << 23
+        | int(font.strikeOut()) << 24 | int(font.overline()) << 25;
+    LayoutKey key{text, font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(), style,
+                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags};
+    auto& cache = layouts();
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        if (cache.size() >= maxRemembered)
+            cache.clear();
+        it = cache.insert(key, layOut(text, font, device, rect.size(), flags));
+    }
+    const Layout& layout = **it;
+    if (!layout.usable)
+        return false;
+    m_painter.setPen(colour);
+    for (const Layout::Line& line : layout.lines) {
+        // where drawText starts the line, in whole 1/64 pixels: the glyphs
+        // then land on exactly its positions. One run per line, as drawText
+        // sends them: the file writes each glyph's place relative to the
+        // previous one, so longer runs would add up its rounding.
+        const QPointF origin(toFixed(rect.x() + line.xoff), toFixed(rect.y() + line.yoff));
+        for (const QGlyphRun& run : line.runs)
+            m_painter.drawGlyphRun(origin, run);
+    }
+    return true;
+}
+
+} // namespace zep3::reports

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QRectF>
+#include <QString>
+
+
+class QPainter;
+
+namespace zep3::reports {
+
+// Draws texts in boxes exactly where QPainter::drawText(rect, flags, text)
+// would, but lays each distinct text out once and keeps its glyph runs:
+// shaping the same zeros and names again is most of the cost of a page
+// full of numbers.
+//
+//   TextRuns runs(painter);
+//   if (!runs.add(rect, flags, text, colour))   // a case it does not take
+//       painter.drawText(rect, flags, text);
+//
+// It takes texts that drawText would neither clip nor justify; the caller
+// draws the others itself. Same glyphs, same positions to the 1/64 pixel.
+class TextRuns {
+public:
+    explicit TextRuns(QPainter& painter);
+    ~TextRuns();
+    TextRuns(const TextRuns&) = delete;
+    TextRuns& operator=(const TextRuns&) = delete;
+
+    // draws with the painter's current font; false: draw this one with drawText
+    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour);
+
+    // texts laid out and remembered so far in this process (for tests)
+    static void forgetLayouts();
+
+private:
+    QPainter& m_painter;
+};
+
+} // namespace zep3::reports

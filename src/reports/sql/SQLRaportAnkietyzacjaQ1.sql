@@ -1,0 +1,25 @@
+-- The faculty's assignments of the semester, one row per person and course,
+-- with each form's group size and number of groups, or 'x' where the person
+-- teaches no hours of that form.
+SELECT t.opis AS tytul, o.nazwisko, o.imie, w.skrot AS wydzial, z.opis AS zaklad,
+       p.nazwa AS przedmiot, p.kierunek,
+       IF(op.w_g > 0, p.liczbaStudentow, 'x') AS w_liczebnoscgrupy,
+       IF(op.w_g > 0, p.w_grupy, 'x') AS w_liczbagrup,
+       IF(op.c_g > 0, p.c_s, 'x') AS c_liczebnoscgrupy,
+       IF(op.c_g > 0, p.c_grupy, 'x') AS c_liczbagrup,
+       IF(op.l_g > 0, p.l_s, 'x') AS l_liczebnoscgrupy,
+       IF(op.l_g > 0, p.l_grupy, 'x') AS l_liczbagrup,
+       IF(op.p_g > 0, p.p_s, 'x') AS p_liczebnoscgrupy,
+       IF(op.p_g > 0, p.p_grupy, 'x') AS p_liczbagrup,
+       IF(op.l_lk > 0, p.lk_s, 'x') AS lk_liczebnoscgrupy,
+       IF(op.l_lk > 0, p.lk_grupy, 'x') AS lk_liczbagrup,
+       op.w_g, op.c_g, op.l_g, op.p_g, op.l_lk
+FROM osoba_przedmiot op
+INNER JOIN osoba o ON o.idOsoba = op.idOsoba
+INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
+INNER JOIN tytul t ON t.idTytul = o.tytul
+INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
+INNER JOIN wydzial w ON w.idWydzial = p.wydzial_dla
+INNER JOIN zaklad z ON z.idZaklad = p.idZaklad
+WHERE o.rok = :parRok AND p.idWydzial = :parWydzial AND p.letnizimowy = :parSemestr
+ORDER BY o.nazwisko, o.imie, p.nazwa, p.idPrzedmiot, o.idOsoba
