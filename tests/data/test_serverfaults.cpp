@@ -113,7 +113,9 @@ TEST_F(ServerFaultsTest, ServerKilledBetweenTwoStatementsOfASaveLeavesNothingAnd
         ADD_FAILURE() << "a save reported success while the server was killed";
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.isLinkLost()) << e.message().toStdString();
-        EXPECT_FALSE(e.message().trimmed().isEmpty());
+        EXPECT_EQ(e.message().section(u'\n', 0, 0),
+                  QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane w trakcie zapisu. Nic nie "
+                                 "zapisano, Twoje zmiany czekają: zapisz ponownie, gdy serwer będzie dostępny."));
     }
     killer.join();
     EXPECT_EQ(courses.changeCount(), 2);
@@ -159,6 +161,8 @@ TEST_F(ServerFaultsTest, LockWaitTimeoutRollsTheWholeSaveBackAndKeepsTheLog)
         ADD_FAILURE() << "a save went through a locked row";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.nativeCode(), 1205) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Zapis czekał zbyt długo na dane zablokowane przez innego "
+                                                          "użytkownika. Nic nie zapisano"))) << e.message().toStdString();
     }
     // the server undoes only the statement that timed out: the first update must go too
     ASSERT_EQ(other.run(QStringLiteral("ROLLBACK")), 0);
@@ -199,6 +203,8 @@ TEST_F(ServerFaultsTest, DeadlockIsReportedRolledBackAndTheLogKept)
         courses.applyUpdates(0);
     } catch (const DatabaseError& e) {
         code = e.nativeCode();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Zapis zderzył się z jednoczesnym zapisem innego "
+                                                          "użytkownika"))) << e.message().toStdString();
     }
     otherThread.join();
     EXPECT_EQ(code, 1213) << "our save was not the deadlock's victim";
