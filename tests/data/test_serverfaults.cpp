@@ -84,6 +84,17 @@ public:
         QSqlDatabase::database(name_, false).close();
         QSqlDatabase::removeDatabase(name_);
     }
+    // waits (up to 20 s) until a query's first column is above 0
+    bool waitFor(const QString& sql)
+    {
+        for (int i = 0; i < 400; ++i) {
+            QSqlQuery q(QSqlDatabase::database(name_, false));
+            if (q.exec(sql) && q.next() && q.value(0).toInt() > 0)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
     // the error's native code, 0 when the statement ran
     int run(const QString& sql)
     {
@@ -104,8 +115,12 @@ TEST_F(ServerFaultsTest, ServerKilledBetweenTwoStatementsOfASaveLeavesNothingAnd
     CachedDataset& courses = openCourses(*dm);
     renameBoth(courses, QStringLiteral("Pierwsza"), QStringLiteral("Druga"));
 
-    std::thread killer([] {
-        QThread::msleep(1500);
+    const ConnectionSettings settings = db().settings();
+    std::thread killer([settings] {
+        {
+            OtherUser watcher(settings); // the kill lands while the second statement runs
+            watcher.waitFor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'"));
+        }
         server_->kill();
     });
     try {
@@ -192,7 +207,9 @@ TEST_F(ServerFaultsTest, DeadlockIsReportedRolledBackAndTheLogKept)
         other.run(QStringLiteral("UPDATE osoba_przedmiot SET w_g = w_g"));
         other.run(QStringLiteral("UPDATE przedmiot SET kod = kod WHERE idPrzedmiot = 3"));
         holding = true;
-        QThread::msleep(800); // our save now waits for course 2
+        other.waitFor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                                     "AND INFO LIKE 'UPDATE%przedmiot%'"));
+        // our save holds course 1 and waits for course 2
         const int code = other.run(QStringLiteral("UPDATE przedmiot SET kod = 'K' WHERE idPrzedmiot = 1"));
         otherResult = code == 0 ? other.run(QStringLiteral("COMMIT")) : code;
     });
