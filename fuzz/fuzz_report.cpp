@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 20000) // layout of a long template is slow, and reading it is the other target's work
+    if (size > 48 * 1024) // the longest template of reports/ is 40 KB; longer ones only slow the layout down
         return 0;
     const QString xml = fuzzsupport::text(data, size);
     ReportEngine engine;

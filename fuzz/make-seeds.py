@@ -28,7 +28,7 @@ for p in sorted(glob.glob(os.path.join(repo, 'tests/reports/*.cpp')) + sorted(gl
     templates += [m for m in re.findall(r'R"\((.*?)\)"', src, re.S) if '<report' in m]
 for t in templates:
     put('template', t)
-    if len(t.encode()) <= 20000:
+    if len(t.encode()) <= 48 * 1024:
         put('report', t)
     # expressions and conditions of the templates, scripts with their functions
     scripts = [html.unescape(s) for s in re.findall(r'<script>(.*?)</script>', t, re.S)]
