@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzsupport::startApplication(true);
     inputPath = QDir::tempPath() + QStringLiteral("/zep3-fuzz-template-%1.zrt").arg(getpid());
+    std::atexit([] { QFile::remove(inputPath); });
     return 0;
 }
 
