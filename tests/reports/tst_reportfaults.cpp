@@ -13,9 +13,14 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 // A report run from the main window when things around it fail: the server
 // gone, the template missing, unreadable, cut short or malformed. Each run
@@ -29,6 +34,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void aRunWhileTheServerIsGoneShowsAMessageAndNoPreview();
+    void aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndNoPreview();
     void aBadTemplateIsNamedWithItsPlace_data();
     void aBadTemplateIsNamedWithItsPlace();
 
@@ -108,6 +114,54 @@ void TestReportFaults::aRunWhileTheServerIsGoneShowsAMessageAndNoPreview()
     QVERIFY(main_->isVisible() && main_->isEnabled());
 
     // once the server is back the same button works again, with no restart of the program
+    server_->start();
+    QCOMPARE(runDataCheck(presenter), QStringList());
+    QCOMPARE(presenter.shown, 1);
+}
+
+void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndNoPreview()
+{
+    // Another connection holds a write lock on the courses, so the run's query
+    // waits inside the server; the server is killed while it waits.
+    std::atomic<bool> locked{false};
+    const ConnectionSettings s = db_->settings();
+    std::thread other([&] {
+        const QString name = QStringLiteral("locker");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(s.host);
+            db.setPort(s.port);
+            db.setUserName(s.user);
+            db.setPassword(s.password);
+            db.setDatabaseName(s.database);
+            QSqlQuery q(db);
+            if (db.open() && q.exec(QStringLiteral("LOCK TABLES przedmiot WRITE"))) {
+                locked = true;
+                for (int i = 0; i < 400; ++i) {
+                    QSqlQuery waiting(db);
+                    if (waiting.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                                    "ID <> CONNECTION_ID() AND STATE LIKE 'Waiting for table%'"))
+                        && waiting.next() && waiting.value(0).toInt() > 0)
+                        break;
+                    QThread::msleep(50);
+                }
+            } else {
+                locked = true; // the run then fails on its own, and the checks below say so
+            }
+            server_->kill();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    while (!locked)
+        QThread::msleep(10);
+    RecordingPresenter presenter;
+    const QStringList shown = runDataCheck(presenter);
+    other.join();
+    QCOMPARE(presenter.shown, 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)
+                 || shown[0].contains(QStringLiteral("połącz"), Qt::CaseInsensitive), qPrintable(shown[0]));
+    QVERIFY(main_->isVisible() && main_->isEnabled());
     server_->start();
     QCOMPARE(runDataCheck(presenter), QStringList());
     QCOMPARE(presenter.shown, 1);
