@@ -142,6 +142,13 @@ TEST(Templates, HostileTemplatesEndInAnErrorWithItsPlace)
         EXPECT_LT(clock.elapsed(), 5000) << c.what;
     }
 
+    // the call budget is per value: a sum over rows calls a function for each row
+    const Data rows{{"Q", table({"n"}, QList<QVariantList>(3000, QVariantList{1}))}};
+    EXPECT_EQ(loadError(withBody(QStringLiteral("<data name=\"D\" alias=\"Q\"/><band><text text=\"[Sum(g(&lt;Q.&quot;n&quot;&gt;), D)]\"/></band>"),
+                                 QStringLiteral("function g(x) if x > 6 then 1 else g(x + 1) + g(x + 1) end")),
+                        rows),
+              QString());
+
     // 10,000 expressions in one text are allowed, and read in linear time
     QElapsedTimer clock;
     clock.start();

@@ -16,9 +16,12 @@ bool integral(const Value& v)
 }
 
 // How deep the evaluations on this thread are, and the script calls made
-// since the outermost one began.
+// since the value being computed began: the outermost evaluation, or one row
+// of an aggregate (each row is a value of its own: a sum over many rows may
+// call a function many times).
 struct Budget {
     int depth = 0;
+    int rootDepth = 0; // an evaluation entered at this depth starts a new value
     int scriptDepth = 0;
     qint64 scriptCalls = 0;
 };
@@ -27,7 +30,7 @@ thread_local Budget budget;
 struct Enter {
     explicit Enter(const ExprNode& n)
     {
-        if (budget.depth == 0)
+        if (budget.depth == budget.rootDepth)
             budget.scriptCalls = 0;
         if (++budget.depth > Evaluator::maxDepth) {
             --budget.depth;
@@ -146,8 +149,20 @@ Value Evaluator::evaluate(const ExprNode& n, EvalContext& ctx)
         return ctx.system(n.system);
     case Kind::Property:
         return ctx.property(n.name);
-    case Kind::Aggregate:
+    case Kind::Aggregate: {
+        // the rows are evaluated from within: each row starts a value of its own
+        struct Rows {
+            int rootDepth = budget.rootDepth;
+            qint64 scriptCalls = budget.scriptCalls;
+            Rows() { budget.rootDepth = budget.depth; }
+            ~Rows()
+            {
+                budget.rootDepth = rootDepth;
+                budget.scriptCalls = scriptCalls;
+            }
+        } rows;
         return ctx.aggregate(n);
+    }
     case Kind::Unary: {
         const Value v = evaluate(*n.children[0], ctx);
         if (n.op == ExprNode::Op::Not)
