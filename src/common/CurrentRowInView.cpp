@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 
-CurrentRowInView::CurrentRowInView(QAbstractItemView* view) : QObject(view), view_(view)
+CurrentRowInView::CurrentRowInView(QAbstractItemView* view) : QObject(view), view_(view), viewport_(view->viewport())
 {
     view_->viewport()->installEventFilter(this);
 }
@@ -11,7 +11,7 @@ CurrentRowInView::CurrentRowInView(QAbstractItemView* view) : QObject(view), vie
 bool CurrentRowInView::eventFilter(QObject* watched, QEvent* event)
 {
     // After the view has taken its new size and scroll range.
-    if (watched == view_->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == viewport_)
         QMetaObject::invokeMethod(this, [this] {
             if (view_->currentIndex().isValid())
                 view_->scrollTo(view_->currentIndex());

@@ -16,4 +16,7 @@ protected:
 
 private:
     QAbstractItemView* view_;
+    // compared without asking the view, which may be half destroyed when
+    // its viewport sends its last events
+    const QObject* viewport_;
 };

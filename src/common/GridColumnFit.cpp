@@ -14,7 +14,8 @@ constexpr int firstScreenRows = 40;
 constexpr int padding = 6;
 } // namespace
 
-GridColumnFit::GridColumnFit(QTableView* view, int nameColumn) : QObject(view), view_(view), nameColumn_(nameColumn)
+GridColumnFit::GridColumnFit(QTableView* view, int nameColumn)
+    : QObject(view), view_(view), viewport_(view->viewport()), nameColumn_(nameColumn)
 {
     view_->viewport()->installEventFilter(this);
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
@@ -82,7 +83,9 @@ void GridColumnFit::giveSpareWidthToName()
 
 bool GridColumnFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (view_ && watched == view_->viewport() && event->type() == QEvent::Resize)
+    // While the grid is destroyed its viewport still sends events through
+    // this filter: nothing of the grid is touched unless it is a resize.
+    if (event->type() == QEvent::Resize && watched == viewport_ && view_)
         giveSpareWidthToName();
     return QObject::eventFilter(watched, event);
 }

@@ -27,6 +27,9 @@ private:
     void giveSpareWidthToName();
 
     QPointer<QTableView> view_;
+    // the grid's viewport, watched for resizing; compared without asking the
+    // grid, which may be half destroyed when its children are
+    const QObject* viewport_;
     int nameColumn_;
     int nameNeeded_ = 0;
     bool fittedWithRows_ = false;

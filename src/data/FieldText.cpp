@@ -6,6 +6,26 @@
 #include <QDateTime>
 #include <QLocale>
 
+namespace {
+
+// The fewest significant digits (from `fewest`, the type's usual precision,
+// up to `most`, which always suffices) whose text reads back as exactly the
+// stored value: an edit shown and stored again unchanged never rounds it.
+template <typename Real>
+QString shortestText(const QLocale& locale, Real x, int fewest, int most)
+{
+    QString text;
+    for (int digits = fewest; digits <= most; ++digits) {
+        text = locale.toString(double(x), 'g', digits).remove(locale.groupSeparator());
+        bool ok = false;
+        if (Real(locale.toDouble(text, &ok)) == x && ok)
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
 QString fieldText(const FieldDef& field, const QVariant& value)
 {
     if (isNullValue(value))
@@ -15,14 +35,10 @@ QString fieldText(const FieldDef& field, const QVariant& value)
     case FieldType::Integer:
     case FieldType::LargeInt:
         return QString::number(value.toLongLong());
-    case FieldType::Single: {
-        QString text = locale.toString(double(value.toFloat()), 'g', 7);
-        return text.remove(locale.groupSeparator());
-    }
-    case FieldType::Double: {
-        QString text = locale.toString(value.toDouble(), 'g', 15);
-        return text.remove(locale.groupSeparator());
-    }
+    case FieldType::Single:
+        return shortestText(locale, value.toFloat(), 7, 9);
+    case FieldType::Double:
+        return shortestText(locale, value.toDouble(), 15, 17);
     case FieldType::DateTime:
         return locale.toString(value.toDateTime(), QLocale::ShortFormat);
     case FieldType::Date:

@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 
+#include <cmath>
+#include <limits>
+
 bool isNullValue(const QVariant& value)
 {
     // An empty text is a value (users.password holds one); SQL NULL arrives
@@ -21,6 +24,19 @@ bool sameFieldValue(const QVariant& a, const QVariant& b)
         return aNull == bNull;
     return a == b;
 }
+
+namespace {
+
+// "nan", "inf" and numbers beyond single precision are read by the number
+// parsers but can be stored in no column: refused, never turned into inf.
+double realOfField(const FieldDef& field, double x, const QString& text)
+{
+    if (!std::isfinite(x) || (field.type == FieldType::Single && std::fabs(x) > double(std::numeric_limits<float>::max())))
+        throw DatasetError(QStringLiteral("„%1” nie jest liczbą, którą można zapisać w polu %2.").arg(text, field.displayName()));
+    return field.type == FieldType::Single ? double(float(x)) : x;
+}
+
+} // namespace
 
 QVariant toFieldValue(const FieldDef& field, const QVariant& value)
 {
@@ -54,10 +70,9 @@ QVariant toFieldValue(const FieldDef& field, const QVariant& value)
             const double x = text.toDouble(&ok);
             if (!ok)
                 throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą.").arg(value.toString()));
-            return field.type == FieldType::Single ? double(float(x)) : x;
+            return realOfField(field, x, value.toString());
         }
-        const double x = value.toDouble();
-        return field.type == FieldType::Single ? double(float(x)) : x;
+        return realOfField(field, value.toDouble(), value.toString());
     }
     case FieldType::Boolean:
         return value.toBool();

@@ -71,11 +71,24 @@ QString refusalText(const DatabaseError& error, const QList<FieldDef>& fields)
                      : QStringLiteral("Wartość wybrana w polu „%1” nie istnieje w bazie danych. Wybierz inną i "
                                       "zapisz ponownie.").arg(field);
         break;
+    case 1205: // lock wait timeout
+        polish = QStringLiteral("Zapis czekał zbyt długo na dane zablokowane przez innego użytkownika. Nic nie "
+                                "zapisano, Twoje zmiany czekają: zapisz ponownie za chwilę.");
+        break;
+    case 1213: // deadlock
+        polish = QStringLiteral("Zapis zderzył się z jednoczesnym zapisem innego użytkownika i został wycofany. Nic "
+                                "nie zapisano, Twoje zmiany czekają: zapisz ponownie.");
+        break;
     default:
         // Our own messages (row not found, unknown outcome) are Polish already.
         if (error.nativeCode() == 0 || dynamic_cast<const CommitOutcomeUnknown*>(&error))
             return server;
-        polish = QStringLiteral("Baza danych odmówiła zapisu tej zmiany.");
+        // Lost before the commit: the server rolls the transaction back.
+        if (error.isLinkLost())
+            polish = QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane w trakcie zapisu. Nic nie "
+                                    "zapisano, Twoje zmiany czekają: zapisz ponownie, gdy serwer będzie dostępny.");
+        else
+            polish = QStringLiteral("Baza danych odmówiła zapisu tej zmiany.");
     }
     if (column.isEmpty() && polish.contains(QStringLiteral("„”")))
         polish.replace(QStringLiteral("„”"), QStringLiteral("tego wpisu"));

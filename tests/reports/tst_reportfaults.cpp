@@ -1,0 +1,226 @@
+#include "common/Sesja.h"
+#include "app/TMainForm.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/PreviewPresenter.h"
+#include "reports/engine/ReportEngine.h"
+#include "support/Fixtures.h"
+#include "support/PrivateServer.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+// A report run from the main window when things around it fail: the server
+// gone, the template missing, unreadable, cut short or malformed. Each run
+// ends in one message and no preview, and the window goes on working.
+class TestReportFaults : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void aRunWhileTheServerIsGoneShowsAMessageAndNoPreview();
+    void aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndNoPreview();
+    void aBadTemplateIsNamedWithItsPlace_data();
+    void aBadTemplateIsNamedWithItsPlace();
+
+private:
+    struct RecordingPresenter : PreviewPresenter {
+        int shown = 0;
+        void show(QWidget*, const QString&, const zep3::reports::ReportEngine&) override { ++shown; }
+    };
+
+    // clicks the courses page's data-check button; the texts of the boxes shown
+    QStringList runDataCheck(RecordingPresenter& presenter);
+
+    std::unique_ptr<PrivateServer> server_;
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<Sesja> sesja_;
+    QTemporaryDir dir_;
+    QString sourceDir_;
+};
+
+void TestReportFaults::initTestCase()
+{
+    ZEP3_REQUIRE_TEST_SERVER();
+    server_ = std::make_unique<PrivateServer>();
+    sourceDir_ = ScratchDatabase::sourcePath(QString());
+    QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("reports"))));
+}
+
+void TestReportFaults::cleanupTestCase()
+{
+    server_.reset();
+    QDir::setCurrent(sourceDir_);
+}
+
+void TestReportFaults::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+    main_->PageControlMainForm()->setCurrentIndex(1);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    QDir::setCurrent(sourceDir_);
+}
+
+void TestReportFaults::cleanup()
+{
+    main_.reset();
+    dm_.reset();
+    db_.reset();
+    QDir::setCurrent(sourceDir_);
+}
+
+QStringList TestReportFaults::runDataCheck(RecordingPresenter& presenter)
+{
+    ScopedMessageBoxes boxes;
+    PreviewPresenter::install(&presenter);
+    auto* button = main_->findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz"));
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+    PreviewPresenter::install(nullptr);
+    return button ? boxes->texts() : QStringList{QStringLiteral("no data-check button")};
+}
+
+void TestReportFaults::aRunWhileTheServerIsGoneShowsAMessageAndNoPreview()
+{
+    server_->kill();
+    RecordingPresenter presenter;
+    const QStringList shown = runDataCheck(presenter);
+    QCOMPARE(presenter.shown, 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)
+                 || shown[0].contains(QStringLiteral("połącz"), Qt::CaseInsensitive), qPrintable(shown[0]));
+    QVERIFY(main_->isVisible() && main_->isEnabled());
+
+    // once the server is back the same button works again, with no restart of the program
+    server_->start();
+    QCOMPARE(runDataCheck(presenter), QStringList());
+    QCOMPARE(presenter.shown, 1);
+}
+
+void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndNoPreview()
+{
+    // Another connection holds a write lock on the courses, so the run's query
+    // waits inside the server; the server is killed while it waits.
+    std::atomic<bool> locked{false};
+    const ConnectionSettings s = db_->settings();
+    std::thread other([&] {
+        const QString name = QStringLiteral("locker");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+            db.setHostName(s.host);
+            db.setPort(s.port);
+            db.setUserName(s.user);
+            db.setPassword(s.password);
+            db.setDatabaseName(s.database);
+            QSqlQuery q(db);
+            if (db.open() && q.exec(QStringLiteral("LOCK TABLES przedmiot WRITE"))) {
+                locked = true;
+                for (int i = 0; i < 400; ++i) {
+                    QSqlQuery waiting(db);
+                    if (waiting.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
+                                                    "ID <> CONNECTION_ID() AND STATE LIKE 'Waiting for table%'"))
+                        && waiting.next() && waiting.value(0).toInt() > 0)
+                        break;
+                    QThread::msleep(50);
+                }
+            } else {
+                locked = true; // the run then fails on its own, and the checks below say so
+            }
+            server_->kill();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    while (!locked)
+        QThread::msleep(10);
+    RecordingPresenter presenter;
+    const QStringList shown = runDataCheck(presenter);
+    other.join();
+    QCOMPARE(presenter.shown, 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)
+                 || shown[0].contains(QStringLiteral("połącz"), Qt::CaseInsensitive), qPrintable(shown[0]));
+    QVERIFY(main_->isVisible() && main_->isEnabled());
+    server_->start();
+    QCOMPARE(runDataCheck(presenter), QStringList());
+    QCOMPARE(presenter.shown, 1);
+}
+
+void TestReportFaults::aBadTemplateIsNamedWithItsPlace_data()
+{
+    QFile good(ScratchDatabase::sourcePath(QStringLiteral("reports/dataErrors.zrt")));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    const QByteArray text = good.readAll();
+    const qsizetype line5 = [&] {
+        qsizetype at = 0;
+        for (int i = 0; i < 4; ++i)
+            at = text.indexOf('\n', at) + 1;
+        return at;
+    }();
+
+    QTest::addColumn<QByteArray>("contents"); // empty with isDirectory: a folder of that name
+    QTest::addColumn<bool>("isDirectory");
+    QTest::addColumn<QString>("place");       // a pattern the message must hold
+    QTest::newRow("missing") << QByteArray() << false << QStringLiteral("dataErrors\\.zrt");
+    QTest::newRow("unreadable: a folder") << QByteArray() << true << QStringLiteral("dataErrors\\.zrt");
+    QTest::newRow("truncated") << text.left(text.size() / 2) << false << QStringLiteral("dataErrors\\.zrt:\\d+:\\d+");
+    QTest::newRow("malformed at line 5") << text.left(line5) + "<band <<\n" + text.mid(line5) << false
+                                         << QStringLiteral("dataErrors\\.zrt:5:\\d+");
+    QTest::newRow("not UTF-8 at line 5") << text.left(line5) + "\xff\n" + text.mid(line5) << false
+                                         << QStringLiteral("dataErrors\\.zrt:5:1");
+    QTest::newRow("empty") << QByteArray("") << false << QStringLiteral("dataErrors\\.zrt:\\d+:\\d+");
+}
+
+void TestReportFaults::aBadTemplateIsNamedWithItsPlace()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, isDirectory);
+    QFETCH(QString, place);
+    const QString path = dir_.filePath(QStringLiteral("reports/dataErrors.zrt"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    if (isDirectory)
+        QVERIFY(QDir().mkpath(path));
+    else if (QTest::currentDataTag() != QByteArray("missing")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size());
+    }
+    QDir::setCurrent(dir_.path());
+
+    RecordingPresenter presenter;
+    const QStringList shown = runDataCheck(presenter);
+    QCOMPARE(presenter.shown, 0);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(QRegularExpression(place).match(shown[0]).hasMatch(), qPrintable(shown[0]));
+
+    // the program goes on: with the template mended the same window runs the report
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    QVERIFY(QFile::copy(ScratchDatabase::sourcePath(QStringLiteral("reports/dataErrors.zrt")), path));
+    QCOMPARE(runDataCheck(presenter), QStringList());
+    QCOMPARE(presenter.shown, 1);
+}
+
+QTEST_MAIN(TestReportFaults)
+#include "tst_reportfaults.moc"
