@@ -3,6 +3,7 @@
 #include "common/Authenticator.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/LengthLimit.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/Sesja.h"
@@ -42,6 +43,8 @@ TFormLogin::TFormLogin(QWidget* parent)
 {
     registerResources();
     ui->setupUi(this);
+    // The form's length limits refuse a too long text with a hint instead of cutting it.
+    LengthLimit::applyToMaxLengths(this);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setFixedSize(421, 266);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

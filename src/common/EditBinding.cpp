@@ -1,5 +1,7 @@
 #include "common/EditBinding.h"
 
+#include "common/LengthLimit.h"
+
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
@@ -44,10 +46,9 @@ void EditBinding::show()
     if (edit_->text() != text)
         edit_->setText(text);
     edit_->setReadOnly(displayOnly_ || (ready && ds.field(field_).readOnly));
-    // No more characters than the column holds can be typed.
-    if (ready && ds.field(field_).type == FieldType::String && ds.field(field_).size > 0
-        && edit_->maxLength() != ds.field(field_).size)
-        edit_->setMaxLength(ds.field(field_).size);
+    // No more characters than the column holds can be typed or pasted.
+    if (ready && ds.field(field_).type == FieldType::String && ds.field(field_).size > 0)
+        LengthLimit::apply(edit_, ds.field(field_).size);
 }
 
 bool EditBinding::updateRecord() { return store(true); }

@@ -2,6 +2,7 @@
 
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/LengthLimit.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/NumberFields.h"
@@ -254,11 +255,11 @@ void TFormDodajPrzedmiot::FormShow()
     fillChoices(DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
     fillChoices(DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
     fillChoices(DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
-    // No more characters than the course's columns hold can be typed.
+    // No more characters than the course's columns hold can be typed or pasted.
     const CachedDataset& list = courses();
     for (const auto& [edit, field] : {std::pair{EditNowyPrzedmiotNazwa, "nazwa"}, std::pair{EditNowyPrzedmiotKod, "kod"}}) {
         if (list.isActive() && list.hasField(QLatin1String(field)) && list.field(QLatin1String(field)).size > 0)
-            edit->setMaxLength(list.field(QLatin1String(field)).size);
+            LengthLimit::apply(edit, list.field(QLatin1String(field)).size);
     }
 
     // The coefficient list and the binding table of this dialog.

@@ -2,6 +2,7 @@
 
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/LengthLimit.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/Sesja.h"
@@ -39,6 +40,8 @@ TFormDodajOsobe::TFormDodajOsobe(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormDodajOsobe>()), conventions_(new FieldConventions(this))
 {
     ui->setupUi(this);
+    // The form's length limits refuse a too long text with a hint instead of cutting it.
+    LengthLimit::applyToMaxLengths(this);
     setFixedSize(sizeHint().expandedTo(size()));
     TZEPMainDataModule::instance().ClientDataSetZaklad().setFiltered(true);
 

@@ -13,6 +13,7 @@
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
 #include "common/EditBinding.h"
+#include "common/LengthLimit.h"
 #include "common/LookupComboBinding.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/ComboListCloseWatcher.h"
@@ -42,6 +43,8 @@ TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TabSheetProwadzacy>()), conventions_(new FieldConventions(this))
 {
     ui->setupUi(this);
+    // The form's length limits refuse a too long text with a hint instead of cutting it.
+    LengthLimit::applyToMaxLengths(this);
     setObjectName(QStringLiteral("TabSheetProwadzacy"));
 
     for (QLineEdit* e : {ui->DBEditOsobaNazwisko, ui->DBEditOsobaImie})

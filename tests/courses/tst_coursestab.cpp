@@ -1,4 +1,5 @@
 #include "common/FieldConventions.h"
+#include "common/LengthLimit.h"
 #include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "app/TabSheetHaslo.h"
@@ -502,10 +503,11 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), QStringLiteral("25"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCGW")->text(), QStringLiteral("60"));
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditCWSP")->text(), QStringLiteral("1,5"));
-    // no more characters than the columns hold can be typed, here and on the page
-    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->maxLength(), 200);
-    QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod")->maxLength(), 100);
-    QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->maxLength(), 200);
+    // no more characters than the columns hold can be typed or pasted, here and on the page
+    const auto limit = [](QLineEdit* e) { return LengthLimit::of(e) ? LengthLimit::of(e)->maximum() : -1; };
+    QCOMPARE(limit(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")), 200);
+    QCOMPARE(limit(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod")), 100);
+    QCOMPARE(limit(control<QLineEdit>("DBEditNazwaPrzedmiotu")), 200);
     // another user's course, with a higher key, is stored while ours is being saved
     dm_->LOCALZEP().setBeforeCommit([this] {
         db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
