@@ -176,7 +176,9 @@ void TabSheetPrzedmiot::buildControls()
     DBEditNazwaPrzedmiotu = new QLineEdit(left);
     DBEditNazwaPrzedmiotu->setObjectName(QStringLiteral("DBEditNazwaPrzedmiotu"));
     DBEditNazwaPrzedmiotu->setMinimumWidth(240);
-    fields->addWidget(new QLabel(QStringLiteral("Nazwa"), left), 0, 0);
+    auto* nazwaCaption = new QLabel(QStringLiteral("Nazwa"), left);
+    nazwaCaption->setBuddy(DBEditNazwaPrzedmiotu);
+    fields->addWidget(nazwaCaption, 0, 0);
     fields->addWidget(DBEditNazwaPrzedmiotu, 0, 1, 1, 3);
     DBLookupComboBoxWydzial = new QComboBox(left);
     DBLookupComboBoxWydzial->setObjectName(QStringLiteral("DBLookupComboBoxWydzial"));

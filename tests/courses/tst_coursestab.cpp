@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -508,6 +509,14 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     QCOMPARE(limit(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")), 200);
     QCOMPARE(limit(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod")), 100);
     QCOMPARE(limit(control<QLineEdit>("DBEditNazwaPrzedmiotu")), 200);
+    // a name too long for the column is refused whole, and the status bar says why
+    auto* pageName = control<QLineEdit>("DBEditNazwaPrzedmiotu");
+    const QString nameBefore = pageName->text();
+    QApplication::clipboard()->setText(QString(201 - nameBefore.size(), u'x'));
+    pageName->end(false);
+    QTest::keyClick(pageName, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pageName->text(), nameBefore);
+    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Pole „Nazwa” może mieć najwyżej 200 znaków."));
     // another user's course, with a higher key, is stored while ours is being saved
     dm_->LOCALZEP().setBeforeCommit([this] {
         db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
