@@ -24,12 +24,13 @@ QString BatchReportOptions::usage()
     return QStringLiteral(
         "Użycie: zep3-report --config PLIK --login LOGIN --password-stdin --year ROK --semester 0|1\n"
         "                   --report RAPORT [--for-faculty ID] [--person ID]\n"
-        "                   [--output PLIK.pdf] [--output PLIK.xlsx] [--data-json PLIK]\n"
+        "                   [--output PLIK.pdf] [--output PLIK.xlsx] [--data-json PLIK] [--timings]\n"
         "\n"
         "Wykonuje raport tak jak okno programu, bez okien. Hasło jest czytane z pierwszego\n"
         "wiersza standardowego wejścia. Format pliku wynika z jego rozszerzenia; --output\n"
         "można podać kilka razy, inne opcje raz. --data-json zapisuje dane raportu tak, jak zwróciły\n"
-        "je zapytania (--data-json - na standardowe wyjście). ROK: od 1900 do 2200.\n"
+        "je zapytania (--data-json - na standardowe wyjście). --timings wypisuje na standardowe\n"
+        "wyjście błędów czasy logowania, zapytań, układu stron, PDF i XLSX. ROK: od 1900 do 2200.\n"
         "\n"
         "RAPORT: czesc-a, czesc-b, czesc-d, wykaz-osob, polecenie-wyplaty, zzwr, ankietyzacja,\n"
         "        osobowy (--person dla jednej osoby), rmw i zajecia-zlecane (z --for-faculty),\n"
@@ -85,6 +86,8 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
             o.outputs << value();
         else if (a == QLatin1String("--data-json"))
             o.dataJson = value();
+        else if (a == QLatin1String("--timings"))
+            o.timings = true;
         else
             fail(QStringLiteral("Nieznana opcja „%1”.").arg(a));
     }

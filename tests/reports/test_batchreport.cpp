@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,6 +196,33 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
     // the temporary files were renamed into place, none stays behind
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"folder.pdf", "r.pdf", "r.xlsx"}));
+}
+
+// --timings: one line on standard error with each stage the run went through.
+TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(ScratchDatabase::sourcePath(QStringLiteral(".")))); // reports/ templates
+    const int withOutputs = run(common("ala", "sprawdz-pokrycie")
+                                << QStringLiteral("--timings") << QStringLiteral("--output")
+                                << dir.filePath(QStringLiteral("r.xlsx")) << QStringLiteral("--output")
+                                << dir.filePath(QStringLiteral("r.pdf")));
+    const QString withOutputsErr = err;
+    const int queriesOnly = run(common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings")
+                                                                  << QStringLiteral("--data-json")
+                                                                  << dir.filePath(QStringLiteral("d.json")));
+    QDir::setCurrent(previous);
+    ASSERT_EQ(withOutputs, 0) << withOutputsErr.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d; "
+                                                  "układ \\d+\\.\\d; XLSX \\d+\\.\\d; PDF \\d+\\.\\d; strony 1\n$"))
+                    .match(withOutputsErr)
+                    .hasMatch())
+        << withOutputsErr.toStdString();
+    ASSERT_EQ(queriesOnly, 0) << err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d\n$"))
+                    .match(err)
+                    .hasMatch())
+        << err.toStdString();
 }
 
 } // namespace
