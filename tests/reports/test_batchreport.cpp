@@ -198,31 +198,37 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
               (QStringList{"folder.pdf", "r.pdf", "r.xlsx"}));
 }
 
-// --timings: one line on standard error with each stage the run went through.
+// --timings: one line on standard error with each stage the run went
+// through (the tool's own process: the exporters need the GUI application).
 TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
 {
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(ScratchDatabase::sourcePath(QStringLiteral(".")))); // reports/ templates
-    const int withOutputs = run(common("ala", "sprawdz-pokrycie")
-                                << QStringLiteral("--timings") << QStringLiteral("--output")
-                                << dir.filePath(QStringLiteral("r.xlsx")) << QStringLiteral("--output")
-                                << dir.filePath(QStringLiteral("r.pdf")));
-    const QString withOutputsErr = err;
-    const int queriesOnly = run(common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings")
-                                                                  << QStringLiteral("--data-json")
-                                                                  << dir.filePath(QStringLiteral("d.json")));
-    QDir::setCurrent(previous);
-    ASSERT_EQ(withOutputs, 0) << withOutputsErr.toStdString();
+    const auto stderrOf = [&](const QStringList& extra) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report"),
+                common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings") << extra);
+        p.write("tajne\n");
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        return QString::fromUtf8(p.readAllStandardError());
+    };
+    const QString all = stderrOf({QStringLiteral("--output"), dir.filePath(QStringLiteral("r.xlsx")),
+                                  QStringLiteral("--output"), dir.filePath(QStringLiteral("r.pdf"))});
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d; "
                                                   "układ \\d+\\.\\d; XLSX \\d+\\.\\d; PDF \\d+\\.\\d; strony 1\n$"))
-                    .match(withOutputsErr)
+                    .match(all)
                     .hasMatch())
-        << withOutputsErr.toStdString();
-    ASSERT_EQ(queriesOnly, 0) << err.toStdString();
+        << all.toStdString();
+    // queries only: no layout stage, no page count
+    const QString queries = stderrOf({QStringLiteral("--data-json"), dir.filePath(QStringLiteral("d.json"))});
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d\n$"))
-                    .match(err)
+                    .match(queries)
                     .hasMatch())
-        << err.toStdString();
+        << queries.toStdString();
 }
 
 } // namespace
