@@ -9,9 +9,9 @@ staff categories, the login "dziekanat" of faculty 1); it replaces the
 faculties, departments, courses, staff and assignments.
 
 Twenty faculties, each with about 3,000 courses per semester in both
-semesters of 2026, about 1,500 staff and 15,000 assignments per semester.
-Faculty 1 (the one the benchmark logs into) has exactly 3,000 courses per
-semester, 1,500 staff and 15,000 assignments per semester. The spreads are
+semesters of 2025 and 2026, about 1,500 staff a year and 15,000 assignments
+per semester. Faculty 1 (the one the benchmark logs into) has exactly 3,000
+courses per semester, 1,500 staff and 15,000 assignments per semester. The spreads are
 those of a real faculty: 5-400 students, all five forms of classes, pay
 conditions and English multipliers on some courses, every title/position
 pair, courses taught for other faculties, staff teaching for other
@@ -23,7 +23,7 @@ import sys
 
 FACULTIES = 20
 MEASURED = 1
-YEAR = 2026
+YEARS = (2025, 2026)  # an earlier year too: queries must find one year by index
 DEPARTMENTS_PER_FACULTY = 12
 BATCH = 1000
 
@@ -122,6 +122,15 @@ def main():
 
     person_id = 0
     course_id = 0
+    for year in YEARS:
+        course_id, person_id = generate_year(rnd, year, course_id, person_id, staff_w, course_w, assign_w)
+    course_w.flush()
+    assign_w.flush()
+    out.write("COMMIT;\nSET unique_checks = 1;\nANALYZE TABLE przedmiot, osoba, osoba_przedmiot, zaklad, wydzial;\n")
+
+
+def generate_year(rnd, year, course_id, person_id, staff_w, course_w, assign_w):
+    """Staff, courses and assignments of one year; the last ids used."""
     staff_of = {}
     for f in range(1, FACULTIES + 1):
         n = 1500 if f == MEASURED else rnd.randint(1300, 1650)
@@ -134,11 +143,10 @@ def main():
             staff_w.add([person_id, rnd.choice(FIRST), rnd.choice(LAST) + ("-%d" % i if rnd.random() < 0.3 else ""),
                          PENSUM[s] if rnd.random() < 0.95 else PENSUM[s] / 2, None if rnd.random() < 0.9 else "uwaga",
                          (f - 1) * DEPARTMENTS_PER_FACULTY + 1 + rnd.randrange(DEPARTMENTS_PER_FACULTY), f, s, t, 1,
-                         absent(), absent(), rnd.choice([0, 0, 0, 10]), rnd.choice([0, 0, 0, 5]), str(YEAR)])
+                         absent(), absent(), rnd.choice([0, 0, 0, 10]), rnd.choice([0, 0, 0, 5]), str(year)])
             ids.append(person_id)
         staff_of[f] = ids
     staff_w.flush()
-
     for f in range(1, FACULTIES + 1):
         for semester in (0, 1):
             n = 3000 if f == MEASURED else rnd.randint(2700, 3300)
@@ -149,10 +157,10 @@ def main():
                 kind = rnd.choice(KINDS)
                 students = rnd.randint(5, 400) if rnd.random() < 0.3 else rnd.randint(5, 120)
                 dla = 0 if rnd.random() < 0.5 else (f if rnd.random() < 0.7 else rnd.randint(1, FACULTIES))
-                row = [course_id, "F%d-%d-%04d" % (f, semester, i), kind,
+                row = [course_id, "F%d-%d-%d-%04d" % (f, year, semester, i), kind,
                        "%s %s" % (rnd.choice(SUBJECTS), ["I", "II", "III", "(zaoczne)", "- seminarium"][i % 5])
                        + " %d" % i, f, rnd.randint(1, 10), students, dla, rnd.choice([1, 1, 2]),
-                       (f - 1) * DEPARTMENTS_PER_FACULTY + 1 + rnd.randrange(DEPARTMENTS_PER_FACULTY), 1, YEAR,
+                       (f - 1) * DEPARTMENTS_PER_FACULTY + 1 + rnd.randrange(DEPARTMENTS_PER_FACULTY), 1, year,
                        semester, rnd.choice([0, 15, 30]), rnd.choice([0, 12, 15]), rnd.choice([0, 15]),
                        rnd.choice([0, 15])]
                 for form in FORMS:
@@ -190,9 +198,7 @@ def main():
                 for person in sorted(chosen):
                     hours = [rnd.choice([None, 0, 15, 30, 30, 60]) for _ in range(5)]
                     assign_w.add([cid, person] + hours + [str(f)])
-    course_w.flush()
-    assign_w.flush()
-    out.write("COMMIT;\nSET unique_checks = 1;\nANALYZE TABLE przedmiot, osoba, osoba_przedmiot, zaklad, wydzial;\n")
+    return course_id, person_id
 
 
 if __name__ == "__main__":

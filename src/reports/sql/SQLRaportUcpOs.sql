@@ -33,11 +33,11 @@ FROM (
             FROM osoba_przedmiot op
             INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
             INNER JOIN osoba po ON po.idOsoba = op.idOsoba
-            WHERE po.rok = :parRok AND po.idWydzial = :parWydzial
+            WHERE po.rok = CONCAT('', :parRok) AND po.idWydzial = :parWydzial
         ) przydzialy
         GROUP BY idOsoba
     ) g ON g.idOsoba = o.idOsoba
-    WHERE o.rok = :parRok
+    WHERE o.rok = CONCAT('', :parRok)
       AND o.idWydzial = :parWydzial
       AND o.stanowisko = :parStanowisko
       AND (:parTytul = 0 OR o.tytul = :parTytul)

@@ -25,7 +25,7 @@ WITH semestry AS (
         FROM osoba_przedmiot a
         INNER JOIN przedmiot p ON p.idPrzedmiot = a.idPrzedmiot
         INNER JOIN osoba ow ON ow.idOsoba = a.idOsoba
-        WHERE ow.rok = :parRok AND ow.idWydzial = :parWydzial
+        WHERE ow.rok = CONCAT('', :parRok) AND ow.idWydzial = :parWydzial
     ) op
     GROUP BY op.idOsoba, op.letnizimowy
 ),
@@ -69,7 +69,7 @@ osoby AS (
             INNER JOIN reportDlogicB g ON g.idTytul = o.tytul AND g.idStanowisko = o.stanowisko
             LEFT OUTER JOIN semestry z ON z.idOsoba = o.idOsoba AND z.letnizimowy = 0
             LEFT OUTER JOIN semestry l ON l.idOsoba = o.idOsoba AND l.letnizimowy = 1
-            WHERE o.rok = :parRok AND o.idWydzial = :parWydzial
+            WHERE o.rok = CONCAT('', :parRok) AND o.idWydzial = :parWydzial
         ) a
     ) b
     WHERE (b.zOpwlk + b.zOpc + b.zOplp + b.rz + b.nz
