@@ -166,11 +166,16 @@ int ui(const QStringList& args)
         // the login dialog's last steps: the main window on its courses page
         Stopwatch shown;
         auto main = std::make_unique<TMainForm>();
+        const double built = shown.ms();
         main->setSesja(sesja.get());
         main->PageControlMainForm()->setCurrentWidget(main->TabSheetPrzedmiot());
+        const double read = shown.ms();
         main->show();
         settle();
         say("tab", shown.ms());
+        // where the time went: the window built, the data read, shown and painted
+        say("tab-window", built);
+        say("tab-data", read - built);
 
         CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
         auto* grid = main->TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty"));
