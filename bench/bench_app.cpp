@@ -169,13 +169,10 @@ int ui(const QStringList& args)
         const double built = shown.ms();
         main->setSesja(sesja.get());
         main->PageControlMainForm()->setCurrentWidget(main->TabSheetPrzedmiot());
-        const double read = shown.ms();
         main->show();
         settle();
         say("tab", shown.ms());
-        // where the time went: the window built, the data read, shown and painted
-        say("tab-window", built);
-        say("tab-data", read - built);
+        say("tab-window", built); // of which building the window, before any data is read
 
         CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
         auto* grid = main->TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty"));

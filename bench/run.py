@@ -7,7 +7,6 @@ one warm-up run, with its baseline measured in the same call, so that a
 loaded machine moves both alike.
 """
 import argparse
-import getpass
 import json
 import os
 import re
@@ -75,7 +74,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--repo", required=True)
     ap.add_argument("--config", required=True)
-    ap.add_argument("--socket", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--only", default="", help="comma-separated: ui,reports,explain,libreoffice,memory")
@@ -83,8 +81,13 @@ def main():
     only = set(filter(None, a.only.split(",")))
     want = lambda part: not only or part in only
     bin_dir = os.path.join(a.repo, "build", "bin")
-    client = ["mariadb", "--no-defaults", "--socket=" + a.socket, "-u" + getpass.getuser(), "--batch",
-              "zep3"]
+    # the client goes the program's way: the same account over the same TCP link
+    settings = dict(l.strip().split("=", 1) for l in open(a.config) if "=" in l)
+    client_cnf = os.path.join(a.work, "client.cnf")
+    with open(os.open(client_cnf, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
+        f.write("[client]\nhost=%s\nport=%s\nuser=%s\npassword=%s\n" % (
+            settings["host"], settings["port"], settings["user"], settings["password"]))
+    client = ["mariadb", "--defaults-file=" + client_cnf, "--batch", settings["database"]]
     table = Table()
     work = a.work
 
@@ -168,8 +171,9 @@ def main():
 
     def stages(stderr):
         m = re.search(r"Czasy \[ms\]: (.*)", stderr)
-        found = dict((k, float(v) / 1000) for k, v in re.findall(r"(\w+) ([\d.]+)", m.group(1)))
-        return found
+        # milliseconds to seconds; "strony" is the page count
+        return dict((k, float(v) if k == "strony" else float(v) / 1000)
+                    for k, v in re.findall(r"(\w+) ([\d.]+)", m.group(1)))
 
     if want("reports"):
         print("== reports: PDF and XLSX through zep3-report, %d runs after a warm-up ==" % a.runs, flush=True)

@@ -33,7 +33,9 @@ FROM (
             FROM osoba_przedmiot op
             INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
             INNER JOIN osoba po ON po.idOsoba = op.idOsoba
+            -- only the section's persons: the sums of the others are never joined
             WHERE po.rok = CONCAT('', :parRok) AND po.idWydzial = :parWydzial
+              AND po.stanowisko = :parStanowisko AND (:parTytul = 0 OR po.tytul = :parTytul)
         ) przydzialy
         GROUP BY idOsoba
     ) g ON g.idOsoba = o.idOsoba
