@@ -41,11 +41,22 @@ fi
 
 echo "== layout and export, 5,000 rows (best of 5 runs each) =="
 echo "-- this build"; "$NEW/bench_report" 5000 "$T/new" | tee "$T/new.txt"
-echo "-- baseline";   "$BASE/bench_report" 5000 "$T/old" | tee "$T/old.txt"
-rate() { awk -v k="$2" '$1 == k { gsub(/[(]/, "", $4); print $4 }' "$1"; }
-for k in layout pdf xlsx; do
-  new=$(rate "$T/new.txt" "$k") old=$(rate "$T/old.txt" "$k")
-  [ -n "$old" ] && awk -v n="$new" -v o="$old" -v k="$k" 'BEGIN { printf "%-7s %5.0f vs %5.0f pages/s: %.1fx\n", k, n, o, n / o }'
+echo "-- baseline (five processes, each step's best)"
+for i in 1 2 3 4 5; do "$BASE/bench_report" 5000 "$T/old" >> "$T/old.txt"; done
+grep -v '^rows' "$T/old.txt" | sort -k1,1 -k2,2n | awk '!seen[$1]++'
+# seconds of a step: the best of the baseline's runs; this build's best and its first (cold) run
+best() { awk -v k="$2" '$1 == k { if (m == "" || $2 < m) m = $2 } END { print m }' "$1"; }
+first() { sed -n 's/^first run: //p' "$1" | tr ',;' '\n\n' | awk -v k="$2" '$1 == k { print $2 }'; }
+pages=$(awk '/^rows/ { print $4; exit }' "$T/new.txt")
+for k in layout pdf xlsx layout+pdf layout+xlsx; do
+  n=$(best "$T/new.txt" "$k")
+  case $k in
+    *+*) f=$(awk -v a="$(first "$T/new.txt" layout)" -v b="$(first "$T/new.txt" "${k#layout+}")" 'BEGIN { print a + b }')
+         o=$(awk -v a="$(best "$T/old.txt" layout)" -v b="$(best "$T/old.txt" "${k#layout+}")" 'BEGIN { print a + b }') ;;
+    *) f=$(first "$T/new.txt" "$k") o=$(best "$T/old.txt" "$k") ;;
+  esac
+  awk -v k="$k" -v p="$pages" -v n="$n" -v f="$f" -v o="$o" \
+    'BEGIN { printf "%-12s %5.0f pages/s (first run %4.0f) vs baseline %4.0f: %.1fx (first run %.1fx)\n", k, p / n, p / f, p / o, o / n, o / f }'
 done
 "$REPO/bench/compare-renders.sh" "$T/old/b.pdf" "$T/new/b.pdf"
 

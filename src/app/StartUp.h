@@ -7,6 +7,7 @@ class QApplication;
 class StartUp {
 public:
     static int run(QApplication& app);
-    // Application-wide settings every window relies on (title, font).
+    // Application-wide settings every window relies on (title, font, Polish
+    // numbers and Qt's Polish texts).
     static void initialiseToolkit(QApplication& app);
 };

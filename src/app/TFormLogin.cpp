@@ -4,6 +4,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "data/TZEPMainDataModule.h"
@@ -52,6 +53,8 @@ TFormLogin::TFormLogin(QWidget* parent)
     connect(ui->ButtonLoginZaloguj, &QPushButton::clicked, this,
             [this] { runShowingErrors(this, [this] { ButtonLoginZalogujClick(); }); });
     connect(ui->ButtonLoginZamknij, &QPushButton::clicked, this, &TFormLogin::ButtonLoginZamknijClick);
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormLogin::~TFormLogin() = default;

@@ -1,9 +1,14 @@
 #include "app/TMainForm.h"
 
+#include "app/TFormNowyRok.h"
 #include "app/TabSheetHaslo.h"
+#include "common/ErrorText.h"
+#include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
+#include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
+#include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
 
@@ -11,12 +16,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
+    // The pages show each person's year hours as part B of the statement counts them.
+    static StatementYearHours statementYearHours;
+    if (!YearHours::current())
+        YearHours::install(&statementYearHours);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     tabSheetProwadzacy_ = new ::TabSheetProwadzacy;
@@ -30,12 +41,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
     pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
     pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
+    QString keys;
+    Mnemonics::applyToTabs(pages, keys);
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
 
+    statusBar(); // there from the start, so the pages are laid out with it
     resize(958, 836);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+    // The size and place the user left it in the last run, if any.
+    WindowMemory::restore(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -56,6 +72,41 @@ void TMainForm::setSesja(const Sesja* sesja)
             hidden->setEnabled(false);
         }
     }
+    addYearMenu();
+}
+
+void TMainForm::addYearMenu()
+{
+    // Only the faculty's office prepares a new year: it copies the whole faculty.
+    if (!sesja_ || sesja_->user().isDepartmentUser() || findChild<QMenu*>(QStringLiteral("MenuRokAkademicki")))
+        return;
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Rok akademicki"));
+    menu->setObjectName(QStringLiteral("MenuRokAkademicki"));
+    QAction* action = menu->addAction(QStringLiteral("Przygotuj nowy rok akademicki…"));
+    action->setObjectName(QStringLiteral("ActionNowyRok"));
+    connect(action, &QAction::triggered, this, [this] {
+        // The new year is copied from the database: edits not saved yet
+        // would be left out, so the user may save them first (Nie keeps
+        // them, unsaved, on the pages).
+        bool goOn = true;
+        runShowingErrors(this, [&] {
+            const bool pending = tabSheetPrzedmiot_->hasPendingChanges() || tabSheetProwadzacy_->hasPendingChanges();
+            goOn = mayDropPendingChanges(this, pending, [this] {
+                return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
+                       && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
+            });
+        });
+        if (!goOn)
+            return;
+        TFormNowyRok dialog(this);
+        bool ready = false;
+        runShowingErrors(this, [&] {
+            dialog.setSesja(sesja_);
+            ready = true;
+        });
+        if (ready)
+            dialog.exec();
+    });
 }
 
 
@@ -100,6 +151,8 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The window's size and place are kept for the next run.
+    WindowMemory::save(this);
     event->accept();
     QCoreApplication::quit();
 }

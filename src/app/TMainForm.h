@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The "Rok akademicki" menu of faculty users.
+    void addYearMenu();
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;

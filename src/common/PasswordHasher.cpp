@@ -81,16 +81,18 @@ QString PasswordHasher::hash(const QString& password)
 {
     const PasswordBytes phrase(password);
     if (phrase.hasNul())
-        throw std::runtime_error("a password may not contain a NUL character");
+        throw std::runtime_error("Hasło nie może zawierać znaku NUL. Wpisz je bez niego.");
 
     char setting[CRYPT_GENSALT_OUTPUT_SIZE] = {};
     if (isFailure(crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting)))
-        throw std::runtime_error("cannot make a salt for the password hash");
+        throw std::runtime_error("Nie można przygotować zabezpieczenia hasła (biblioteka libcrypt odmówiła). "
+                                 "Spróbuj ponownie; gdy błąd się powtarza, zgłoś go administratorowi.");
 
     CryptArea area;
     const char* result = crypt_r(phrase.bytes.constData(), setting, area.data.get());
     if (isFailure(result))
-        throw std::runtime_error("cannot hash the password (it may be longer than 511 bytes)");
+        throw std::runtime_error("Hasło jest za długie: może mieć najwyżej 511 bajtów (około 250 polskich liter). "
+                                 "Wybierz krótsze.");
     return QString::fromLatin1(result);
 }
 

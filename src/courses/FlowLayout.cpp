@@ -41,9 +41,10 @@ int FlowLayout::heightForWidth(int width) const
 
 QSize FlowLayout::minimumSize() const
 {
+    // Items are placed at their size hints, so the widest of them must fit.
     QSize size;
     for (const QLayoutItem* item : items_)
-        size = size.expandedTo(item->minimumSize());
+        size = size.expandedTo(item->sizeHint());
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -66,4 +67,13 @@ void FlowLayout::setGeometry(const QRect& rect)
     const QList<QRect> placed = arrange(rect);
     for (qsizetype i = 0; i < items_.size(); ++i)
         items_[i]->setGeometry(placed[i]);
+    // Splitters, tab pages and scroll areas size their contents by minimum
+    // sizes, not by height-for-width: the widget holding the flow asks for
+    // the height its width needs, so the boxes are never cut and a window
+    // too small for them scrolls.
+    if (QWidget* holder = parentWidget()) {
+        const int needed = heightForWidth(rect.width());
+        if (holder->minimumHeight() != needed)
+            holder->setMinimumHeight(needed);
+    }
 }

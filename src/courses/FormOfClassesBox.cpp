@@ -62,6 +62,13 @@ FormOfClassesBox::FormOfClassesBox(int form, const QString& namePrefix, const QS
         grid->addWidget(box, 2 + k / 2, (k % 2) * 2, 1, 2);
         conditions_[size_t(k)] = box;
     }
-    english_ = numberEdit(namePrefix + QStringLiteral("EditWspl%1_Ang1").arg(f.checkLetter), QStringLiteral("Angielski"),
-                          4, 0);
+    // The long caption spans the first two columns, so that the box stays
+    // narrow enough for three boxes a line on the courses page.
+    english_ = new QLineEdit(this);
+    english_->setObjectName(namePrefix + QStringLiteral("EditWspl%1_Ang1").arg(f.checkLetter));
+    english_->setMaximumWidth(48);
+    auto* englishCaption = new QLabel(QStringLiteral("Angielski"), this);
+    englishCaption->setBuddy(english_);
+    grid->addWidget(englishCaption, 4, 0, 1, 2);
+    grid->addWidget(english_, 4, 2, 1, 2);
 }

@@ -3,8 +3,11 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
+#include "common/NumberFields.h"
 #include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
+#include "courses/ConversionError.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
 #include "courses/FlowLayout.h"
@@ -17,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +29,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -54,9 +59,10 @@ TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TFormDodajPrzedmiot"));
     setWindowTitle(QStringLiteral("Nowy przedmiot"));
     setModal(true);
-    setMinimumHeight(380);
     conventions_ = new FieldConventions(this);
     buildControls();
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormDodajPrzedmiot::~TFormDodajPrzedmiot() = default;
@@ -136,6 +142,11 @@ void TFormDodajPrzedmiot::buildControls()
         forms_[f] = box;
     }
     panels->addWidget(right, 1);
+    formsPanel_ = right;
+    // At least the minimum height the dialog is designed for; the layout may
+    // ask for more (the flowing boxes' lines).
+    top->setSizeConstraint(QLayout::SetMinimumSize);
+    panels->addStrut(330);
 
     auto* bar = new QHBoxLayout;
     bar->addStretch();
@@ -179,6 +190,31 @@ void TFormDodajPrzedmiot::buildControls()
             conventions_->fillZeroOnLeave(e);
         }
     }
+
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it or saves, not at every key.
+    numbers_ = new NumberFields(*conventions_, this);
+    const auto problemOf = [](const std::function<void(const QString&)>& read) {
+        return [read](const QString& text) {
+            try {
+                read(text);
+            } catch (const ConversionError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        };
+    };
+    const auto integer = problemOf([](const QString& text) { readInteger(text); });
+    numbers_->add(EditNowyPrzedmiotLiczbaStud, QString(), integer);
+    for (size_t f = 0; f < 5; ++f) {
+        for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize()}) {
+            if (e)
+                numbers_->add(e, QString(), integer);
+        }
+        numbers_->add(forms_[f]->english(), QString(), problemOf([this, f](const QString& text) {
+                          combinedCoefficient(tickedCoefficients(wspl_[f]), text);
+                      }));
+    }
 }
 
 void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
@@ -186,6 +222,18 @@ void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
+        // Opens wide enough for three boxes a line beside the fields, so the
+        // five boxes take two lines, and as tall as that needs.
+        int boxWidth = 0;
+        for (const FormOfClassesBox* box : forms_)
+            boxWidth = std::max(boxWidth, box->sizeHint().width());
+        auto* flow = static_cast<FlowLayout*>(formsPanel_->layout());
+        const int flowWidth = 3 * boxWidth + 2 * flow->spacing();
+        formsPanel_->setMinimumHeight(flow->heightForWidth(flowWidth));
+        formsPanel_->setMinimumWidth(flowWidth);
+        layout()->activate();
+        resize(minimumSize());
+        formsPanel_->setMinimumWidth(0);
         runShowingErrors(this, [this] { FormShow(); });
     }
 }
@@ -252,8 +300,8 @@ void TFormDodajPrzedmiot::recomputeTotalHours(int form)
     const FormOfClassesBox* box = forms_[size_t(form)];
     try {
         box->total()->setText(totalHoursText(planned_[size_t(form)]->text(), box->groups()->text()));
-    } catch (const std::exception& e) {
-        MessageBoxes::current().error(this, errorText(e));
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     }
 }
 
@@ -265,8 +313,8 @@ void TFormDodajPrzedmiot::recomputeCoefficient(int form)
         if (form == FormW)
             p = withLectureRule(p, EditNowyPrzedmiotLiczbaStud->text());
         forms_[size_t(form)]->coefficient()->setText(coefficientText(p));
-    } catch (const std::exception& e) {
-        MessageBoxes::current().error(this, errorText(e));
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     }
 }
 
@@ -301,11 +349,13 @@ void TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick()
 
 void TFormDodajPrzedmiot::saveCourse()
 {
-    // 1. The mandatory fields.
+    // The mandatory fields, then the numbers.
     if (!validateFormFields()) {
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
     }
+    if (!numbers_->check())
+        return;
     if (!sesja_)
         return;
 
@@ -349,11 +399,11 @@ void TFormDodajPrzedmiot::saveCourse()
 
     CachedDataset& ds = courses();
     {
-        // 2. The list stops following while the row is made.
+        // The list stops following while the row is made.
         const DisplayUpdatesSuspended suspended(ds);
         ds.insert();
         try {
-            // 3. and 4.: fill the row and post it.
+            // Fill the row and post it.
             for (const auto& [field, value] : values)
                 ds.setValue(field, value);
             ds.post();
@@ -377,14 +427,14 @@ void TFormDodajPrzedmiot::saveCourse()
             ds.revertRecord();
             return;
         }
-        // 5. Read the list again, with the new course's faculty name, and make
+        // Read the list again, with the new course's faculty name, and make
         // the new course current by the key the save gave it (another user's
         // course saved meanwhile may have a higher one).
         const QVariant id = ds.value(QStringLiteral("idPrzedmiot"));
         ds.refresh();
         ds.locate(QStringLiteral("idPrzedmiot"), id);
     }
-    // 6.
+    // Saved: the dialog closes.
     accept();
 }
 

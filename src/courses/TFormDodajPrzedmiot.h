@@ -9,6 +9,7 @@
 
 class Config;
 class FieldConventions;
+class NumberFields;
 class FormOfClassesBox;
 class Sesja;
 class QComboBox;
@@ -62,6 +63,7 @@ private:
     bool shown_ = false;
     const Sesja* sesja_ = nullptr;
     FieldConventions* conventions_ = nullptr;
+    NumberFields* numbers_ = nullptr;
     std::unique_ptr<Config> config_;
     WsplkontrolelemTable wspl_{};
 
@@ -75,6 +77,7 @@ private:
     QLineEdit* EditNowyPrzedmiotLiczbaStud = nullptr;
     std::array<QLineEdit*, 5> planned_{};
     std::array<FormOfClassesBox*, 5> forms_{};
+    QWidget* formsPanel_ = nullptr; // where the five boxes flow
     QPushButton* BtnNowyPrzedmiotZapisz = nullptr;
     QPushButton* Button2 = nullptr;
 };

@@ -1,13 +1,21 @@
 #include "courses/TabSheetPrzedmiot.h"
 
+#include "common/SearchBox.h"
+#include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
+#include "common/NumberFields.h"
+#include "common/StatusMessage.h"
 #include "common/Sesja.h"
+#include "common/WindowMemory.h"
 #include "courses/CoefficientTable.h"
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
+#include "courses/ConversionError.h"
 #include "courses/CoursesGridModel.h"
 #include "courses/FlowLayout.h"
 #include "courses/FormOfClassesBox.h"
@@ -125,6 +133,7 @@ void TabSheetPrzedmiot::buildControls()
     splitter_->addWidget(detail);
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({249, 500});
+    WindowMemory::follow(splitter_);
 
     // The button bar.
     auto* bar = new QWidget(detail);
@@ -181,16 +190,20 @@ void TabSheetPrzedmiot::buildControls()
     DBLookupComboBoxRodzajStud->setObjectName(QStringLiteral("DBLookupComboBoxRodzajStud"));
     EditKodPrzedmiotu = new QLineEdit(left);
     EditKodPrzedmiotu->setObjectName(QStringLiteral("EditKodPrzedmiotu"));
-    addField(QStringLiteral("Rodzaj"), DBLookupComboBoxRodzajStud, 3, 0);
-    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 3, 2);
+    // The kinds of study have long names: the list gets the whole width.
+    auto* rodzajCaption = new QLabel(QStringLiteral("Rodzaj"), left);
+    rodzajCaption->setBuddy(DBLookupComboBoxRodzajStud);
+    fields->addWidget(rodzajCaption, 3, 0);
+    fields->addWidget(DBLookupComboBoxRodzajStud, 3, 1, 1, 3);
     DBComboBoxStopienStud = itemCombo(left, QStringLiteral("DBComboBoxStopienStud"), 2);
+    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
+    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
     DBEditLiczbaStudentow = new QLineEdit(left);
     DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
     allowDigitsOnly(DBEditLiczbaStudentow);
-    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
-    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 4, 2);
     DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
     addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
+    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
 
     auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
     plan->setObjectName(QStringLiteral("GroupBoxLGPlanowa"));
@@ -201,7 +214,9 @@ void TabSheetPrzedmiot::buildControls()
         edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
         allowDigitsOnly(edit);
-        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        auto* caption = new QLabel(form.plannedLabel, plan);
+        caption->setBuddy(edit);
+        planLayout->addWidget(caption, 0, int(f));
         planLayout->addWidget(edit, 1, int(f));
         planned_[f] = edit;
     }
@@ -274,9 +289,24 @@ void TabSheetPrzedmiot::bindControls()
         binding->setErrorHandler(onBadText);
         return binding;
     };
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it (numbers_), not at every key.
+    numbers_ = new NumberFields(*conventions_, this);
+    const auto bindNumber = [&](QLineEdit* e, const QString& field, NumberFields::Problem extra = {}) {
+        auto* binding = new EditBinding(source, field, e);
+        binding->setErrorHandler([](const QString&) {});
+        NumberFields::Problem problem = NumberFields::fieldProblem(source, field);
+        if (extra)
+            problem = [problem, extra](const QString& text) {
+                const QString first = problem(text);
+                return first.isEmpty() ? extra(text) : first;
+            };
+        numbers_->add(e, QString(), problem);
+        return binding;
+    };
     bindEdit(DBEditNazwaPrzedmiotu, QStringLiteral("nazwa"));
     bindEdit(EditKodPrzedmiotu, QStringLiteral("kod"));
-    bindEdit(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
+    bindNumber(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
     new LookupComboBinding(source, QStringLiteral("wydzial_dla"), dm.DataSourceWydzialy(), QStringLiteral("idWydzial"),
                            QStringLiteral("opis"), DBLookupComboBoxWydzial);
     new LookupComboBinding(source, QStringLiteral("idZaklad"), dm.DataSourceZaklady(), QStringLiteral("idZaklad"),
@@ -290,11 +320,19 @@ void TabSheetPrzedmiot::bindControls()
     for (size_t f = 0; f < 5; ++f) {
         const QString prefix = courseForms()[f].prefix;
         FormOfClassesBox* box = forms_[f];
-        bindEdit(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
-        bindEdit(box->groups(), prefix + QStringLiteral("_grupy"));
+        bindNumber(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
+        bindNumber(box->groups(), prefix + QStringLiteral("_grupy"));
         if (box->groupSize())
-            bindEdit(box->groupSize(), prefix + QStringLiteral("_s"));
-        bindEdit(box->english(), prefix + QStringLiteral("_ang1"));
+            bindNumber(box->groupSize(), prefix + QStringLiteral("_s"));
+        // The English multiplier must also keep the coefficient finite.
+        bindNumber(box->english(), prefix + QStringLiteral("_ang1"), [this, f](const QString& text) {
+            try {
+                combinedCoefficient(tickedCoefficients(wspl_[f]), text);
+            } catch (const ConversionError& e) {
+                return QString::fromUtf8(e.what());
+            }
+            return QString();
+        });
         bindEdit(box->total(), prefix + QStringLiteral("_g"))->setDisplayOnly(true);
         bindEdit(box->coefficient(), QStringLiteral("wsp_") + prefix)->setDisplayOnly(true);
         for (size_t k = 0; k < 4; ++k) {
@@ -308,10 +346,15 @@ void TabSheetPrzedmiot::bindControls()
 
     gridModel_ = new CoursesGridModel(source, this);
     DBGridPrzedmioty->setModel(gridModel_);
-    for (int c = 0; c < gridModel_->columns().size(); ++c) {
-        if (gridModel_->columns()[c].width > 0)
-            DBGridPrzedmioty->setColumnWidth(c, gridModel_->columns()[c].width);
-    }
+    new GridColumnFit(DBGridPrzedmioty, 0); // the course name takes the spare width
+    new CurrentRowInView(DBGridPrzedmioty);
+    auto* search = SearchBox::placeAbove(DBGridPrzedmioty, source.dataset(),
+                                         {QStringLiteral("nazwa"), QStringLiteral("kod")}, this);
+    search->setObjectName(QStringLiteral("EditSzukajPrzedmiot"));
+    connect(search, &SearchBox::filtered, this, [this] {
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
     connect(DBGridPrzedmioty->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& index) { chooseGridRow(index.row()); });
     connect(&source, &DataSource::reset, this, &TabSheetPrzedmiot::showCurrentInGrid);
@@ -363,18 +406,18 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
         }
         installDatasetEvents();
 
-        // 1. The coefficient list; the table is filled with it in step 7.
+        // The coefficient list; the binding table is filled from it below.
         auto config = std::make_unique<Config>();
 
         {
-            // 2. Display updates wait until the datasets are ready (11).
+            // Display updates wait until the datasets are ready (end of block).
             const DisplayUpdatesSuspended s1(przedmioty), s2(osoby), s3(osobaPrzedmiot);
 
-            // 3. The departments of the user's faculty.
+            // The departments of the user's faculty.
             CachedDataset& zaklad = dm.ClientDataSetZaklad();
             zaklad.setParam(QStringLiteral("idWydzial"), user.idWydzial());
 
-            // 4. A department user sees the own department only.
+            // A department user sees the own department only.
             if (user.rola() > 1) {
                 SqlDatasetProvider& query = dm.SQLDataSetPrzedmiotyWylicz();
                 const QString restriction = QStringLiteral(" AND p.idZaklad = :idZaklad");
@@ -385,14 +428,14 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
                 zaklad.setFiltered(true);
             }
 
-            // 5. Parameters of the course and staff queries.
+            // Parameters of the course and staff queries.
             przedmioty.setParam(QStringLiteral("idWydzial"), user.idWydzial());
             przedmioty.setParam(QStringLiteral("rok"), sesja_->rok());
             przedmioty.setParam(QStringLiteral("semestr"), sesja_->semestr());
             osoby.setParam(QStringLiteral("rok"), sesja_->rok());
             osoby.setParam(QStringLiteral("idWydzial"), user.idWydzial());
 
-            // 6. The lookup lists and the staff datasets.
+            // The lookup lists and the staff datasets.
             openIfClosed(dm.ClientDataSetWydzial());
             openIfClosed(zaklad);
             openIfClosed(dm.ClientDataSetStanowisko());
@@ -401,15 +444,15 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             openIfClosed(dm.ClientDataSetRodzajStudiow());
             openIfClosed(osobaPrzedmiot);
 
-            // 7. The binding table, by name into the list, by position into the table.
+            // The binding table, by name into the list, by position into the table.
             const CoefficientControls controls = coefficientControlsOf(forms_);
             fillCoefficientTable(wspl_, *config, controls);
             config_ = std::move(config);
 
-            // 8. The courses.
+            // The courses.
             openIfClosed(przedmioty);
 
-            // 9. Name order (the indexes are replaced when the page is shown again).
+            // Name order (the indexes are replaced when the page is shown again).
             przedmioty.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("nazwa")}, {}, {QStringLiteral("nazwa")}});
             przedmioty.setIndexName(QStringLiteral("NazwaIndex"));
             osoby.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {},
@@ -419,11 +462,11 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             wydzial.addIndex({QStringLiteral("NazwaIndex"), {QStringLiteral("opis")}, {}, {QStringLiteral("opis")}});
             wydzial.setIndexName(QStringLiteral("NazwaIndex"));
 
-            // 10. The current rows are edited in place.
+            // The current rows are edited in place.
             editCurrent(przedmioty);
             editCurrent(osoby);
             editCurrent(osobaPrzedmiot);
-        } // 11. Display updates resume.
+        } // display updates resume here
         keepCurrentInEditMode();
         showCurrentInGrid();
     });
@@ -457,6 +500,8 @@ void TabSheetPrzedmiot::recomputeTotalHours(int form)
         coursesSource().edit();
         ds.setValue(courseForms()[size_t(form)].prefix + QStringLiteral("_g"), text.toLongLong());
         box->total()->setText(text);
+    } catch (const ConversionError&) {
+        // the edit holding no number is red; leaving it or saving names it
     } catch (const std::exception& e) {
         reportError(errorText(e));
     }
@@ -481,6 +526,8 @@ void TabSheetPrzedmiot::recomputeCoefficient(int form, bool byUser)
         coursesSource().edit();
         courses().setValue(QStringLiteral("wsp_") + courseForms()[size_t(form)].prefix, coefficientValue(text, p));
         forms_[size_t(form)]->coefficient()->setText(text);
+    } catch (const ConversionError&) {
+        // the English edit is red; leaving it or saving names it
     } catch (const std::exception& e) {
         reportError(errorText(e));
     }
@@ -517,8 +564,12 @@ void TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick()
             MessageBoxes::current().error(window(), missingFieldsMessage);
             return;
         }
-        courses().applyUpdates(0); // posts the row being edited first
+        if (numbers_ && !numbers_->check())
+            return;
+        const int refused = courses().applyUpdates(0); // posts the row being edited first
         keepCurrentInEditMode();
+        if (refused == 0)
+            showStatusMessage(this, QStringLiteral("Zapisano zmiany przedmiotów."));
     });
 }
 
@@ -622,11 +673,12 @@ void TabSheetPrzedmiot::showCurrentInGrid()
         selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
         selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGridPrzedmioty->scrollTo(index);
 }
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)
 {
-    BtnZapiszZmPrzedmiotu->setText(marked ? unsavedCaption : saveCaption);
+    Mnemonics::retitle(BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
     QFont font = BtnZapiszZmPrzedmiotu->font();
     font.setBold(marked);
     font.setUnderline(marked);

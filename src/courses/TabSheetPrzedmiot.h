@@ -10,6 +10,7 @@
 class Config;
 class CoursesGridModel;
 class FieldConventions;
+class NumberFields;
 class FormOfClassesBox;
 class PanelPrzedmiotOsoby;
 class Sesja;
@@ -94,6 +95,7 @@ private:
 
     const Sesja* sesja_ = nullptr;
     FieldConventions* conventions_ = nullptr;
+    NumberFields* numbers_ = nullptr;
     bool bound_ = false;
     bool showingCurrent_ = false;
 

@@ -106,6 +106,7 @@ public:
     QString filterText;
     DatasetFilter filter;
     bool filtered = false;
+    std::function<bool(const RowValues&)> rowFilter;
 
     CachedDataset* master = nullptr;
     QString masterField, detailField;
@@ -347,9 +348,10 @@ public:
             return false;
         if (master && (v.noMaster || !sameFieldValue(row->values[v.detailIndex], v.key)))
             return false;
-        if (filtered && !filter.isEmpty())
-            return filter.matches([&](const QString& f) { return row->values[indexOf(f)]; });
-        return true;
+        const RowValues valueOf = [&](const QString& f) { return row->values[indexOf(f)]; };
+        if (filtered && !filter.isEmpty() && !filter.matches(valueOf))
+            return false;
+        return !rowFilter || rowFilter(valueOf);
     }
 
     const QVector<QVariant>& shownValues(const Row* row) const
@@ -1115,6 +1117,19 @@ void CachedDataset::setFiltered(bool on)
 }
 
 bool CachedDataset::filtered() const { return d->filtered; }
+
+void CachedDataset::setRowFilter(std::function<bool(const RowValues&)> matches)
+{
+    if (d->active)
+        d->checkBrowseMode();
+    d->rowFilter = std::move(matches);
+    if (d->active) {
+        d->rebuildView(nullptr);
+        d->notifyReset();
+    }
+}
+
+bool CachedDataset::hasRowFilter() const { return bool(d->rowFilter); }
 
 void CachedDataset::setMasterSource(CachedDataset* master, const QString& masterField, const QString& detailField)
 {

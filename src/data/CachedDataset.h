@@ -136,6 +136,13 @@ public:
     QString filter() const;
     void setFiltered(bool on);
     bool filtered() const;
+    // A second filter, independent of the text filter and of setFiltered:
+    // shows only the rows for which `matches` holds (searching as the user
+    // types). A pending edit is posted first; the current row stays when
+    // still shown. An empty function shows every row again.
+    using RowValues = std::function<QVariant(const QString& field)>;
+    void setRowFilter(std::function<bool(const RowValues&)> matches);
+    bool hasRowFilter() const;
 
     // Shows only the rows whose detailField equals the master's current
     // masterField, reading them with the parameter named detailField.

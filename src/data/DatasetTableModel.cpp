@@ -59,6 +59,8 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
 {
     const CachedDataset& ds = source_.dataset();
+    if (index.isValid() && index.column() < columns_.size() && columns_[index.column()].computed)
+        return role == Qt::EditRole ? QVariant() : columns_[index.column()].computed(index.row(), role);
     const QString field = fieldAt(index.column());
     if (!index.isValid() || field.isEmpty() || !ds.hasField(field))
         return {};

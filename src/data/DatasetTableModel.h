@@ -2,16 +2,20 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QVariant>
 
 #include <functional>
 
 class DataSource;
 
-// One column of a grid over a dataset.
+// One column of a grid over a dataset. A computed column shows what
+// `computed` gives for a row and a role (display text, colour, alignment)
+// instead of a field; it is never edited and `field` only names it.
 struct GridColumn {
     QString field;
     QString title;
     int width = 0;
+    std::function<QVariant(int row, int role)> computed = {};
 };
 
 // A grid's view of a cached dataset: rows are the dataset's shown rows, an

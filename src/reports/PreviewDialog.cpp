@@ -4,6 +4,8 @@
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/render/ReportPreview.h"
 
+#include <QDir>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +34,14 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, const zep3
     connect(preview_, &zep3::reports::ReportPreview::actionFailed, this,
             [this](const QString& message) { MessageBoxes::current().error(this, message); });
     layout->addWidget(preview_);
+    // Where an export went, without a box to click away.
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    connect(preview_, &zep3::reports::ReportPreview::exported, status, [status](const QString& file) {
+        status->showMessage(QStringLiteral("Zapisano plik %1").arg(QDir::toNativeSeparators(file)));
+    });
     resize(1000, 800);
 }
 

@@ -25,12 +25,11 @@ struct ReportQuery {
     QVariantMap fixedParameters;    // constants of this query (a null QVariant binds NULL)
     QStringList optionalParameters; // run parameters bound as NULL when the run leaves them open
 
+    // the base name of its SQL resource: sqlName or componentName
+    QString sqlTextName() const { return sqlName.isEmpty() ? componentName : sqlName; }
+
     // ":/reports/sql/<sqlName or componentName>.sql"
-    QString sqlResource() const
-    {
-        return QStringLiteral(":/reports/sql/") + (sqlName.isEmpty() ? componentName : sqlName) +
-               QStringLiteral(".sql");
-    }
+    QString sqlResource() const { return QStringLiteral(":/reports/sql/") + sqlTextName() + QStringLiteral(".sql"); }
 };
 
 // What a report needs chosen before it runs.

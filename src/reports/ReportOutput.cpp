@@ -3,6 +3,7 @@
 #include "reports/AliasDataSource.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/RunProgress.h"
+#include "reports/TemplateLocation.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/export/OutputFile.h"
@@ -16,7 +17,7 @@ using zep3::reports::ReportError;
 
 QString ReportOutput::templatePath(const ReportDefinition& report)
 {
-    return QDir::current().filePath(QStringLiteral("reports/") + report.templateName + QStringLiteral(".zrt"));
+    return TemplateLocation::find(report.templateName + QStringLiteral(".zrt"), TemplateLocation::directories());
 }
 
 ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress)

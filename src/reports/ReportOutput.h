@@ -39,9 +39,10 @@ public:
         using TemplateError::TemplateError;
     };
 
-    // Loads reports/<template>.zrt from the working directory and lays the
-    // pages out, telling a progress of each page; throws TemplateError, and
-    // RunCancelled when the progress stops the run.
+    // Loads <template>.zrt (the working directory's reports/ first, then the
+    // installed templates) and lays the pages out, telling a progress of each
+    // page; throws TemplateError, and RunCancelled when the progress stops
+    // the run.
     ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress = nullptr);
     ~ReportOutput();
 

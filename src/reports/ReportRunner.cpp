@@ -3,22 +3,11 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "reports/ReportDefinitionError.h"
+#include "reports/ReportSql.h"
 #include "reports/RunProgress.h"
 
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-// Resources of a static library must be registered by hand (outside any
-// namespace, as the macro declares a global function).
-static void registerResources()
-{
-    static bool done = false;
-    if (!done) {
-        Q_INIT_RESOURCE(reports);
-        done = true;
-    }
-}
 
 namespace {
 
@@ -42,11 +31,10 @@ ReportRunner::~ReportRunner() = default;
 
 QString ReportRunner::sqlOf(const ReportQuery& query)
 {
-    registerResources();
-    QFile file(query.sqlResource());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QString> text = ReportSql::load(query.sqlTextName());
+    if (!text)
         throw DatabaseError(QStringLiteral("Brak zapytania %1 w programie.").arg(query.componentName));
-    return QString::fromUtf8(file.readAll());
+    return *text;
 }
 
 QVariantMap ReportRunner::bindingsOf(const ReportDefinition& report, const ReportQuery& query,
@@ -82,11 +70,14 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
 {
     endRun();
     const QVariantMap values = runValuesOf(parameters);
-    // Every query's bindings are checked before the first one runs, so a
-    // faulty definition never leaves a half-done run behind.
+    // Every query's bindings and text are checked before the first one runs,
+    // so a faulty definition never leaves a half-done run behind.
     QList<QVariantMap> bindings;
-    for (const ReportQuery& query : report.queries)
+    QStringList texts;
+    for (const ReportQuery& query : report.queries) {
         bindings << bindingsOf(report, query, values);
+        texts << sqlOf(query);
+    }
 
     // Not opened here: DatabaseConnection opens (and sets up its session) on
     // the first statement.
@@ -100,7 +91,7 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
         const ReportQuery& query = report.queries[index];
         if (progress)
             progress->queryStarting(index, count);
-        QSqlQuery q = connection.select(sqlOf(query), bindings[index]);
+        QSqlQuery q = connection.select(texts[index], bindings[index]);
         AliasData alias;
         alias.alias = query.alias;
         const QSqlRecord record = q.record();

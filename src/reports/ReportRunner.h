@@ -34,7 +34,8 @@ public:
     // The connection of the last run when it had one of its own, else null.
     DatabaseConnection* ownConnection() const { return own_.get(); }
 
-    // The SQL text of a query, from the program's resources.
+    // The SQL text of a query, from the program's resources, its includes
+    // expanded (ReportSql).
     static QString sqlOf(const ReportQuery& query);
     // The values a query binds: its run parameters from the run's values,
     // its fixed ones as they stand.

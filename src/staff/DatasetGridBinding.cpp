@@ -1,6 +1,8 @@
 #include "staff/DatasetGridBinding.h"
 
+#include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
+#include "common/GridColumnFit.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 
@@ -21,6 +23,7 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
         if (columns[c].width > 0)
             view_->setColumnWidth(c, columns[c].width);
     }
+    new CurrentRowInView(view_);
     // The model resets itself first (it connected first), then the grid
     // shows the dataset's current row again.
     connect(&source_, &DataSource::reset, this, &DatasetGridBinding::showCurrent);
@@ -29,10 +32,22 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
             [this](const QModelIndex& current) { followView(current.row()); });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const QString field = model_->fieldAt(section);
-        if (onTitleClick_ && !field.isEmpty())
+        // A computed column is no field of the dataset to sort by.
+        const bool computed = section < model_->columns().size() && model_->columns()[section].computed;
+        if (onTitleClick_ && !field.isEmpty() && !computed)
             runShowingErrors(view_, [&] { onTitleClick_(field); });
     });
     showCurrent();
+}
+
+void DatasetGridBinding::fitColumns(const QString& nameField)
+{
+    int nameColumn = -1;
+    for (int c = 0; c < model_->columns().size(); ++c) {
+        if (model_->columns()[c].field == nameField)
+            nameColumn = c;
+    }
+    new GridColumnFit(view_, nameColumn);
 }
 
 void DatasetGridBinding::showCurrent()

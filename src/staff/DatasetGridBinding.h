@@ -20,6 +20,9 @@ public:
 
     DatasetTableModel* model() const { return model_; }
     void setTitleClickHandler(std::function<void(const QString& field)> handler) { onTitleClick_ = std::move(handler); }
+    // Columns as wide as their titles and first values need, the column of
+    // nameField taking the spare width (GridColumnFit).
+    void fitColumns(const QString& nameField);
 
 private:
     void showCurrent();

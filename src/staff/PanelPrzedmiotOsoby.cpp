@@ -3,12 +3,14 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
 #include "common/EditBinding.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/DatasetGridBinding.h"
+#include "staff/LecturerLoadLine.h"
 #include "staff/TFormProwadzacyDodaj.h"
 
 #include "ui_PanelPrzedmiotOsoby.h"
@@ -57,7 +59,7 @@ void PanelPrzedmiotOsoby::bind()
         return MessageBoxes::current().confirmDeletion(QApplication::activeWindow(), question);
     });
     DataSource& assignments = dm.DataSourceOsobaPrzedmiot();
-    new DatasetGridBinding(assignments,
+    auto* grid = new DatasetGridBinding(assignments,
                            {{QStringLiteral("osoba_nazwa"), QStringLiteral("Osoba prowadząca"), 300},
                             {QStringLiteral("w_g"), QStringLiteral("(W) L. godzin"), 90},
                             {QStringLiteral("c_g"), QStringLiteral("(C) L. godzin"), 90},
@@ -65,6 +67,7 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("p_g"), QStringLiteral("(P) L. godzin"), 90},
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
+    grid->fitColumns(QStringLiteral("osoba_nazwa"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
@@ -103,6 +106,11 @@ void PanelPrzedmiotOsoby::bind()
     }
     connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
     connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
+    loadLine_ = new LecturerLoadLine({ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
+                                      ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG},
+                                     [this] { return sesja_; }, this);
+    // Between the grid's two buttons, so the page needs no more height.
+    ui->LayoutProwadzacyPrzyciski->insertWidget(1, loadLine_, 1);
 }
 
 void PanelPrzedmiotOsoby::enableHours()
@@ -126,15 +134,16 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick()
     dm.ClientDataSetTytul().open();
     TFormProwadzacyDodaj dialog(window());
     dialog.setSesja(sesja_);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted)
+        loadLine_->reload();
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
 {
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
     // Only the assignment goes; the person stays on the staff list.
-    if (assignments.deleteRecord())
-        assignments.applyUpdates(0);
+    if (assignments.deleteRecord() && assignments.applyUpdates(0) == 0)
+        loadLine_->reload();
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); }
@@ -155,5 +164,7 @@ bool PanelPrzedmiotOsoby::savePendingChanges()
     if (assignments.applyUpdates(0) != 0)
         return false;
     assignments.refresh();
+    showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));
+    loadLine_->reload();
     return true;
 }

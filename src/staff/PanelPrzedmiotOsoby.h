@@ -6,6 +6,7 @@
 
 class EditBinding;
 class FieldConventions;
+class LecturerLoadLine;
 class QLineEdit;
 class Sesja;
 
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<Ui::PanelPrzedmiotOsoby> ui;
     FieldConventions* conventions_;
     QList<EditBinding*> hours_;
+    LecturerLoadLine* loadLine_ = nullptr;
     bool bound_ = false;
     bool savingEdits_ = false;
     const Sesja* sesja_ = nullptr;

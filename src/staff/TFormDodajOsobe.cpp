@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -10,6 +11,7 @@
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/ComboListCloseWatcher.h"
+#include "staff/NewRowSave.h"
 #include "staff/PositionDuty.h"
 
 #include "ui_TFormDodajOsobe.h"
@@ -64,6 +66,8 @@ TFormDodajOsobe::TFormDodajOsobe(QWidget* parent)
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeZapiszClick(); }); });
     connect(ui->ButtonDodajOsobeAnuluj, &QPushButton::clicked, this,
             [this] { runShowingErrors(this, [this] { ButtonDodajOsobeAnulujClick(); }); });
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormDodajOsobe::~TFormDodajOsobe()
@@ -136,40 +140,30 @@ void TFormDodajOsobe::ButtonDodajOsobeZapiszClick()
     if (!ok)
         throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin pensum.").arg(dutyText));
 
-    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
-    CachedDataset& staff = dm.ClientDataSetOsoby();
     const User& user = sesja_->user();
-    staff.insert();
-    try {
-        staff.setValue(QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData());
-        staff.setValue(QStringLiteral("idWydzial"), user.idWydzial());
-        staff.setValue(QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData());
-        staff.setValue(QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData());
-        staff.setValue(QStringLiteral("imie"), ui->EditDodajOsobeImie->text());
-        staff.setValue(QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text());
-        staff.setValue(QStringLiteral("pensum"), pensum);
-        staff.setValue(QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text());
-        staff.setValue(QStringLiteral("rok"), QString::number(sesja_->rok()));
-        staff.setValue(QStringLiteral("idUser"), user.idUser());
-        staff.setValue(QStringLiteral("timestamp"), QDateTime::currentDateTime());
-        staff.post();
-    } catch (...) {
-        staff.cancel();
-        throw;
-    }
-    try {
-        staff.applyUpdates(0);
-    } catch (const std::exception& e) {
-        // A person the database refused must not stay in the list as if
-        // stored: the row goes (other pending edits of the page stay), the
-        // dialog keeps the input for a correction.
-        if (staff.state() == DatasetState::Browse && staff.hasPendingChanges()
-            && isNullValue(staff.value(QStringLiteral("idOsoba"))))
-            staff.revertRecord();
-        MessageBoxes::current().error(this, errorText(e));
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    const bool saved = saveNewRow(
+        staff,
+        {{QStringLiteral("idZaklad"), ui->DBLComboBoxDodajOsobeZaklad->currentData()},
+         {QStringLiteral("idWydzial"), user.idWydzial()},
+         {QStringLiteral("tytul"), ui->DBLComboBoxDodajOsobeTytul->currentData()},
+         {QStringLiteral("stanowisko"), ui->DBLComboBoxDodajOsobeStanowisko->currentData()},
+         {QStringLiteral("imie"), ui->EditDodajOsobeImie->text()},
+         {QStringLiteral("nazwisko"), ui->EditDodajOsobeNazwisko->text()},
+         {QStringLiteral("pensum"), pensum},
+         {QStringLiteral("uwagi"), ui->EditDodajOsobeUwagi->text()},
+         {QStringLiteral("rok"), QString::number(sesja_->rok())},
+         {QStringLiteral("idUser"), user.idUser()},
+         {QStringLiteral("timestamp"), QDateTime::currentDateTime()}},
+        this, [&staff] {
+            // A person the database refused must not stay in the list as if
+            // stored; the dialog keeps the input for a correction.
+            if (staff.state() == DatasetState::Browse && staff.hasPendingChanges()
+                && isNullValue(staff.value(QStringLiteral("idOsoba"))))
+                staff.revertRecord();
+        });
+    if (!saved)
         return;
-    }
-    staff.refresh();
     accept();
 }
 

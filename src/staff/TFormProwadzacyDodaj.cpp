@@ -3,7 +3,9 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -12,6 +14,7 @@
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/DatasetGridBinding.h"
+#include "staff/NewRowSave.h"
 
 #include "ui_TFormProwadzacyDodaj.h"
 
@@ -39,22 +42,31 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
 
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     DataSource& osoby = dm.DataSourceOsoby();
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGrid1);
+    // The person's load of the year, to choose whom to give the hours.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 120},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), true);
+    for (int i = 0; i < load.size(); ++i)
+        columns.insert(4 + i, load[i]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGrid1);
     grid_->setTitleClickHandler([this](const QString& field) { DBGrid1TitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGrid1, osoby.dataset(), {QStringLiteral("nazwisko"), QStringLiteral("imie")},
+                                    this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsobaDodaj"));
     connect(&osoby, &DataSource::reset, this, &TFormProwadzacyDodaj::showSelectedPerson);
     connect(&osoby, &DataSource::currentChanged, this, &TFormProwadzacyDodaj::showSelectedPerson);
 
     connect(ui->Button1, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { Button2Click(); }); });
     showSelectedPerson();
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormProwadzacyDodaj::~TFormProwadzacyDodaj() = default;
@@ -82,9 +94,16 @@ void TFormProwadzacyDodaj::FormShow()
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
     staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
     staff.setParam(QStringLiteral("rok"), sesja_->rok());
+    // A failed read of the hours is shown; the list opens all the same.
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
     staff.open();
     staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
     staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+    search_->apply();
+    // The list starts at its first person in surname order, not at the one
+    // the staff page happened to show.
+    if (staff.recordCount() > 0)
+        staff.setCurrentRow(0);
 }
 
 void TFormProwadzacyDodaj::showSelectedPerson()
@@ -130,56 +149,62 @@ void TFormProwadzacyDodaj::Button1Click()
         }
     }
 
-    const DisplayUpdatesSuspended suspendAssignments(assignments);
-    const DisplayUpdatesSuspended suspendCourses(courses);
-    assignments.insert();
-    try {
-        assignments.setValue(QStringLiteral("idPrzedmiot"), idPrzedmiot);
-        assignments.setValue(QStringLiteral("idOsoba"), idOsoba);
-        assignments.setValue(QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial()));
-        const struct {
-            QLineEdit* edit;
-            const char* field;
-        } hours[] = {{ui->EditNowyProwadzacyWyk, "w_g"},
-                     {ui->EditNowyProwadzacyCw, "c_g"},
-                     {ui->EditNowyProwadzacyLab, "l_g"},
-                     {ui->EditNowyProwadzacyProj, "p_g"},
-                     {ui->EditNowyProwadzacyLk, "l_lk"}};
-        for (const auto& h : hours) {
-            const QString text = h.edit->text();
-            if (text.isEmpty())
-                continue; // no hours of that form: the field stays null
-            bool ok = false;
-            const int n = text.toInt(&ok);
-            if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-                throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
-                                       .arg(text)
-                                       .arg(std::numeric_limits<qint16>::max()));
-            assignments.setValue(QLatin1String(h.field), n);
-        }
-        assignments.post();
-    } catch (...) {
-        assignments.cancel();
-        throw;
+    // The hours are read first, so that a wrong one leaves no half-filled
+    // row; an empty edit leaves its field null.
+    FieldValues values = {{QStringLiteral("idPrzedmiot"), idPrzedmiot},
+                          {QStringLiteral("idOsoba"), idOsoba},
+                          {QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial())}};
+    const struct {
+        QLineEdit* edit;
+        const char* field;
+    } hours[] = {{ui->EditNowyProwadzacyWyk, "w_g"},
+                 {ui->EditNowyProwadzacyCw, "c_g"},
+                 {ui->EditNowyProwadzacyLab, "l_g"},
+                 {ui->EditNowyProwadzacyProj, "p_g"},
+                 {ui->EditNowyProwadzacyLk, "l_lk"}};
+    for (const auto& h : hours) {
+        const QString text = h.edit->text();
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+            throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
+                                   .arg(text)
+                                   .arg(std::numeric_limits<qint16>::max()));
+        values.append({QLatin1String(h.field), n});
     }
-    try {
-        assignments.applyUpdates(0);
-    } catch (const std::exception& e) {
-        // The refused row must not stay in the list as if it were stored
-        // (another user may have assigned the person meanwhile); the panel's
-        // other edits stay in the log. The dialog stays open for another choice.
-        if (assignments.locate(QStringLiteral("idOsoba"), idOsoba))
-            assignments.revertRecord();
-        const auto* refusal = dynamic_cast<const DatabaseError*>(&e);
-        MessageBoxes::current().error(this, refusal && refusal->nativeCode() == 1062 ? alreadyAssignedMessage
-                                                                                      : errorText(e));
-        return;
+    bool saved = false;
+    {
+        const DisplayUpdatesSuspended suspendAssignments(assignments);
+        const DisplayUpdatesSuspended suspendCourses(courses);
+        saved = saveNewRow(
+            assignments, values, this,
+            [&assignments, &idOsoba] {
+                // The refused row must not stay in the list as if it were
+                // stored (another user may have assigned the person meanwhile);
+                // the panel's other edits stay in the log.
+                if (assignments.locate(QStringLiteral("idOsoba"), idOsoba))
+                    assignments.revertRecord();
+            },
+            [](const std::exception& e) {
+                const auto* refusal = dynamic_cast<const DatabaseError*>(&e);
+                return refusal && refusal->nativeCode() == 1062 ? alreadyAssignedMessage : errorText(e);
+            });
     }
-    assignments.refresh();
-    accept();
+    // Refused: the dialog stays open for another choice.
+    if (saved)
+        accept();
 }
 
 void TFormProwadzacyDodaj::Button2Click() { reject(); }
+
+void TFormProwadzacyDodaj::done(int result)
+{
+    // The staff list is shared with the staff page: it is left unfiltered.
+    runShowingErrors(this, [this] { search_->release(); });
+    QDialog::done(result);
+}
 
 void TFormProwadzacyDodaj::DBGrid1TitleClick(const QString& field)
 {

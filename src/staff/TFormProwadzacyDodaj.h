@@ -1,10 +1,13 @@
 #pragma once
 
+#include "staff/PersonLoad.h"
+
 #include <QDialog>
 
 #include <memory>
 
 class DatasetGridBinding;
+class SearchBox;
 class Sesja;
 
 namespace Ui {
@@ -29,11 +32,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
 
 private:
     void showSelectedPerson();
 
     std::unique_ptr<Ui::TFormProwadzacyDodaj> ui;
     DatasetGridBinding* grid_ = nullptr;
+    SearchBox* search_ = nullptr;
+    PersonLoad load_;
     const Sesja* sesja_ = nullptr;
 };

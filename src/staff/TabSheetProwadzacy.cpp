@@ -4,7 +4,10 @@
 #include "common/FieldConventions.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
 #include "common/PendingChanges.h"
+#include "common/StatusMessage.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -72,44 +75,57 @@ void TabSheetProwadzacy::bind()
     DataSource& osoby = dm.DataSourceOsoby();
     askBeforeDeletingPersons(dm);
 
-    grid_ = new DatasetGridBinding(osoby,
-                                   {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
-                                    {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
-                                    {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
-                                    {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
-                                    {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
-                                    {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
-                                    {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
-                                    {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
-                                    {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
-                                    {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
-                                    {QStringLiteral("rok"), QStringLiteral("Rok"), 50}},
-                                   ui->DBGridOsoby);
+    // The person's load of the year beside the duty.
+    QList<GridColumn> columns = {{QStringLiteral("imie"), QStringLiteral("Imię"), 90},
+                                 {QStringLiteral("nazwisko"), QStringLiteral("Nazwisko"), 110},
+                                 {QStringLiteral("txtTytul"), QStringLiteral("Tytuł"), 80},
+                                 {QStringLiteral("txtStanowisko"), QStringLiteral("Stanowisko"), 110},
+                                 {QStringLiteral("pensum"), QStringLiteral("Pensum"), 60},
+                                 {QStringLiteral("txtZaklad"), QStringLiteral("Zakład"), 160},
+                                 {QStringLiteral("txtWydzial"), QStringLiteral("Wydział"), 160},
+                                 {QStringLiteral("nieobecnosci_zima"), QStringLiteral("Nieobecnosci - zima"), 60},
+                                 {QStringLiteral("nieobecnosci_lato"), QStringLiteral("Nieobecnosci - lato"), 60},
+                                 {QStringLiteral("uwagi"), QStringLiteral("Uwagi"), 160},
+                                 {QStringLiteral("rok"), QStringLiteral("Rok"), 50}};
+    const QList<GridColumn> load = load_.columns(osoby.dataset(), false);
+    columns.insert(5, load[1]);
+    columns.insert(4, load[0]);
+    grid_ = new DatasetGridBinding(osoby, columns, ui->DBGridOsoby);
     grid_->setTitleClickHandler([this](const QString& field) { DBGridOsobyTitleClick(field); });
+    grid_->fitColumns(QStringLiteral("nazwisko"));
+    search_ = SearchBox::placeAbove(ui->DBGridOsoby, osoby.dataset(),
+                                    {QStringLiteral("nazwisko"), QStringLiteral("imie")}, this);
+    search_->setObjectName(QStringLiteral("EditSzukajOsoba"));
 
     // While saving, the save reports a wrong text once itself.
     const auto report = [this](const QString& message) {
         if (!savingEdits_)
             MessageBoxes::current().error(this, message);
     };
+    // A number edit's wrong text turns it red as it is typed and is named
+    // once when the user leaves it or saves (numbers_).
+    numbers_ = new NumberFields(*conventions_, this);
     const struct {
         QLineEdit* edit;
         const char* field;
-        bool number;
-    } edits[] = {{ui->DBEditOsobaNazwisko, "nazwisko", false},
-                 {ui->DBEditOsobaImie, "imie", false},
-                 {ui->DBEditOsobaPensum, "pensum", true},
-                 {ui->DBEditOsobaNieobecnosciZima, "nieobecnosci_zima", true},
-                 {ui->DBEditOsobaNieobecnosciLato, "nieobecnosci_lato", true},
-                 {ui->DBEditOsobaUwagi, "uwagi", false}};
+        const char* numberCaption; // null: not a number
+    } edits[] = {{ui->DBEditOsobaNazwisko, "nazwisko", nullptr},
+                 {ui->DBEditOsobaImie, "imie", nullptr},
+                 {ui->DBEditOsobaPensum, "pensum", "Pensum"},
+                 {ui->DBEditOsobaNieobecnosciZima, "nieobecnosci_zima", "Godziny nieobecności – zima"},
+                 {ui->DBEditOsobaNieobecnosciLato, "nieobecnosci_lato", "Godziny nieobecności – lato"},
+                 {ui->DBEditOsobaUwagi, "uwagi", nullptr}};
     for (const auto& e : edits) {
         auto* binding = new EditBinding(osoby, QLatin1String(e.field), e.edit);
         binding->setErrorHandler(report);
         edits_ << binding;
         if (e.edit == ui->DBEditOsobaPensum)
             pensum_ = binding;
-        if (!e.number)
+        if (!e.numberCaption)
             continue;
+        binding->setErrorHandler([](const QString&) {});
+        numbers_->add(e.edit, QString::fromUtf8(e.numberCaption),
+                      NumberFields::fieldProblem(osoby, QLatin1String(e.field)));
         QLineEdit* edit = e.edit;
         conventions_->clearZeroOnEnter(edit);
         conventions_->fillZeroOnLeave(edit, [&osoby] {
@@ -175,9 +191,13 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         staff.close();
         staff.setParam(QStringLiteral("rok"), sesja_->rok());
         staff.setParam(QStringLiteral("idWydzial"), sesja_->user().idWydzial());
+        // A failed read of the hours is shown; the list opens all the same.
+        runShowingErrors(this, [this] { load_.reload(*sesja_); });
         staff.open();
         staff.addIndex({QStringLiteral("NazwiskoIndex"), {QStringLiteral("nazwisko")}, {}, {QStringLiteral("nazwisko")}});
         staff.setIndexName(QStringLiteral("NazwiskoIndex"));
+        // The assign dialog filters the same list its own way.
+        search_->apply();
         dm.ClientDataSetOsobaPrzedmiot().open();
     });
 }
@@ -216,10 +236,18 @@ bool TabSheetProwadzacy::savePendingChanges()
         MessageBoxes::current().error(this, missingFieldsMessage);
         return false;
     }
+    if (!numbers_->check())
+        return false;
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    return staff.applyUpdates(0) == 0;
+    if (staff.applyUpdates(0) != 0)
+        return false;
+    showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
+    // Absences count in the year hours.
+    runShowingErrors(this, [this] { load_.reload(*sesja_); });
+    ui->DBGridOsoby->viewport()->update();
+    return true;
 }
 
 void TabSheetProwadzacy::ButtonOsobaDodajClick()

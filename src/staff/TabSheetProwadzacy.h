@@ -1,5 +1,7 @@
 #pragma once
 
+#include "staff/PersonLoad.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -7,6 +9,8 @@
 class DatasetGridBinding;
 class EditBinding;
 class FieldConventions;
+class NumberFields;
+class SearchBox;
 class QLineEdit;
 class Sesja;
 
@@ -52,7 +56,10 @@ private:
 
     std::unique_ptr<Ui::TabSheetProwadzacy> ui;
     FieldConventions* conventions_;
+    NumberFields* numbers_ = nullptr;
     DatasetGridBinding* grid_ = nullptr;
+    SearchBox* search_ = nullptr;
+    PersonLoad load_;
     QList<EditBinding*> edits_;
     EditBinding* pensum_ = nullptr;
     bool savingEdits_ = false;

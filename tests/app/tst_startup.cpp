@@ -8,10 +8,14 @@
 #include "support/TestServer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,6 +30,8 @@ private Q_SLOTS:
     void startUpErrorsShowOneBoxAndEndTheProgram();
     void closingTheLoginDialogEndsTheProgram();
     void closingTheMainWindowEndsTheProgramThoughTheLoginLives();
+    void numbersAndQtTextsArePolishWhateverTheLocale();
+    void everyWindowCarriesTheProgramsIcon();
     void closingWithUnsavedEditsAsksToSaveThem_data();
     void closingWithUnsavedEditsAsksToSaveThem();
 
@@ -152,7 +158,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
                  size = main->size();
                  QTabWidget* tabs = main->PageControlMainForm();
                  for (int i = 0; i < tabs->count(); ++i)
-                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i);
+                     pages << tabs->widget(i)->objectName() + u'=' + tabs->tabText(i).remove(u'&');
                  pages << QString::number(tabs->currentIndex());
                  main->close();
              }),
@@ -162,6 +168,24 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
     QCOMPARE(pages, (QStringList{"TabSheetProwadzacy=Prowadzący", "TabSheetPrzedmiot=Przedmiot",
                                  "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła", "1"}));
     QCOMPARE(boxes->count(), 0);
+}
+
+void TestStartUp::numbersAndQtTextsArePolishWhateverTheLocale()
+{
+    // scripts/test runs with LANG=C.UTF-8, as CI does.
+    QLocale::setDefault(QLocale::c());
+    StartUp::initialiseToolkit(*qApp);
+    StartUp::initialiseToolkit(*qApp); // a second call installs nothing twice
+    QCOMPARE(QLocale().toString(12345.5, 'f', 1), QStringLiteral("12\u00a0345,5"));
+    bool ok = false;
+    QCOMPARE(QLocale().toDouble(QStringLiteral("12,5"), &ok), 12.5);
+    QVERIFY(ok);
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Potwierdź usunięcie"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Tak"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nie"));
+    QCOMPARE(qApp->findChildren<QTranslator*>().size(), 1);
 }
 
 void TestStartUp::closingWithUnsavedEditsAsksToSaveThem_data()
@@ -223,6 +247,15 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
         QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
     QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), codeCleared ? 1 : 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(), storedName);
+}
+
+void TestStartUp::everyWindowCarriesTheProgramsIcon()
+{
+    StartUp::initialiseToolkit(*qApp);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("zep3")); // the installed zep3.desktop
 }
 
 QTEST_MAIN(TestStartUp)

@@ -109,6 +109,8 @@ TEST(PasswordHasher, RefusesWhatCannotBeHashedWithoutRevealingIt)
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).find("sekret"), std::string::npos) << e.what();
+            // the user meets it in an error box: in Polish, saying what to do
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Hasło "))) << e.what();
         }
     }
     // The part before the NUL alone must not verify against its hash.

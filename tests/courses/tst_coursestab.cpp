@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -179,11 +180,28 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("1,25"));
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
     QCOMPARE((*boxes_)->count(), 0);
-    // a decimal point is a conversion error: reported, the coefficient stays
-    control<QLineEdit>("DBEditWsplW_Ang1")->setText(QStringLiteral("1.5"));
-    QCOMPARE((*boxes_)->count(Kind::Error), 1);
-    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
-    type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("0"));
+    // a decimal point is a conversion error: the edit only turns red while
+    // typing, also when a related box is ticked; the coefficient keeps the
+    // last number's; leaving it says so once, naming the field
+    auto* english = control<QLineEdit>("DBEditWsplW_Ang1");
+    type(english, QStringLiteral("1.5"));
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
+    QCOMPARE((*boxes_)->count(), 0);
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1")); // from the "1" typed first
+    leave(english);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QCOMPARE((*boxes_)->last().text, QStringLiteral("Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."));
+    QVERIFY(FieldConventions::isMarkedMissing(english));
+    // saving names it again, in one message, and writes nothing
+    (*boxes_)->clear();
+    click("BtnZapiszZmPrzedmiotu");
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
+    type(english, QStringLiteral("0"));
+    QVERIFY(!FieldConventions::isMarkedMissing(english));
     (*boxes_)->clear();
 
     click("BtnZapiszZmPrzedmiotu");
@@ -203,20 +221,23 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     type(control<QLineEdit>("DBEditCLG"), QString());
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
     type(control<QLineEdit>("DBEditCLG"), QStringLiteral("2"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 
     chooseRow(1);
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
     QCOMPARE(courses().state(), DatasetState::Edit);
     QCOMPARE(control<QLineEdit>("DBEditCGW")->text(), QStringLiteral("0"));
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany!"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany!"));
     QVERIFY(save->font().bold() && save->font().underline());
     QCOMPARE(courses().changeCount(), 1);
 
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE(save->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(save->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
+    // the save says so in the status bar, with no box to click away
+    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Zapisano zmiany przedmiotów."));
+    QCOMPARE((*boxes_)->count(), 0);
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("15x2=30"));
@@ -234,6 +255,7 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     QVERIFY(FieldConventions::isMarkedMissing(kod));
     QVERIFY(!FieldConventions::isMarkedMissing(control<QLineEdit>("DBEditNazwaPrzedmiotu")));
     QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
+    QCOMPARE(main_->statusBar()->currentMessage(), QString());
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
 
@@ -298,7 +320,7 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 2")).toString(),
              QStringLiteral("Mechanika cieczy|M-2|2|30"));
-    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text(), QStringLiteral("Zapisz zmiany"));
+    QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
 }
 
 void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
@@ -516,7 +538,12 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
     QTest::newRow("refused by the list") << "N-1" << "0" << "0" << int(Kind::Error)
                                          << "Liczba studentów musi być większa od zera" << false;
     QTest::newRow("English multiplier no number") << "N-1" << "25" << "x" << int(Kind::Error)
-                                                  << "„x” nie jest prawidłową liczbą." << false;
+                                                  << "Pole „Projekt – Angielski”: „x” nie jest prawidłową liczbą."
+                                                  << false;
+    QTest::newRow("student count too large") << "N-1" << "9999999999" << "0" << int(Kind::Error)
+                                             << "Pole „Liczba studentów”: „9999999999” nie jest prawidłową liczbą "
+                                                "całkowitą."
+                                             << false;
     QTest::newRow("blank code") << "  " << "25" << "0" << int(Kind::Error) << "Pole „Kod” musi mieć wartość." << false;
     QTest::newRow("refused by the database") << "N-1" << "25" << "0" << int(Kind::Plain)
                                              << "Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera" << true;
@@ -540,8 +567,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), english);
-    (*boxes_)->clear(); // a text that is no number is reported as it is typed, too
+    QCOMPARE((*boxes_)->count(), 0); // nothing is reported while typing
+    // leaving the field for the save button reports it once, with the save
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
 
     QCOMPARE((*boxes_)->count(), 1);
     QCOMPARE(int((*boxes_)->last().kind), kind);

@@ -91,7 +91,13 @@ TEST(XlsxExport, TextsTheSheetCannotHoldAreRefusedOrCleaned)
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList());
 
-    // a NUL would cut the rest of the text off
+    // a NUL would cut the rest of the text off: data never bring one onto a page
+    const Pages fromData = run(QStringLiteral("<report><datasets><dataset alias=\"Q\"/></datasets><page><data alias=\"Q\" "
+                                              "height=\"6\"><text width=\"60\" height=\"6\" text=\"[Q.&quot;t&quot;]\"/>"
+                                              "</data></page></report>"),
+                               {{"Q", table({"t"}, {{QStringLiteral("przed") + QChar(0) + QStringLiteral("po")}})}});
+    ASSERT_EQ(fromData.size(), size_t(1));
+    EXPECT_EQ(texts(fromData[0]), QStringList{QStringLiteral("przedpo")});
     pages[0].items[0].text = QStringLiteral("przed") + QChar(0) + QStringLiteral("po");
     XlsxExporter().exportPages(pages, file);
     const QString got = readBack(QStringLiteral(R"(

@@ -4,6 +4,7 @@
 #include "reports/ReportCatalog.h"
 #include "reports/ReportDefinitionError.h"
 #include "reports/ReportRunner.h"
+#include "reports/ReportSql.h"
 #include "support/DatabaseTest.h"
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -232,6 +234,91 @@ TEST_F(ReportRunnerTest, AReportOfItsOwnConnectionKeepsItUntilTheNextRunOrTheEnd
     EXPECT_FALSE(runner.ownConnection());
     EXPECT_TRUE(sessionGone(secondSession));
     EXPECT_TRUE(main.isOpen());
+}
+
+TEST(ReportSqlIncludes, FragmentsTakeTheirIncludeLinesAndFaultyIncludesAreRefusedByName)
+{
+    const QMap<QString, QString> fragments{
+        {"Outer", "a AS (SELECT 1)\n  -- @include Inner\n"},
+        {"Inner", ", b AS (SELECT 2)\n"},
+        {"Self", "-- @include Self"},
+        {"Ping", "-- @include Pong"},
+        {"Pong", "x\n-- @include Ping"},
+        {"ToMissing", "-- @include Missing"},
+    };
+    const ReportSql::Fragments source = [&](const QString& name) -> std::optional<QString> {
+        const auto found = fragments.constFind(name);
+        return found == fragments.constEnd() ? std::nullopt : std::optional<QString>(*found);
+    };
+    struct Case {
+        const char* what;
+        QString text;
+        QString expanded;         // empty: refused
+        QStringList inTheMessage; // for a refusal
+    };
+    const Case cases[] = {
+        {"nested, each fragment in place of its line", "WITH\n-- @include Outer\nSELECT * FROM b",
+         "WITH\na AS (SELECT 1)\n, b AS (SELECT 2)\nSELECT * FROM b", {}},
+        {"only a comment whose first word is @include",
+         "-- @included here\n-- see @include Outer\nSELECT '-- @include Outer'",
+         "-- @included here\n-- see @include Outer\nSELECT '-- @include Outer'", {}},
+        {"a missing fragment", "SELECT 1\n-- @include Missing", {}, {"Q", "Missing"}},
+        {"a missing fragment inside a fragment", "-- @include ToMissing", {}, {"Missing", "ToMissing"}},
+        {"a fragment including itself", "-- @include Self", {}, {"Self → Self"}},
+        {"a cycle through another fragment", "-- @include Ping", {}, {"Q → Ping → Pong → Ping"}},
+        {"the query including itself", "-- @include Q", {}, {"Q → Q"}},
+        {"a name reaching outside the folder", "-- @include ../../etc/passwd", {}, {"../../etc/passwd"}},
+        {"no name", "--   @include  ", {}, {"Q"}},
+    };
+    for (const Case& c : cases) {
+        if (!c.expanded.isEmpty()) {
+            EXPECT_EQ(ReportSql::expand("Q", c.text, source), c.expanded) << c.what;
+            continue;
+        }
+        try {
+            ReportSql::expand("Q", c.text, source);
+            ADD_FAILURE() << "expanded: " << c.what;
+        } catch (const ReportDefinitionError& e) {
+            for (const QString& part : c.inTheMessage)
+                EXPECT_TRUE(e.message().contains(part)) << c.what << ": " << e.message().toStdString();
+        }
+    }
+}
+
+TEST(ReportSqlIncludes, EveryQueryOfTheCatalogueLoadsWholeAndPartBPersonRowsAreWrittenOnce)
+{
+    const QRegularExpression includeLine(QStringLiteral("^\\s*--\\s*@include\\b"),
+                                         QRegularExpression::MultilineOption);
+    for (const ReportDefinition& report : ReportCatalog::all()) {
+        if (!report.available)
+            continue;
+        for (const ReportQuery& query : report.queries) {
+            QString text;
+            ASSERT_NO_THROW(text = ReportRunner::sqlOf(query)) << query.componentName.toStdString();
+            EXPECT_FALSE(text.contains(includeLine)) << query.componentName.toStdString();
+        }
+    }
+    // part B and part D's staff page read the same expanded text of the person rows
+    const QString rows = *ReportSql::load(QStringLiteral("PartBPersonRows"));
+    EXPECT_TRUE(ReportSql::load(QStringLiteral("SQLRaportCzBQ2"))->contains(rows));
+    EXPECT_TRUE(ReportSql::load(QStringLiteral("SQLreportDB"))->contains(rows));
+    EXPECT_FALSE(ReportSql::load(QStringLiteral("NoSuchQuery")));
+}
+
+TEST_F(ReportRunnerTest, AQueryWithoutItsTextStopsTheRunBeforeAnyQuery)
+{
+    ReportDefinition report = *ReportCatalog::find(QStringLiteral("sprawdz-pokrycie"));
+    report.ownConnection = true;
+    report.queries[1].sqlName = QStringLiteral("NoSuchQuery");
+    DatabaseConnection connection(db().settings());
+    ReportRunner runner(connection);
+    try {
+        runner.run(report, {1, 2026, 0, {}, {}});
+        ADD_FAILURE() << "ran without the text";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(report.queries[1].componentName)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(runner.ownConnection()); // nothing was opened
 }
 
 TEST_F(ReportRunnerTest, ADatabaseErrorStopsTheRun)

@@ -13,11 +13,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -163,6 +165,9 @@ void TestPreview::navigatesZoomsAndFinds()
     auto* zoomBox = preview.findChild<QComboBox*>(QStringLiteral("zoomBox"));
     QCOMPARE(preview.zoom(), 1.0);
     QCOMPARE(zoomBox->currentText(), QStringLiteral("100 %"));
+    // the box is the only zoom indicator: no other control reads "… %"
+    for (const QToolButton* b : preview.findChildren<QToolButton*>())
+        QVERIFY2(!b->text().contains(QLatin1Char('%')), qPrintable(b->text()));
     button("buttonZoomIn")->click();
     QCOMPARE(preview.zoom(), 1.25);
     button("buttonZoomOut")->click();
@@ -236,6 +241,11 @@ void TestPreview::exportsThroughTheFileDialog()
     QCOMPARE(dialogs.exportQuestions[0].filters,
              QStringList({QStringLiteral("PDF (*.pdf)"), QStringLiteral("Excel (XLSX) (*.xlsx)")}));
     QCOMPARE(files(), written.isEmpty() ? QStringList() : QStringList{written});
+    // the status bar says where the file went
+    const QString status = window_->findChild<QStatusBar*>(QStringLiteral("statusBar"))->currentMessage();
+    QCOMPARE(status, written.isEmpty() ? QString()
+                                       : QStringLiteral("Zapisano plik ") +
+                                             QDir::toNativeSeparators(QFileInfo(dir_->filePath(written)).absoluteFilePath()));
     if (written.endsWith(QLatin1String(".pdf"))) {
         QCOMPARE(pdfPages(dir_->filePath(written)).first, 3);
     } else if (!written.isEmpty()) {

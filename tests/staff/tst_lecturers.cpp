@@ -1,14 +1,9 @@
-#include "StaffTesting.h"
+#include "StaffFixture.h"
 
 #include "common/GridSort.h"
-#include "common/Sesja.h"
 #include "data/CachedDataset.h"
-#include "data/TZEPMainDataModule.h"
 #include "staff/PanelPrzedmiotOsoby.h"
 #include "staff/TFormProwadzacyDodaj.h"
-#include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
-#include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
 
 #include <QLabel>
@@ -21,7 +16,7 @@ using Kind = RecordingMessageBoxes::Kind;
 
 // The lecturers panel and the assign-lecturers dialog in a window of their
 // own, over the course dataset opened as the courses page opens it.
-class TestLecturers : public QObject {
+class TestLecturers : public QObject, protected StaffFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -40,13 +35,6 @@ private Q_SLOTS:
     void openingTheDialogAsksBeforeItReReadsUnsavedStaffEdits();
 
 private:
-    template <typename T> T* find(QWidget* in, const char* name)
-    {
-        T* w = in->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
     CachedDataset& assignments() { return dm_->ClientDataSetOsobaPrzedmiot(); }
     CachedDataset& courses() { return dm_->ClientDataSetPrzedmiotyWylicz(); }
     QString assignmentRow(int course, int person);
@@ -55,11 +43,7 @@ private:
     // it if it is still open afterwards.
     void inDialog(const std::function<void(TFormProwadzacyDodaj&)>& work);
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
     std::unique_ptr<PanelPrzedmiotOsoby> panel_;
-    Sesja sesja_{User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0};
 };
 
 void TestLecturers::initTestCase()
@@ -67,19 +51,12 @@ void TestLecturers::initTestCase()
     ZEP3_REQUIRE_TEST_SERVER();
 }
 
-void TestLecturers::init()
-{
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + staffFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-}
+void TestLecturers::init() { setUpFixture(); }
 
 void TestLecturers::cleanup()
 {
     panel_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    tearDownFixture();
 }
 
 void TestLecturers::showPanel(const Sesja& sesja)
@@ -191,13 +168,25 @@ void TestLecturers::dialogListsTheFacultysStaffBySurname()
     staff.setParam(QStringLiteral("idWydzial"), 1);
     staff.open();
     sortujWgKolumny(staff, QStringLiteral("imie"));
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 2)); // the staff page was on Źdźbło
     inDialog([&](TFormProwadzacyDodaj& dialog) {
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Nowa osoba prowadząca"));
         auto* grid = find<QTableView>(&dialog, "DBGrid1");
-        QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Zakład", "Uwagi", "Rok"}));
+        QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Godz. w roku", "Pensum",
+                                                  "Różnica", "Zakład", "Uwagi", "Rok"}));
         QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
         QCOMPARE(staff.indexName(), QStringLiteral("NazwiskoIndex"));
+        // The list starts at its first person, chosen and highlighted.
+        QCOMPARE(staff.currentRow(), 0);
+        QCOMPARE(grid->currentIndex().row(), 0);
+        QVERIFY(grid->selectionModel()->isRowSelected(0, {}));
+        QVERIFY(find<QLabel>(&dialog, "LabelWybranaOsoba")->text().startsWith(QStringLiteral("adamski Piotr")));
+        // Choosing a person with a much longer position moves no hours edit.
+        auto* hours = find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk");
+        const QPoint before = hours->mapTo(&dialog, QPoint());
         selectGridRow(grid, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(hours->mapTo(&dialog, QPoint()), before);
         QCOMPARE(find<QLabel>(&dialog, "LabelWybranaOsoba")->text(), QStringLiteral("Kowalski Jan\ndr, adiunkt"));
         clickTitle(grid, 1);
         QCOMPARE(columnTexts(grid, 1).first(), QStringLiteral("Źdźbło"));

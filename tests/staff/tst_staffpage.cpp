@@ -1,14 +1,9 @@
-#include "StaffTesting.h"
+#include "StaffFixture.h"
 
 #include "common/FieldConventions.h"
-#include "common/Sesja.h"
 #include "data/CachedDataset.h"
-#include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
 #include "staff/TabSheetProwadzacy.h"
-#include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
-#include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
 
 #include <QPushButton>
@@ -20,7 +15,7 @@ using Kind = RecordingMessageBoxes::Kind;
 
 // The staff page, its new-person dialog and the staff texts, driven through
 // their controls against a scratch database.
-class TestStaffPage : public QObject {
+class TestStaffPage : public QObject, protected StaffFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -33,6 +28,7 @@ private Q_SLOTS:
     void gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles();
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
+    void aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving();
     void deletionAsksAndIsSavedAtOnce();
     void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
@@ -40,23 +36,12 @@ private Q_SLOTS:
     void textsOfDepartmentsOutsideTheFilterAndLongTextsCut();
 
 private:
-    template <typename T> T* find(QWidget* in, const char* name)
-    {
-        T* w = in->findChild<T*>(QLatin1String(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
-    }
     CachedDataset& staff() { return dm_->ClientDataSetOsoby(); }
     QVariant scalar(const QString& sql) { return db_->scalar(sql); }
     void showPage();
     void fillNewPerson(TFormDodajOsobe& dialog);
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
     std::unique_ptr<TabSheetProwadzacy> page_;
-    Sesja sesja_{User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0};
 };
 
 void TestStaffPage::initTestCase()
@@ -64,19 +49,12 @@ void TestStaffPage::initTestCase()
     ZEP3_REQUIRE_TEST_SERVER();
 }
 
-void TestStaffPage::init()
-{
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + staffFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-}
+void TestStaffPage::init() { setUpFixture(); }
 
 void TestStaffPage::cleanup()
 {
     page_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    tearDownFixture();
 }
 
 void TestStaffPage::showPage()
@@ -116,8 +94,9 @@ void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles(
 {
     showPage();
     auto* grid = find<QTableView>(page_.get(), "DBGridOsoby");
-    QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Pensum", "Zakład", "Wydział",
-                                              "Nieobecnosci - zima", "Nieobecnosci - lato", "Uwagi", "Rok"}));
+    QCOMPARE(columnTitles(grid), (QStringList{"Imię", "Nazwisko", "Tytuł", "Stanowisko", "Godz. w roku", "Pensum",
+                                              "Różnica", "Zakład", "Wydział", "Nieobecnosci - zima",
+                                              "Nieobecnosci - lato", "Uwagi", "Rok"}));
     // "Nowak" was read before "nowak"; a case-sensitive order would swap them
     QCOMPARE(columnTexts(grid, 1), (QStringList{"adamski", "Kowalski", "Nowak", "nowak", "Źdźbło"}));
     QCOMPARE(staff().indexName(), QStringLiteral("NazwiskoIndex"));
@@ -132,10 +111,10 @@ void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles(
     QCOMPARE(staff().indexNames(), QStringList{"txtTytulIndex"});
     clickTitle(grid, 2);
     QCOMPARE(staff().indexName(), QStringLiteral("txtTytulDescIndex"));
-    clickTitle(grid, 5);
+    clickTitle(grid, 7);
     QCOMPARE(staff().indexName(), QStringLiteral("txtZakladDescIndex"));
     QCOMPARE(staff().indexNames(), QStringList{"txtZakladDescIndex"});
-    QCOMPARE(columnTexts(grid, 5).first(), QStringLiteral("Zakład Układów Łączności"));
+    QCOMPARE(columnTexts(grid, 7).first(), QStringLiteral("Zakład Układów Łączności"));
     QCOMPARE((*boxes_)->count(), 0);
 }
 
@@ -171,6 +150,27 @@ void TestStaffPage::positionListSetsTheDutyOnEveryClose()
     QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
     QCOMPARE(scalar(QStringLiteral("SELECT CONCAT(stanowisko, '/', pensum) FROM osoba WHERE idOsoba = 1")).toString(),
              QStringLiteral("1/210"));
+}
+
+void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
+{
+    showPage();
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    typeInto(duty, QStringLiteral("24x"));
+    QCOMPARE((*boxes_)->count(), 0); // typing only turns it red
+    QVERIFY(FieldConventions::isMarkedMissing(duty));
+    leaveField(duty);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QVERIFY2((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")), qPrintable((*boxes_)->last().text));
+    (*boxes_)->clear();
+    QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE((*boxes_)->count(), 1);
+    QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")));
+    QCOMPARE(scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = 1")).toDouble(), 240.0);
+    typeInto(duty, QStringLiteral("245"));
+    QVERIFY(!FieldConventions::isMarkedMissing(duty)); // a number again: the normal colour
 }
 
 void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()

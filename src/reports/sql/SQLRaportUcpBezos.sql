@@ -11,11 +11,9 @@ SELECT o.idOsoba AS idosoba, o.nazwisko, o.imie, o.pensum, o.uwagi,
        IF(:parSemestr = 1,
           IFNULL(o.nieobecnosci_lato, 0) + IF(:parObaSemestry = 1, IFNULL(o.nieobecnosci_zima, 0), 0),
           IFNULL(o.nieobecnosci_zima, 0))
-         + SUM(ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
-               + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
-               + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
-               + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)
-               + ROUND(IFNULL(op.p_g, 0) * p.wsp_p, 2)) AS LGDO
+         + SUM(
+-- @include AssignmentWeightedHours
+           ) AS LGDO
 FROM osoba_przedmiot op
 INNER JOIN osoba o ON o.idOsoba = op.idOsoba
 INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot

@@ -4,11 +4,9 @@
 -- form counting 0. The person's absences of the semester (0 when not
 -- recorded) come on every row of the person, to be printed once per person.
 SELECT o.idOsoba AS idosoba, o.nazwisko, o.imie, t.opis AS topis, s.opis AS sopis, p.nazwa AS pNazwa,
-       SUM(ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
-           + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
-           + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
-           + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)
-           + ROUND(IFNULL(op.p_g, 0) * p.wsp_p, 2)) AS wLGDO,
+       SUM(
+-- @include AssignmentWeightedHours
+       ) AS wLGDO,
        IFNULL(IF(:parSemestr = 1, o.nieobecnosci_lato, o.nieobecnosci_zima), 0) AS nieobecnosci
 FROM osoba o
 INNER JOIN osoba_przedmiot op ON op.idOsoba = o.idOsoba

@@ -71,8 +71,12 @@ OutputFile::OutputFile(const QString& target) : m_target(target)
     QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     file.setAutoRemove(false);
     errno = 0;
-    if (!file.open())
-        fail(errno ? reasonOf(errno) : file.errorString());
+    if (!file.open()) {
+        // a folder that exists but takes no new files (/proc, a read-only mount)
+        if (errno == ENOENT || errno == 0)
+            fail(QStringLiteral("w folderze %1 nie można tworzyć plików").arg(QDir::toNativeSeparators(info.absolutePath())));
+        fail(reasonOf(errno));
+    }
     m_temporary = file.fileName();
     file.close();
 }

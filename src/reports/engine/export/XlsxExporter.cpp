@@ -194,11 +194,8 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, cons
             if (item.text.size() > maxCellText)
                 throw ReportError(QStringLiteral("Tekst na stronie %1 („%2…”) ma %3 znaków, a komórka arkusza mieści "
                                                  "najwyżej %4; nie można zapisać arkusza %5.")
-                                      .arg(p + 1)
-                                      .arg(item.text.left(40).simplified())
-                                      .arg(item.text.size())
-                                      .arg(maxCellText)
-                                      .arg(fileName));
+                                      .arg(QString::number(p + 1), item.text.left(40).simplified(),
+                                           QString::number(item.text.size()), QString::number(maxCellText), fileName));
 
     const CellGrid grid = CellGrid::build(pages);
     OutputFile output(fileName);

@@ -150,7 +150,8 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent), d(std::make_uni
     QAction* in = action(QStringLiteral("+"), QStringLiteral("ZoomIn"), QStringLiteral("Powiększ"),
                          QKeySequence::ZoomIn);
     connect(in, &QAction::triggered, this, &ReportPreview::zoomIn);
-    QAction* actual = action(QStringLiteral("100 %"), QStringLiteral("Zoom100"), QStringLiteral("Rzeczywisty rozmiar"),
+    // Not labelled "100 %": the zoom box is the one indicator of the zoom.
+    QAction* actual = action(QStringLiteral("1:1"), QStringLiteral("Zoom100"), QStringLiteral("Rzeczywisty rozmiar"),
                              QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(actual, &QAction::triggered, this, [this] { setZoom(1.0); });
     bar->addSeparator();
@@ -403,10 +404,13 @@ void ReportPreview::exportWith(int exporterIndex)
         exporter.exportPages(d->pages, target, [&](int page, int count) { progress.step(page, count); });
     } catch (const PageProgressDialog::Cancelled&) {
         // stopped by the user: the file stays as it was
+        return;
     } catch (const ReportError& e) {
         // names the file and what went wrong
         Q_EMIT actionFailed(e.text());
+        return;
     }
+    Q_EMIT exported(QFileInfo(target).absoluteFilePath());
 }
 
 } // namespace zep3::reports

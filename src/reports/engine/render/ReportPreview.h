@@ -48,6 +48,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void actionFailed(const QString& message);
+    // An export was written to this file.
+    void exported(const QString& file);
     void pageChanged(int index);
 
 private:

@@ -16,6 +16,9 @@ namespace {
 // the point where drawText would start drawing each line.
 struct Layout {
     bool usable = false;
+    // the block as drawText measures it, from the box's corner: drawText
+    // clips a text whose block leaves the box
+    double xoff = 0, yoff = 0, width = 0, height = 0;
     struct Line {
         double xoff = 0, yoff = 0;
         QList<QGlyphRun> runs;
@@ -114,9 +117,10 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
         xoff = box.width() - width;
     else if (flags & Qt::AlignHCenter)
         xoff = (box.width() - width) / 2;
-    // drawText clips a text that leaves its box: not ours to draw
-    if (!QRectF(QPointF(0, 0), box).contains(QRectF(xoff, yoff, width, height)))
-        return out;
+    out->xoff = xoff;
+    out->yoff = yoff;
+    out->width = width;
+    out->height = height;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         Layout::Line drawn;
@@ -164,6 +168,10 @@ bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QCo
     }
     const Layout& layout = **it;
     if (!layout.usable)
+        return false;
+    // drawText clips a text that leaves its box: not ours to draw (the same
+    // test on the same numbers as drawText's, so that both agree to the last bit)
+    if (!rect.contains(QRectF(rect.x() + layout.xoff, rect.y() + layout.yoff, layout.width, layout.height)))
         return false;
     m_painter.setPen(colour);
     for (const Layout::Line& line : layout.lines) {

@@ -1,0 +1,85 @@
+#include "staff/LecturerLoadLine.h"
+
+#include "common/ErrorText.h"
+#include "common/Sesja.h"
+#include "data/CachedDataset.h"
+#include "data/DataSource.h"
+#include "data/TZEPMainDataModule.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+
+namespace {
+
+const char* const hourFields[] = {"w_g", "c_g", "l_g", "p_g", "l_lk"};
+
+AssignmentHours hoursOf(const std::function<int(int form)>& value)
+{
+    return {value(0), value(1), value(2), value(3), value(4)};
+}
+
+} // namespace
+
+LecturerLoadLine::LecturerLoadLine(QList<QLineEdit*> hoursEdits, std::function<const Sesja*()> sesja, QWidget* parent)
+    : QLabel(parent), edits_(std::move(hoursEdits)), sesja_(std::move(sesja))
+{
+    setObjectName(QStringLiteral("LabelObciazenieProwadzacego"));
+    setAlignment(Qt::AlignCenter);
+    for (QLineEdit* e : edits_)
+        connect(e, &QLineEdit::textChanged, this, &LecturerLoadLine::showLoad);
+    if (TZEPMainDataModule::exists()) {
+        TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+        for (DataSource* source : {&dm.DataSourceOsobaPrzedmiot(), &dm.DataSourcePrzedmiotyWylicz()}) {
+            connect(source, &DataSource::reset, this, &LecturerLoadLine::showLoad);
+            connect(source, &DataSource::currentChanged, this, &LecturerLoadLine::showLoad);
+        }
+    }
+}
+
+void LecturerLoadLine::showEvent(QShowEvent* event)
+{
+    QLabel::showEvent(event);
+    if (!event->spontaneous())
+        reload();
+}
+
+void LecturerLoadLine::reload()
+{
+    const Sesja* sesja = sesja_ ? sesja_() : nullptr;
+    if (!sesja || !TZEPMainDataModule::exists())
+        return;
+    // A failed read leaves the line empty; the error is shown once.
+    load_ = PersonLoad();
+    runShowingErrors(this, [&] { load_.reload(*sesja); });
+    showLoad();
+}
+
+void LecturerLoadLine::showLoad()
+{
+    clear();
+    if (!TZEPMainDataModule::exists())
+        return;
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    const CachedDataset& assignments = dm.ClientDataSetOsobaPrzedmiot();
+    const CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+    if (!assignments.isActive() || assignments.currentRow() < 0 || !courses.isActive() || courses.currentRow() < 0)
+        return;
+    const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
+                         + assignments.value(QStringLiteral("nazwisko")).toString();
+    const auto person = load_.of(assignments.value(QStringLiteral("idOsoba")));
+    if (!person) {
+        setText(name);
+        return;
+    }
+    // The saved year hours, with this assignment's saved hours replaced by
+    // the typed ones.
+    const AssignmentHours saved = hoursOf([&](int form) {
+        return assignments.oldValue(QLatin1String(hourFields[form])).toInt();
+    });
+    const AssignmentHours typed = hoursOf([&](int form) { return edits_.value(form)->text().toInt(); });
+    const double hours =
+        person->hours - PersonLoad::contribution(courses, saved) + PersonLoad::contribution(courses, typed);
+    setText(QStringLiteral("%1: %2 z %3 godz. (%4)")
+                .arg(name, PersonLoad::number(hours), PersonLoad::number(person->pensum),
+                     PersonLoad::signedNumber(hours - person->pensum)));
+}

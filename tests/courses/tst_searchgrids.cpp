@@ -1,0 +1,246 @@
+#include "app/TMainForm.h"
+#include "common/Sesja.h"
+#include "courses/TabSheetPrzedmiot.h"
+#include "data/CachedDataset.h"
+#include "data/TZEPMainDataModule.h"
+#include "staff/TFormProwadzacyDodaj.h"
+#include "staff/TabSheetProwadzacy.h"
+#include "support/Fixtures.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The search boxes above the courses grid, the staff grid and the assign
+// dialog's grid, typed into as a user does.
+class TestSearchGrids : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void typedTextLeavesTheMatchingCourses_data();
+    void typedTextLeavesTheMatchingCourses();
+    void currentRowEditsSavingAndSortingFollowTheFilter();
+    void ctrlFMovesToTheBoxAndEscEmptiesIt();
+    void aRowThatCannotBePostedKeepsTheListAsItWas();
+    void staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay();
+
+private:
+    void showPage(QWidget* page);
+    void type(QLineEdit* edit, const QString& text);
+    static QStringList column(QTableView* grid, int col);
+    template <typename T> T* control(QWidget* in, const char* name)
+    {
+        T* w = in->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<Sesja> sesja_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<ScopedMessageBoxes> boxes_;
+};
+
+void TestSearchGrids::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+}
+
+void TestSearchGrids::init()
+{
+    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + QStringLiteral(
+        "INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, stopien, "
+        "idZaklad, idUser, rok, letnizimowy) VALUES "
+        "(11, 'GEO-7', 's', 'Geografia Łodzi', 1, 1, 30, 1, 1, 1, 2026, 0),"
+        "(12, 'ŻÓŁ-1', 's', 'Chemia żółci', 1, 1, 30, 1, 1, 1, 2026, 0),"
+        "(13, 'E-12', 's', 'Elektronika', 1, 1, 30, 1, 1, 1, 2026, 0);\n"
+        "INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok) "
+        "VALUES (3, 'Żaneta', 'Kowalska', 240, 1, 1, 3, 3, 1, '2026');\n"));
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    boxes_ = std::make_unique<ScopedMessageBoxes>();
+    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+}
+
+void TestSearchGrids::cleanup()
+{
+    main_.reset();
+    sesja_.reset();
+    dm_.reset();
+    db_.reset();
+    boxes_.reset();
+}
+
+void TestSearchGrids::showPage(QWidget* page)
+{
+    main_->PageControlMainForm()->setCurrentWidget(page);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+}
+
+void TestSearchGrids::type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus(Qt::TabFocusReason);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar c : text) {
+        // keyClicks asserts on characters outside Latin-1: send the text itself
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+QStringList TestSearchGrids::column(QTableView* grid, int col)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        texts << grid->model()->index(r, col).data().toString();
+    return texts;
+}
+
+void TestSearchGrids::typedTextLeavesTheMatchingCourses_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("names");
+    const QString all[] = {QStringLiteral("Chemia żółci"), QStringLiteral("Elektronika"),
+                           QStringLiteral("Elektrotechnika"), QStringLiteral("Geografia Łodzi"),
+                           QStringLiteral("Mechanika płynów")};
+    QTest::newRow("nothing") << QString() << QStringList(std::begin(all), std::end(all));
+    QTest::newRow("without diacritics") << QStringLiteral("lodz") << QStringList{all[3]};
+    QTest::newRow("upper case, diacritics") << QStringLiteral("ŻÓŁ") << QStringList{all[0]};
+    QTest::newRow("plain letters find ó and ż") << QStringLiteral("zolc") << QStringList{all[0]};
+    QTest::newRow("inside a word") << QStringLiteral("ektro") << QStringList{all[1], all[2]};
+    QTest::newRow("code") << QStringLiteral("e-1") << QStringList{all[1], all[2]};
+    QTest::newRow("code exactly") << QStringLiteral("GEO-7") << QStringList{all[3]};
+    QTest::newRow("blanks around") << QStringLiteral("  plyn ") << QStringList{all[4]};
+    QTest::newRow("no match") << QStringLiteral("xyz") << QStringList{};
+}
+
+void TestSearchGrids::typedTextLeavesTheMatchingCourses()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    showPage(main_->TabSheetPrzedmiot());
+    auto* box = control<QLineEdit>(main_->TabSheetPrzedmiot(), "EditSzukajPrzedmiot");
+    QCOMPARE(box->placeholderText(), QStringLiteral("Szukaj…"));
+    type(box, typed);
+    QCOMPARE(column(control<QTableView>(main_->TabSheetPrzedmiot(), "DBGridPrzedmioty"), 0), names);
+    QCOMPARE(boxes_->boxes().count(), 0);
+}
+
+void TestSearchGrids::currentRowEditsSavingAndSortingFollowTheFilter()
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    showPage(page);
+    auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
+    auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    grid->setCurrentIndex(grid->model()->index(2, 1)); // Elektrotechnika
+    QCOMPARE(courses.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+
+    // still matching: stays current; the edits below show it
+    type(box, QStringLiteral("elek"));
+    QCOMPARE(courses.recordCount(), 2);
+    QCOMPARE(courses.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+    QCOMPARE(grid->currentIndex().row(), 1);
+    auto* name = control<QLineEdit>(page, "DBEditNazwaPrzedmiotu");
+    QCOMPARE(name->text(), QStringLiteral("Elektrotechnika"));
+
+    // sorting by code while filtered keeps the filter
+    grid->horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(grid, 1).size(), 2);
+
+    // an edit of a filtered row is saved
+    type(name, QStringLiteral("Elektrotechnika ogólna"));
+    QTest::mouseClick(control<QPushButton>(page, "BtnZapiszZmPrzedmiotu"), Qt::LeftButton);
+    QCOMPARE(boxes_->boxes().count(RecordingMessageBoxes::Kind::Error), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+             QStringLiteral("Elektrotechnika ogólna"));
+
+    // no longer matching: another row becomes current and the edits follow it
+    type(box, QStringLiteral("chemia"));
+    QCOMPARE(courses.recordCount(), 1);
+    QCOMPARE(name->text(), QStringLiteral("Chemia żółci"));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    // and the rename stayed saved, nothing else was written by filtering
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Elektrotechnika ogólna'")).toInt(), 1);
+}
+
+void TestSearchGrids::ctrlFMovesToTheBoxAndEscEmptiesIt()
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    showPage(page);
+    auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
+    auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(box->hasFocus());
+    type(box, QStringLiteral("fiz"));
+    QCOMPARE(grid->model()->rowCount(), 0); // Fizyka is a summer course
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(grid->model()->rowCount(), 5);
+}
+
+void TestSearchGrids::aRowThatCannotBePostedKeepsTheListAsItWas()
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    showPage(page);
+    auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    // the current course's students typed as 0: the row cannot be posted
+    courses.edit();
+    courses.setValue(QStringLiteral("liczbaStudentow"), 0);
+    type(box, QStringLiteral("x"));
+    QCOMPARE(boxes_->boxes().count(RecordingMessageBoxes::Kind::Error), 1);
+    QCOMPARE(boxes_->boxes().calls().last().text, QStringLiteral("Liczba studentów musi być większa od zera"));
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(courses.recordCount(), 5);
+    QCOMPARE(courses.value(QStringLiteral("liczbaStudentow")).toInt(), 0); // the typed value is kept
+}
+
+void TestSearchGrids::staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay()
+{
+    QWidget* staffPage = main_->TabSheetProwadzacy();
+    showPage(staffPage);
+    auto* staffGrid = control<QTableView>(staffPage, "DBGridOsoby");
+    type(control<QLineEdit>(staffPage, "EditSzukajOsoba"), QStringLiteral("kowal"));
+    QCOMPARE(column(staffGrid, 1), (QStringList{QStringLiteral("Kowalska"), QStringLiteral("Kowalski")}));
+
+    // the dialog opened from the courses page lists everybody and filters by itself
+    showPage(main_->TabSheetPrzedmiot());
+    auto dialog = std::make_unique<TFormProwadzacyDodaj>(main_.get());
+    dialog->setSesja(sesja_.get());
+    dialog->show();
+    auto* dialogGrid = control<QTableView>(dialog.get(), "DBGrid1");
+    QCOMPARE(dialogGrid->model()->rowCount(), 3);
+    type(control<QLineEdit>(dialog.get(), "EditSzukajOsobaDodaj"), QStringLiteral("zdzb"));
+    QCOMPARE(column(dialogGrid, 1), QStringList{QStringLiteral("Źdźbło")});
+    dialog->reject();
+    dialog.reset();
+
+    // back on the staff page its own text filters again
+    showPage(staffPage);
+    QCOMPARE(column(staffGrid, 1), (QStringList{QStringLiteral("Kowalska"), QStringLiteral("Kowalski")}));
+    QCOMPARE(boxes_->boxes().count(), 0);
+}
+
+QTEST_MAIN(TestSearchGrids)
+#include "tst_searchgrids.moc"

@@ -1,0 +1,282 @@
+#include "app/TMainForm.h"
+#include "courses/TabSheetPrzedmiot.h"
+#include "common/Sesja.h"
+#include "common/YearHours.h"
+#include "data/CachedDataset.h"
+#include "data/DatabaseError.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/ReportCatalog.h"
+#include "reports/ReportRunner.h"
+#include "staff/TFormProwadzacyDodaj.h"
+#include "staff/TabSheetProwadzacy.h"
+#include "support/ScopedMessageBoxes.h"
+#include "support/ScratchDatabase.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+// Each person's year hours beside the duty, on the demo faculty: the same
+// figures as part B of the statement, and the lecturers panel's line while
+// hours are typed.
+class TestPersonLoad : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gridsShowPartBsYearHoursForEveryPerson();
+    void typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees();
+    void aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame();
+
+private:
+    void showPage(QWidget* page);
+    // idosoba → wLGDOrok of part B's summer run
+    QHash<qlonglong, double> partBYear();
+    void checkLoadColumns(QTableView* grid, const QHash<qlonglong, double>& year);
+    QString digest();
+    template <typename T> T* control(QWidget* in, const char* name)
+    {
+        T* w = in->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    const QLocale polish{QLocale::Polish, QLocale::Poland};
+    std::unique_ptr<ScratchDatabase> db_;
+    std::unique_ptr<TZEPMainDataModule> dm_;
+    std::unique_ptr<Sesja> sesja_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<ScopedMessageBoxes> boxes_;
+};
+
+void TestPersonLoad::initTestCase()
+{
+    if (!ScratchDatabase::serverSettings())
+        QSKIP("no test server (ZEP3_TEST_CONFIG unset); run scripts/test");
+    // Polish numbers whatever the system's locale says
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestPersonLoad::init()
+{
+    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
+    QVERIFY(demo.open(QIODevice::ReadOnly));
+    // one person whose title and position are outside part B's staff categories
+    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()) + QStringLiteral(
+        "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
+        " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"
+        "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, c_g, wydzial) SELECT MIN(idPrzedmiot), 900, 10, '1' "
+        "FROM przedmiot WHERE rok = 2026 AND idWydzial = 1 AND wsp_c = 1;\n"));
+    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    boxes_ = std::make_unique<ScopedMessageBoxes>();
+    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
+    main_ = std::make_unique<TMainForm>();
+    main_->setSesja(sesja_.get());
+}
+
+void TestPersonLoad::cleanup()
+{
+    main_.reset();
+    sesja_.reset();
+    dm_.reset();
+    db_.reset();
+    boxes_.reset();
+}
+
+void TestPersonLoad::showPage(QWidget* page)
+{
+    main_->PageControlMainForm()->setCurrentWidget(page);
+    main_->show();
+    QApplication::setActiveWindow(main_.get());
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+}
+
+QHash<qlonglong, double> TestPersonLoad::partBYear()
+{
+    ReportParameters parameters;
+    parameters.parWydzial = 1;
+    parameters.parRok = 2026;
+    parameters.parSemestr = 1;
+    ReportRunner runner(dm_->LOCALZEP());
+    const ReportData data = runner.run(*ReportCatalog::find(QStringLiteral("czesc-b")), parameters);
+    const AliasData* persons = data.alias(QStringLiteral("DBXQuery2"));
+    const int id = int(persons->columns.indexOf(QStringLiteral("idosoba")));
+    const int year = int(persons->columns.indexOf(QStringLiteral("wLGDOrok")));
+    QHash<qlonglong, double> hours;
+    for (const auto& row : persons->rows)
+        hours.insert(row[id].toLongLong(), row[year].toDouble());
+    return hours;
+}
+
+void TestPersonLoad::checkLoadColumns(QTableView* grid, const QHash<qlonglong, double>& year)
+{
+    QAbstractItemModel* model = grid->model();
+    int hoursColumn = -1, differenceColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (title == QLatin1String("Godz. w roku"))
+            hoursColumn = c;
+        if (title == QStringLiteral("Różnica"))
+            differenceColumn = c;
+    }
+    QVERIFY(hoursColumn >= 0 && differenceColumn >= 0);
+    const CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QCOMPARE(model->rowCount(), staff.recordCount());
+    int fractional = 0, over = 0, under = 0;
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const qlonglong id = staff.valueAt(r, QStringLiteral("idOsoba")).toLongLong();
+        const QString hoursText = model->index(r, hoursColumn).data().toString();
+        const QString differenceText = model->index(r, differenceColumn).data().toString();
+        // Part B lists no one outside its staff categories (the person
+        // added here has 10 tutorial hours), and leaves out those with
+        // nothing in the year (0).
+        QVERIFY(id != 900 || !year.contains(900));
+        const double expected = id == 900 ? 10.0 : year.value(id, 0.0);
+        bool ok = false;
+        QCOMPARE(polish.toDouble(hoursText, &ok), expected);
+        QVERIFY2(ok, qPrintable(hoursText));
+        const double difference = expected - staff.valueAt(r, QStringLiteral("pensum")).toDouble();
+        QCOMPARE(polish.toDouble(QString(differenceText).remove(u'+')), std::round(difference * 100) / 100);
+        QCOMPARE(differenceText.startsWith(u'+'), difference > 0);
+        const QColor colour = model->index(r, differenceColumn).data(Qt::ForegroundRole).value<QBrush>().color();
+        if (difference > 0) {
+            QCOMPARE(colour.red() > 0 && colour.blue() == 0, true);
+            ++over;
+        } else if (difference < 0) {
+            QCOMPARE(colour.blue() > 0 && colour.red() == 0, true);
+            ++under;
+        }
+        if (hoursText.contains(u','))
+            ++fractional;
+    }
+    // the demo faculty has all three kinds
+    QVERIFY(fractional > 0);
+    QVERIFY(over > 0);
+    QVERIFY(under > 0);
+}
+
+QString TestPersonLoad::digest()
+{
+    return db_->scalar(QStringLiteral(
+                           "SELECT CONCAT((SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', idPrzedmiot, idOsoba, w_g, c_g, l_g, "
+                           "p_g, l_lk, `timestamp`) ORDER BY idPrzedmiot, idOsoba)) FROM osoba_przedmiot), "
+                           "(SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', idOsoba, pensum, `timestamp`) ORDER BY idOsoba)) "
+                           "FROM osoba))"))
+        .toString();
+}
+
+void TestPersonLoad::gridsShowPartBsYearHoursForEveryPerson()
+{
+    const QHash<qlonglong, double> year = partBYear();
+    QVERIFY(year.size() > 20);
+    const QString before = digest();
+
+    showPage(main_->TabSheetProwadzacy());
+    auto* staffGrid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    checkLoadColumns(staffGrid, year);
+    // a computed column's title sorts nothing and reports nothing
+    const QString order = dm_->ClientDataSetOsoby().indexName();
+    staffGrid->horizontalHeader()->sectionClicked(4);
+    QCOMPARE(dm_->ClientDataSetOsoby().indexName(), order);
+
+    showPage(main_->TabSheetPrzedmiot());
+    TFormProwadzacyDodaj dialog(main_.get());
+    dialog.setSesja(sesja_.get());
+    dialog.show();
+    checkLoadColumns(control<QTableView>(&dialog, "DBGrid1"), year);
+    dialog.reject();
+
+    QCOMPARE(digest(), before); // looking wrote nothing
+    QCOMPARE((*boxes_)->count(), 0);
+}
+
+void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
+{
+    // a winter lecture with a large audience, so the lecture bonus counts too
+    const QVariant course = db_->scalar(QStringLiteral(
+        "SELECT p.idPrzedmiot FROM przedmiot p INNER JOIN osoba_przedmiot a ON a.idPrzedmiot = p.idPrzedmiot "
+        "WHERE p.rok = 2026 AND p.idWydzial = 1 AND p.letnizimowy = 0 AND p.w_g > 0 AND a.w_g > 0 "
+        "AND p.liczbaStudentow >= 54 ORDER BY p.idPrzedmiot LIMIT 1"));
+    QVERIFY(!course.isNull());
+    showPage(main_->TabSheetPrzedmiot());
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    QVERIFY(courses.locate(QStringLiteral("idPrzedmiot"), course));
+    CachedDataset& assignments = dm_->ClientDataSetOsobaPrzedmiot();
+    QVERIFY(assignments.recordCount() > 0);
+    const qlonglong person = assignments.value(QStringLiteral("idOsoba")).toLongLong();
+    const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
+                         + assignments.value(QStringLiteral("nazwisko")).toString();
+    const int savedLecture = assignments.value(QStringLiteral("w_g")).toInt();
+
+    auto* line = control<QLabel>(main_->TabSheetPrzedmiot(), "LabelObciazenieProwadzacego");
+    const double year = partBYear().value(person);
+    const double pensum = db_->scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(person)).toDouble();
+    const auto expectedLine = [&](double hours) {
+        const double difference = std::round((hours - pensum) * 100) / 100;
+        return QStringLiteral("%1: %2 z %3 godz. (%4%5)")
+            .arg(name, polish.toString(hours, 'g', 10), polish.toString(pensum, 'g', 10),
+                 difference > 0 ? QStringLiteral("+") : QString(), polish.toString(difference, 'g', 10));
+    };
+    QCOMPARE(line->text(), expectedLine(year));
+
+    const QString before = digest();
+    auto* lecture = control<QLineEdit>(main_->TabSheetPrzedmiot(), "DBEditProwadzacyWykG");
+    lecture->setFocus(Qt::TabFocusReason);
+    lecture->selectAll();
+    QTest::keyClick(lecture, Qt::Key_Delete);
+    const QString emptied = line->text();
+    QVERIFY(emptied != expectedLine(year)); // the saved lecture hours left out at once
+    QTest::keyClicks(lecture, QString::number(savedLecture + 5));
+    const QString typed = line->text();
+    QVERIFY(typed != emptied);
+    QVERIFY(typed.startsWith(name + QStringLiteral(": ")));
+    QCOMPARE(digest(), before); // nothing written while typing
+
+    // saved, part B counts what the line showed before the save
+    QTest::mouseClick(control<QPushButton>(main_->TabSheetPrzedmiot(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
+    QCOMPARE((*boxes_)->count(RecordingMessageBoxes::Kind::Error), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT w_g FROM osoba_przedmiot WHERE idPrzedmiot = %1 AND idOsoba = %2")
+                             .arg(course.toInt())
+                             .arg(person))
+                 .toInt(),
+             savedLecture + 5);
+    const double savedYear = partBYear().value(person);
+    QVERIFY(savedYear > year);
+    QCOMPARE(typed, expectedLine(savedYear));
+    QCOMPARE(line->text(), typed);
+}
+
+void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
+{
+    struct Failing : YearHours {
+        QHash<qlonglong, Person> read(DatabaseConnection&, int, int) override
+        {
+            throw DatabaseError(QStringLiteral("Utracono połączenie z serwerem."));
+        }
+    } failing;
+    YearHours* installed = YearHours::current();
+    YearHours::install(&failing);
+    showPage(main_->TabSheetProwadzacy());
+    YearHours::install(installed);
+    QCOMPARE((*boxes_)->count(RecordingMessageBoxes::Kind::Error), 1);
+    QVERIFY((*boxes_)->calls().last().text.contains(QStringLiteral("Utracono połączenie")));
+    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    QVERIFY(grid->model()->rowCount() > 20);
+    QVERIFY(grid->model()->index(0, 4).data().toString().isEmpty()); // no stale or made-up hours
+}
+
+QTEST_MAIN(TestPersonLoad)
+#include "tst_personload.moc"
