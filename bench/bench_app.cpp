@@ -194,6 +194,11 @@ int ui(const QStringList& args)
                                           &dm->SQLDataSetZestawWspolczynnikow(), &dm->SQLDataSetPrzedmiotyWylicz(),
                                           &dm->SQLDataSetOsobaPrzedmiot()})
                 statements << withValues(p->statement(), values);
+            // the year hours of every person, shown beside the lecturers
+            const ReportQuery yearHours{QStringLiteral("PersonYearHours"), QStringLiteral("DBXQuery1")};
+            statements << withValues(ReportRunner::sqlOf(yearHours),
+                                     {{QStringLiteral("parRok"), year},
+                                      {QStringLiteral("parWydzial"), sesja->user().idWydzial()}});
             writeFile(baseline.filePath(QStringLiteral("tab.sql")), statements.join(QStringLiteral(";\n")) + ";\n");
             if (runs == 0) {
                 QThread::msleep(200);
