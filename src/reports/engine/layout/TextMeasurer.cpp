@@ -5,15 +5,17 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QTextLayout>
 
-#include <memory>
+#include <algorithm>
+#include <cmath>
 
 namespace zep3::reports {
 
 namespace {
 constexpr double measureDpi = 720.0;
 
-const QPaintDevice* measuringDevice()
+QPaintDevice* measuringDevice()
 {
     static QImage image = [] {
         QImage img(1, 1, QImage::Format_RGB32);
@@ -38,24 +40,85 @@ size_t qHash(const FontKey& k, size_t seed = 0)
     return qHashMulti(seed, k.family, k.size, k.flags);
 }
 
-struct HeightKey {
+struct TextKey {
     QString text;
     FontKey font;
     bool wrap;
     double width;
 
-    bool operator==(const HeightKey&) const = default;
+    bool operator==(const TextKey&) const = default;
 };
 
-size_t qHash(const HeightKey& k, size_t seed = 0)
+size_t qHash(const TextKey& k, size_t seed = 0)
 {
     return qHashMulti(seed, k.text, k.font, k.wrap, k.width);
 }
+
+using Measured = TextMeasurer::Lines;
 
 // Reports repeat the same texts in the same columns (zeros, names of
 // degrees, faculties): each is laid out once. Bounded, so that a long
 // session does not grow without end.
 constexpr qsizetype maxRemembered = 100000;
+
+// A word longer than the line is broken inside, so that none of it is lost;
+// but not a number (or a date, a code of digits): half of it on the next
+// line reads as another number, so it overhangs its box as it always has.
+bool breaksInsideWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Lines stacked as QPainter::drawText stacks them (each line's top on a
+// whole pixel), so that the height is the one drawText needs at this
+// resolution.
+Measured layOut(const QString& text, const QFont& font, const TextStyle& style, double widthMm)
+{
+    const double pxPerMm = measureDpi / 25.4;
+    const double width = std::max(1.0, (widthMm - 2 * TextMeasurer::paddingX) * pxPerMm);
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font, measuringDevice());
+    QTextOption option;
+    option.setWrapMode(!style.wordWrap          ? QTextOption::ManualWrap
+                       : breaksInsideWords(text) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                 : QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const double leading = QFontMetricsF(font, measuringDevice()).leading();
+    Measured out;
+    double height = -leading, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(style.wordWrap ? width : qreal(0x01000000));
+        height = std::ceil(height + leading);
+        height += line.ascent() + line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
+        out.starts.push_back(line.textStart());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    out.height = height / pxPerMm + 2 * TextMeasurer::paddingY;
+    out.width = widest / pxPerMm + 2 * TextMeasurer::paddingX;
+    return out;
+}
+
+const Measured& measured(const QString& text, const TextStyle& style, double widthMm)
+{
+    static QHash<FontKey, QFont> fonts;
+    static QHash<TextKey, Measured> known;
+    const FontKey font{style.fontFamily, style.fontSize,
+                       int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2};
+    TextKey key{text, font, style.wordWrap, widthMm};
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    auto f = fonts.constFind(font);
+    if (f == fonts.constEnd())
+        f = fonts.insert(font, FontFactory::font(style));
+    Measured m = layOut(text, *f, style, widthMm);
+    if (known.size() >= maxRemembered)
+        known.clear();
+    return *known.insert(std::move(key), std::move(m));
+}
 
 } // namespace
 
@@ -63,30 +126,45 @@ double TextMeasurer::textHeight(const QString& text, const TextStyle& style, dou
 {
     if (text.isEmpty())
         return 0;
-    static QHash<FontKey, std::shared_ptr<QFontMetricsF>> metrics;
-    static QHash<HeightKey, double> heights;
+    return measured(text, style, widthMm).height;
+}
 
-    const FontKey font{style.fontFamily, style.fontSize,
-                       int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2};
-    HeightKey key{text, font, style.wordWrap, widthMm};
-    const auto known = heights.constFind(key);
-    if (known != heights.constEnd())
-        return *known;
+QList<int> TextMeasurer::lineStarts(const QString& text, const TextStyle& style, double widthMm)
+{
+    if (text.isEmpty())
+        return {0};
+    return measured(text, style, widthMm).starts;
+}
 
-    std::shared_ptr<QFontMetricsF>& fm = metrics[font];
-    if (!fm)
-        fm = std::make_shared<QFontMetricsF>(FontFactory::font(style), measuringDevice());
-    const double pxPerMm = measureDpi / 25.4;
-    const double width = std::max(1.0, (widthMm - 2 * paddingX) * pxPerMm);
-    int flags = Qt::AlignLeft | Qt::AlignTop;
-    if (style.wordWrap)
-        flags |= Qt::TextWordWrap;
-    const QRectF r = fm->boundingRect(QRectF(0, 0, width, 1e7), flags, text);
-    const double height = r.height() / pxPerMm + 2 * paddingY;
-    if (heights.size() >= maxRemembered)
-        heights.clear();
-    heights.insert(std::move(key), height);
-    return height;
+TextMeasurer::Lines TextMeasurer::lines(const QString& text, const TextStyle& style, double widthMm)
+{
+    if (text.isEmpty())
+        return {0, 0, {0}};
+    return measured(text, style, widthMm);
+}
+
+QString TextMeasurer::brokenText(const QString& text, const QList<int>& starts)
+{
+    QString out;
+    out.reserve(text.size() + starts.size());
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+        const int from = starts[i];
+        const int to = i + 1 < starts.size() ? starts[i + 1] : int(text.size());
+        QStringView line = QStringView(text).mid(from, to - from);
+        if (i + 1 < starts.size()) {
+            // the break itself: a line feed, or the spaces a wrap swallows
+            if (line.endsWith(u'\n'))
+                line.chop(1);
+            else
+                while (line.endsWith(u' '))
+                    line.chop(1);
+            out += line;
+            out += QChar::LineSeparator;
+        } else {
+            out += line;
+        }
+    }
+    return out;
 }
 
 } // namespace zep3::reports

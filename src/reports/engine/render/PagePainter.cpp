@@ -4,6 +4,7 @@
 #include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/TextRuns.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -70,6 +71,61 @@ QPen framePen(const TextStyle& s, double pxPerMm)
     return pen;
 }
 
+// A justified text on the lines layout broke it into, stacked as drawText
+// stacks lines: a line a wrap ended spreads its words over the box's width
+// (drawText would stretch only lines it wrapped itself), a paragraph's last
+// line stays on the left.
+void drawJustified(QPainter& p, const QRectF& inner, int flags, const QString& text, const QList<int>& starts, bool fitted)
+{
+    const QFontMetricsF fm(p.font(), p.device());
+    const qsizetype count = starts.size();
+    std::vector<qreal> tops(size_t(count), 0);
+    qreal height = -fm.leading();
+    for (qsizetype i = 0; i < count; ++i) {
+        height = std::ceil(height + fm.leading());
+        tops[size_t(i)] = height;
+        height += fm.height();
+    }
+    if (fitted && height > inner.height() && count > 1) {
+        const qreal pitch = std::max<qreal>(0, (inner.height() - fm.height()) / qreal(count - 1));
+        for (qsizetype i = 1; i < count; ++i)
+            tops[size_t(i)] = std::min(tops[size_t(i)], qreal(i) * pitch);
+        height = inner.height();
+    }
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = inner.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (inner.height() - height) / 2;
+    p.save();
+    if (!fitted)
+        p.setClipRect(inner, Qt::IntersectClip);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int from = starts[i];
+        const int to = i + 1 < count ? starts[i + 1] : int(text.size());
+        const bool wrapped = i + 1 < count && text[to - 1] != u'\n';
+        QString line = text.mid(from, to - from);
+        while (line.endsWith(u' ') || line.endsWith(u'\n'))
+            line.chop(1);
+        const qreal baseline = inner.top() + yoff + tops[size_t(i)] + fm.ascent();
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (!wrapped || words.size() < 2) {
+            p.drawText(QPointF(inner.left(), baseline), line);
+            continue;
+        }
+        qreal natural = 0;
+        for (const QString& w : words)
+            natural += fm.horizontalAdvance(w);
+        const qreal gap = (inner.width() - natural) / qreal(words.size() - 1);
+        qreal x = inner.left();
+        for (const QString& w : words) {
+            p.drawText(QPointF(x, baseline), w);
+            x += fm.horizontalAdvance(w) + gap;
+        }
+    }
+    p.restore();
+}
+
 void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerMm, TextRuns* runs = nullptr)
 {
     // point sizes are relative to the device's resolution; scale them to the zoom
@@ -84,17 +140,45 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
     }
     const double px = TextMeasurer::paddingX * pxPerMm;
     const double py = TextMeasurer::paddingY * pxPerMm;
-    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), alignment(item.style), item.text, item.style.color))
+    int flags = alignment(item.style);
+    if (item.style.rotation == 0 && item.style.wordWrap) {
+        // the lines the layout measured the box for, not a wrap of this
+        // device's own: at another resolution a line may break one word
+        // earlier and the last one fall out of the box
+        flags &= ~Qt::TextWordWrap;
+        const QRectF inner = r.adjusted(px, py, -px, -py);
+        const auto measured = [&] {
+            const TextMeasurer::Lines lines = TextMeasurer::lines(item.text, item.style, item.rect.width());
+            // a box as big as measured shows every line; a smaller one (or a
+            // number wider than its column) is clipped
+            return TextRuns::Lines{
+                lines.starts.size() > 1 ? TextMeasurer::brokenText(item.text, lines.starts) : item.text,
+                lines.height <= item.rect.height() + 1e-9 && lines.width <= item.rect.width() + 1e-9};
+        };
+        if (item.style.hAlign == TextStyle::HAlign::Justify) {
+            p.setPen(item.style.color);
+            drawJustified(p, inner, flags, item.text, TextMeasurer::lineStarts(item.text, item.style, item.rect.width()),
+                          measured().fitted);
+            return;
+        }
+        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, measured))
+            return;
+        const QString text = measured().text;
+        p.setPen(item.style.color);
+        p.drawText(inner, flags, text);
+        return;
+    }
+    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color))
         return;
     p.setPen(item.style.color);
     if (item.style.rotation == 90) {
         p.save();
         p.translate(r.left(), r.bottom());
         p.rotate(-90);
-        p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), alignment(item.style), item.text);
+        p.drawText(QRectF(py, px, r.height() - 2 * py, r.width() - 2 * px), flags, item.text);
         p.restore();
     } else {
-        p.drawText(r.adjusted(px, py, -px, -py), alignment(item.style), item.text);
+        p.drawText(r.adjusted(px, py, -px, -py), flags, item.text);
     }
 }
 
@@ -216,8 +300,10 @@ void PagePainter::paintItem(QPainter& p, const PageItem& item, double pxPerMm, b
     const QRectF r = deviceRect(item, pxPerMm);
     if (withFill && item.style.fill.isValid())
         p.fillRect(r, item.style.fill);
-    if (!item.text.isEmpty())
-        paintText(p, item, r, pxPerMm);
+    if (!item.text.isEmpty()) {
+        TextRuns runs(p);
+        paintText(p, item, r, pxPerMm, &runs);
+    }
     if (item.style.frameSides != TextStyle::NoSide) {
         p.setPen(framePen(item.style, pxPerMm));
         const int s = item.style.frameSides;

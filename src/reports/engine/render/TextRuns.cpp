@@ -36,13 +36,14 @@ struct LayoutKey {
     int dpi;
     double width, height;
     int flags;
+    double pxPerMm; // of a text whose lines layout broke: they depend on the box in mm
 
     bool operator==(const LayoutKey&) const = default;
 };
 
 size_t qHash(const LayoutKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags);
+    return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags, k.pxPerMm);
 }
 
 QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
@@ -70,9 +71,10 @@ bool plain(const QString& text)
 }
 
 // The lines of drawText(rect, flags, text) for a text it neither clips nor
-// justifies, else an unusable layout.
+// justifies, else an unusable layout; fitted: lines broken by layout for a
+// box measured for them, all kept inside it.
 std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPaintDevice* device, const QSizeF& box,
-                                     int flags)
+                                     int flags, bool fitted)
 {
     auto out = std::make_shared<Layout>();
     if (flags & (Qt::AlignJustify | Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced
@@ -103,10 +105,27 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
         l.setPosition(QPointF(0., height));
         height += l.ascent() + l.descent() + (l.leadingIncluded() ? qMax<qreal>(0, l.leading()) : 0);
         width = qMax(width, l.naturalTextWidth());
-        if (height >= box.height())
+        if (height >= box.height() && !fitted)
             break;
     }
     layout.endLayout();
+    if (fitted) {
+        // The box was measured for exactly these lines at another
+        // resolution: this device's whole pixels may stack them a little
+        // taller, or make a line a fraction of a pixel wider (at a small
+        // zoom, where glyphs are a few pixels tall, a few per cent). All of
+        // them are drawn, moved up closer where they would leave the box.
+        const int count = layout.lineCount();
+        if (height > box.height() && count > 1) {
+            const qreal lastHeight = height - layout.lineAt(count - 1).y();
+            const qreal pitch = std::max<qreal>(0, (box.height() - lastHeight) / (count - 1));
+            for (int i = 1; i < count; ++i)
+                layout.lineAt(i).setPosition(QPointF(0., std::min(layout.lineAt(i).y(), i * pitch)));
+        }
+        // a block overhanging the box by the rounding counts as inside it
+        width = std::min<qreal>(width, box.width());
+        height = std::min<qreal>(height, box.height());
+    }
 
     qreal yoff = 0, xoff = 0;
     if (flags & Qt::AlignBottom)
@@ -152,19 +171,34 @@ bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QCo
 {
     if (text.isEmpty())
         return true;
+    return draw(rect, flags, text, colour, 0, [&] { return Lines{text, false}; });
+}
+
+bool TextRuns::addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+                        const std::function<Lines()>& lines)
+{
+    if (text.isEmpty())
+        return true;
+    return draw(rect, flags, text, colour, pxPerMm, lines);
+}
+
+bool TextRuns::draw(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+                    const std::function<Lines()>& lines)
+{
     const QFont& font = m_painter.font();
     QPaintDevice* device = m_painter.device();
     const int style = font.weight() | int(font.italic()) << 16 | int(font.kerning()) << 17
         | int(font.hintingPreference()) << 18 | int(font.pixelSize() > 0) << 22 | int(font.underline()) << 23
         | int(font.strikeOut()) << 24 | int(font.overline()) << 25;
     LayoutKey key{text, font.family(), font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(), style,
-                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags};
+                  device ? device->logicalDpiY() : 0, rect.width(), rect.height(), flags, pxPerMm};
     auto& cache = layouts();
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= maxRemembered)
             cache.clear();
-        it = cache.insert(key, layOut(text, font, device, rect.size(), flags));
+        const Lines l = lines();
+        it = cache.insert(key, layOut(l.text, font, device, rect.size(), flags, l.fitted));
     }
     const Layout& layout = **it;
     if (!layout.usable)

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 
 class QPainter;
 
@@ -32,10 +34,25 @@ public:
     // draws with the painter's current font; false: draw this one with drawText
     bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour);
 
+    // A text whose lines layout broke: what to draw (those lines, flags not
+    // wrapping) and whether the box was measured for them, asked only the
+    // first time the text is drawn in a box of this size at this zoom. A box
+    // measured for its lines shows all of them, whatever this device's
+    // whole pixels add to their height.
+    struct Lines {
+        QString text;
+        bool fitted = false;
+    };
+    bool addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+                  const std::function<Lines()>& lines);
+
     // texts laid out and remembered so far in this process (for tests)
     static void forgetLayouts();
 
 private:
+    bool draw(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
+              const std::function<Lines()>& lines);
+
     QPainter& m_painter;
 };
 

@@ -1,0 +1,234 @@
+// A box as tall as the measurer says shows the whole of its wrapped text,
+// at every resolution the pages are drawn at: every character lands in the
+// PDF, inside its box (read back with pdftotext -bbox).
+#include "ReportFixtures.h"
+
+#include "reports/engine/export/PdfExporter.h"
+#include "reports/engine/export/XlsxExporter.h"
+#include "reports/engine/layout/TextMeasurer.h"
+#include "reports/engine/render/PagePainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+
+using namespace zep3::reports;
+using namespace zep3::reports::testing;
+
+namespace {
+
+struct Word {
+    QRectF box; // mm
+    QString text;
+};
+
+// the words of the first page as pdftotext places them, mm from the top left corner
+std::vector<Word> wordsOf(const QString& pdf, bool* ok)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    *ok = p.waitForStarted(5000) && p.waitForFinished(30000) && p.exitCode() == 0;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> out;
+    const double mm = 25.4 / 72;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        const QPointF a(w.captured(1).toDouble() * mm, w.captured(2).toDouble() * mm);
+        const QPointF b(w.captured(3).toDouble() * mm, w.captured(4).toDouble() * mm);
+        QString t = w.captured(5);
+        t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.push_back({QRectF(a, b), t});
+    }
+    return out;
+}
+
+void writePdf(const Page& page, const QString& file, int dpi)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(dpi);
+    writer.setPageLayout(QPageLayout(QPageSize(page.size, QPageSize::Millimeter), QPageLayout::Portrait, {}));
+    QPainter painter(&writer);
+    PagePainter::paint(painter, page, dpi / 25.4);
+}
+
+QString withoutSpaces(QString s)
+{
+    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    return s;
+}
+
+} // namespace
+
+TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
+{
+    ensureGuiApplication();
+    QStringList words;
+    for (int i = 1; i <= 19; ++i)
+        words << QStringLiteral("słowo%1").arg(i);
+    const QString statement = QStringLiteral("5. ") + words.join(u' ');
+    struct Case {
+        QString text;
+        double width; // mm
+        QString family;
+        double size;
+        bool bold;
+        TextStyle::HAlign align;
+    };
+    const Case cases[] = {
+        {statement, 40, QStringLiteral("Arial"), 8, false, TextStyle::HAlign::Left},
+        {statement, 40, QStringLiteral("Arial"), 9, true, TextStyle::HAlign::Left},
+        {statement, 33.3, QStringLiteral("Times New Roman"), 10, false, TextStyle::HAlign::Center},
+        {QStringLiteral("Zażółć gęślą jaźń: źdźbło, łódź, żółw, ćma i śnieżna ŁĄKA ĘĆŚŹŻ"), 27.5, QStringLiteral("Arial"), 8,
+         false, TextStyle::HAlign::Left},
+        {QStringLiteral("Ćwiczenia laboratoryjne z fizyki jądrowej i cząstek elementarnych, grupa 3b"), 21,
+         QStringLiteral("Arial"), 7, false, TextStyle::HAlign::Right},
+        // words longer than the box break inside
+        {QStringLiteral("Konstantynopolitańczykowianeczka i dziewięćsetdziewięćdziesięciodziewięcioletni"), 18,
+         QStringLiteral("Arial"), 9, false, TextStyle::HAlign::Left},
+        {QStringLiteral("Międzywydziałowe\nStudium Języków Obcych\n\nul. Reymonta 19"), 30, QStringLiteral("Courier New"), 8,
+         false, TextStyle::HAlign::Left},
+        {statement + QStringLiteral("\nkoniec akapitu"), 45, QStringLiteral("Arial"), 8, false, TextStyle::HAlign::Justify},
+    };
+    Page page;
+    page.size = QSizeF(210, 297);
+    double y = 5;
+    for (const Case& c : cases) {
+        PageItem item;
+        item.text = c.text;
+        item.style.fontFamily = c.family;
+        item.style.fontSize = c.size;
+        item.style.bold = c.bold;
+        item.style.hAlign = c.align;
+        item.style.wordWrap = true;
+        item.style.frameSides = TextStyle::AllSides;
+        item.rect = QRectF(10, y, c.width, TextMeasurer::textHeight(c.text, item.style, c.width));
+        y = item.rect.bottom() + 4;
+        page.items.push_back(item);
+    }
+    ASSERT_LT(y, 297);
+
+    QTemporaryDir dir;
+    // the preview from half size up, the PDF, printers
+    for (const int dpi : {48, 72, 96, 150, 300, 600, 1200}) {
+        const QString file = dir.filePath(QStringLiteral("t%1.pdf").arg(dpi));
+        writePdf(page, file, dpi);
+        bool ok = false;
+        const std::vector<Word> found = wordsOf(file, &ok);
+        if (!ok)
+            GTEST_SKIP() << "pdftotext is not available";
+        for (const PageItem& item : page.items) {
+            QString shown;
+            const QRectF inside = item.rect.adjusted(-0.05, -0.05, 0.05, 0.05);
+            for (const Word& w : found)
+                if (item.rect.contains(w.box.center())) {
+                    shown += w.text;
+                    EXPECT_TRUE(inside.contains(w.box))
+                        << dpi << " dpi: \"" << w.text.toStdString() << "\" leaves its box of \""
+                        << item.text.left(20).toStdString() << "…\"";
+                }
+            EXPECT_EQ(shown, withoutSpaces(item.text)) << dpi << " dpi";
+            if (item.style.hAlign == TextStyle::HAlign::Justify) {
+                // the lines a wrap ended fill the width, a paragraph's last
+                // line does not (here the last two)
+                std::map<int, double> lineEnds; // line's top, 0.1 mm -> its right end
+                for (const Word& w : found)
+                    if (item.rect.contains(w.box.center())) {
+                        double& end = lineEnds[int(std::lround(w.box.top() * 10))];
+                        end = std::max(end, w.box.right());
+                    }
+                ASSERT_GT(lineEnds.size(), 3u) << dpi << " dpi";
+                const double right = item.rect.right() - TextMeasurer::paddingX;
+                int line = 0;
+                for (const auto& [top, end] : lineEnds) {
+                    if (++line <= int(lineEnds.size()) - 2)
+                        EXPECT_NEAR(end, right, 0.3) << dpi << " dpi, line " << line;
+                    else
+                        EXPECT_LT(end, right - 5) << dpi << " dpi, line " << line;
+                }
+            }
+        }
+    }
+}
+
+TEST(TextFit, AWordLongerThanItsLineBreaksInsideButANumberDoesNot)
+{
+    ensureGuiApplication();
+    TextStyle style;
+    style.fontFamily = QStringLiteral("Arial");
+    style.fontSize = 10;
+    style.bold = true;
+    style.wordWrap = true;
+    // half a number on the next line would read as another number
+    for (const QString& number : {QStringLiteral("150825"), QStringLiteral("2026-12-18"), QStringLiteral("-1234,50")})
+        EXPECT_EQ(TextMeasurer::lineStarts(number, style, 8), QList<int>{0}) << number.toStdString();
+    const QString word = QStringLiteral("Konstantynopolitańczykowianeczka");
+    const QList<int> starts = TextMeasurer::lineStarts(word, style, 15);
+    EXPECT_GT(starts.size(), 2);
+    EXPECT_EQ(TextMeasurer::brokenText(word, starts).remove(QChar::LineSeparator), word);
+    // the spaces at a wrap go, a line feed ends its line
+    EXPECT_EQ(TextMeasurer::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
+              QStringLiteral("ab\u2028cd\u2028ef"));
+}
+
+// Through the engine: a stretched row gives its whole text to the PDF and its
+// measured height to the spreadsheet's row.
+TEST(TextFit, AStretchedRowKeepsItsWholeTextInThePdfAndItsHeightInTheSheet)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="210" height="297" margins="10">
+    <data alias="Q" height="5" stretch="true">
+      <text width="10" height="5" frame="all" text="[Q.&quot;lp&quot;]"/>
+      <text x="10" width="40" height="5" frame="all" text="[Q.&quot;t&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    QStringList words;
+    for (int i = 1; i <= 19; ++i)
+        words << QStringLiteral("słowo%1").arg(i);
+    const QString statement = QStringLiteral("5. ") + words.join(u' ');
+    const Pages pages = run(xml, {{"Q", table({"lp", "t"}, {{5, statement}, {6, QStringLiteral("krótki")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    const PageItem* box = find(pages[0], statement);
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->rect.height(), 20); // eight lines or so
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    PdfExporter().exportPages(pages, pdf);
+    bool ok = false;
+    QString shown;
+    for (const Word& w : wordsOf(pdf, &ok))
+        if (box->rect.contains(w.box.center()))
+            shown += w.text;
+    if (!ok)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_EQ(shown, withoutSpaces(statement));
+
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    XlsxExporter().exportPages(pages, xlsx);
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for row in ws.iter_rows():
+    for c in row:
+        if isinstance(c.value, str) and c.value.startswith('5. '):
+            print('%.2f' % ws.row_dimensions[c.row].height, c.alignment.wrap_text)
+)"), xlsx});
+    ASSERT_TRUE(p.waitForStarted(5000) && p.waitForFinished(60000));
+    const QString got = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+    if (got.contains(QStringLiteral("No module named")))
+        GTEST_SKIP() << "openpyxl is not available";
+    EXPECT_EQ(got, QStringLiteral("%1 True").arg(box->rect.height() * 72 / 25.4, 0, 'f', 2));
+}
