@@ -7,6 +7,7 @@
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/BatchReportOptions.h"
+#include "reports/FontListWarmUp.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
@@ -18,6 +19,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +83,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         err << QStringLiteral("Nieznany raport „%1”.\n\n").arg(options.report) << BatchReportOptions::usage();
         return Usage;
     }
+    // read while the database is connected and the login checked
+    std::optional<FontListWarmUp> fontList(std::in_place);
     const QString password = readPassword();
     StageTimes times;
     int pages = -1;
@@ -132,7 +136,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         }
         if (!options.outputs.isEmpty()) {
             try {
-                times.restart();
+                times.restart(); // waiting for the font list counts as layout
+                fontList.reset(); // the layout's fonts come from that list
                 ReportOutput output(*report, data);
                 pages = output.pageCount();
                 times.book(QStringLiteral("układ"));

@@ -33,5 +33,13 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     QTextStream in(stdin);
-    return BatchReport::run(app.arguments(), [&in] { return in.readLine(); }, out, err);
+    const int code = BatchReport::run(app.arguments(), [&in] { return in.readLine(); }, out, err);
+    // Everything is written, the outputs are closed and the database link is
+    // closed. What is left to free (the font and text caches, the
+    // application's plugins and libraries) the system takes back at once
+    // with the process: several milliseconds of a run saved.
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

@@ -115,6 +115,32 @@ TEST_F(BatchReportTest, LogsInAsTheDialogDoesAndObeysTheRole)
     EXPECT_EQ(run(common("ala", "sprawdz-pokrycie")), 0) << err.toStdString();
 }
 
+// A wrong password ends in the login's refusal alone: no other refusal says
+// what the account may run, and nothing is written.
+TEST_F(BatchReportTest, AWrongPasswordGivesNothingAway)
+{
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf")), json = dir.filePath(QStringLiteral("r.json"));
+    const auto refusedLogin = [&](const QStringList& args) {
+        EXPECT_EQ(run(args, QStringLiteral("zle")), 3) << args.join(u' ').toStdString();
+        EXPECT_EQ(err, QStringLiteral("Nieprawidłowy login lub hasło\n"));
+        EXPECT_TRUE(out.isEmpty());
+    };
+    refusedLogin(common("ala", "rmw")); // would ask for a faculty
+    refusedLogin(common("ala", "sprawdz-pokrycie") << QStringLiteral("--output") << pdf << QStringLiteral("--data-json")
+                                                   << json);
+    refusedLogin(common("ala", "sprawdz-pokrycie") << QStringLiteral("--data-json") << QStringLiteral("-"));
+    db().run(QStringLiteral("UPDATE users SET rola = 2 WHERE username = 'ala';"));
+    refusedLogin(common("ala", "czesc-a")); // not for a department user
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(QFile::exists(json));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")).isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT password_hash FROM users WHERE username = 'ala'")).toString(),
+              QString());
+
+    EXPECT_EQ(run(common("ala", "sprawdz-pokrycie") << QStringLiteral("--data-json") << json), 0) << err.toStdString();
+    EXPECT_TRUE(QFile::exists(json));
+}
+
 TEST_F(BatchReportTest, DataJsonHoldsTheRunsDatasets)
 {
     const QString json = dir.filePath(QStringLiteral("data.json"));

@@ -1,5 +1,6 @@
 #include "reports/engine/export/PdfExporter.h"
 
+#include "reports/engine/export/FastPdfCompression.h"
 #include "reports/engine/export/OutputFile.h"
 #include "reports/engine/render/PagePainter.h"
 
@@ -33,6 +34,7 @@ void PdfExporter::exportPages(const Pages& pages, const QString& fileName, const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         output.failWith(errno);
     {
+        const FastPdfCompression fastCompression;
         QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("ZEP3"));
