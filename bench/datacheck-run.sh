@@ -31,7 +31,7 @@ run() {
 }
 cd "$REPO"
 echo "== queries only (login, queries, JSON) =="
-eval farm-bench -n 5 -- "$(run --data-json "$T/d.json")"
+eval "$REPO/bench/pairtime.py" -n 5 -- "$(run --data-json "$T/d.json")"
 echo "== queries + layout + PDF + XLSX =="
-eval farm-bench -n 5 -- "$(run --output "$T/c.pdf" --output "$T/c.xlsx")"
+eval "$REPO/bench/pairtime.py" -n 5 -- "$(run --output "$T/c.pdf" --output "$T/c.xlsx")"
 pdfinfo "$T/c.pdf" | grep Pages

@@ -93,9 +93,9 @@ B_PDF=$(tool "$BASE" 2026 --output "$T/b.pdf")
 A_BOTH=$(tool "$NEW" 2027 --output "$T/a.pdf" --output "$T/a.xlsx")
 B_BOTH=$(tool "$BASE" 2027 --output "$T/b.pdf" --output "$T/b.xlsx")
 echo "-- zep3-report to PDF (A) against LibreOffice converting its XLSX (B)"
-eval "farm-bench -n 5 --timeout 600 --vs \"\$LO\" -- $A_PDF"
+eval "\"$REPO/bench/pairtime.py\" -n 5 --vs \"\$LO\" -- $A_PDF"
 echo "-- zep3-report to PDF: this build (A) against the baseline (B)"
-eval "farm-bench -n 5 --timeout 600 --vs \"\$B_PDF\" -- $A_PDF"
+eval "\"$REPO/bench/pairtime.py\" -n 5 --vs \"\$B_PDF\" -- $A_PDF"
 echo "-- 15,000 courses to PDF and XLSX, peak memory: this build (A) against the baseline (B)"
-eval "farm-bench -n 3 --timeout 900 --vs \"\$B_BOTH\" -- $A_BOTH"
+eval "\"$REPO/bench/pairtime.py\" -n 3 --vs \"\$B_BOTH\" -- $A_BOTH"
 echo "15,000 courses: $(pdfpages "$T/a.pdf") pages"

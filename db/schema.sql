@@ -211,7 +211,8 @@ CREATE TABLE przedmiot (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_polish_ci;
 
 -- Staff members: one row per person per academic year. `rok` is the year
--- as 4 digits of text. Absence and irregular hours are credited per
+-- as 4 digits of text; queries compare it as text, so that
+-- ix_osoba_wydzial_rok serves the year too (docs/indexes.md). Absence and irregular hours are credited per
 -- semester; NULL means not recorded.
 CREATE TABLE osoba (
   idOsoba            INT          NOT NULL AUTO_INCREMENT,

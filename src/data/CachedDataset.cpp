@@ -322,15 +322,32 @@ public:
         return nullptr;
     }
 
-    bool visible(const Row* row) const
+    // What decides whether a row is shown, worked out once for a pass over
+    // every row (a detail keeps the rows of every master row it has seen).
+    struct Visibility {
+        int detailIndex = -1;
+        QVariant key;
+        bool noMaster = false;
+    };
+    Visibility visibility() const
+    {
+        Visibility v;
+        if (master) {
+            const QVariant key = masterValue();
+            v.noMaster = isNullValue(key);
+            v.detailIndex = indexOf(detailField);
+            if (!v.noMaster)
+                v.key = toFieldValue(fields[v.detailIndex], key);
+        }
+        return v;
+    }
+
+    bool visible(const Row* row, const Visibility& v) const
     {
         if (row->status == RowStatus::Deleted)
             return false;
-        if (master) {
-            const QVariant key = masterValue();
-            if (isNullValue(key) || !sameFieldValue(row->values[indexOf(detailField)], toFieldValue(fields[indexOf(detailField)], key)))
-                return false;
-        }
+        if (master && (v.noMaster || !sameFieldValue(row->values[v.detailIndex], v.key)))
+            return false;
         const RowValues valueOf = [&](const QString& f) { return row->values[indexOf(f)]; };
         if (filtered && !filter.isEmpty() && !filter.matches(valueOf))
             return false;
@@ -377,6 +394,19 @@ public:
         });
     }
 
+    // Whether a field decides which rows are shown or their order.
+    bool shapesView(int field) const
+    {
+        const QString& name = fields[field].name;
+        if (master && field == indexOf(detailField))
+            return true;
+        if (filtered && !filter.isEmpty() && filter.fieldNames().contains(name, Qt::CaseInsensitive))
+            return true;
+        if (const DatasetIndex* index = currentIndex())
+            return index->fields.contains(name, Qt::CaseInsensitive);
+        return indexFieldNames.contains(name, Qt::CaseInsensitive);
+    }
+
     // Recomputes the rows shown; the current row stays current when still
     // shown, otherwise the row at `fallback`'s place or the first.
     void rebuildView(Row* keep)
@@ -384,8 +414,9 @@ public:
         Row* wanted = keep ? keep : current;
         const int oldIndex = currentRowIndex();
         view.clear();
+        const Visibility v = visibility();
         for (const auto& r : rows) {
-            if (visible(r.get()) || (editing() && r.get() == current))
+            if (visible(r.get(), v) || (editing() && r.get() == current))
                 view.push_back(r.get());
         }
         sortView();
@@ -741,6 +772,9 @@ void CachedDataset::post()
         touched = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
     if (touched)
         d->checkRequired();
+    bool reshapes = inserting;
+    for (int i = 0; i < d->fields.size() && !reshapes; ++i)
+        reshapes = !sameFieldValue(row->values[i], d->buffer[i]) && d->shapesView(i);
     if (inserting) {
         row->values = d->buffer;
         d->addToLog(row);
@@ -756,8 +790,15 @@ void CachedDataset::post()
     }
     d->state = DatasetState::Browse;
     d->buffer.clear();
-    d->rebuildView(row);
-    d->notifyReset();
+    if (reshapes) {
+        d->rebuildView(row);
+        d->notifyReset();
+    } else {
+        // Order and membership of the shown rows stay as they are: no new
+        // sort of every row and no reset of the grids on each move.
+        d->notifyRow(row);
+        d->notifyState();
+    }
     if (d->afterPost)
         d->afterPost();
 }

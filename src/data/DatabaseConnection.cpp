@@ -13,6 +13,10 @@
 
 namespace {
 
+// Kept prepared writes per connection; a save uses a few texts, and the
+// limit keeps odd workloads from holding server statements without end.
+constexpr int maxPreparedWrites = 64;
+
 DatabaseError errorOf(const QSqlError& error, const QString& context = {})
 {
     QString text = error.databaseText().trimmed();
@@ -100,6 +104,7 @@ DatabaseConnection::DatabaseConnection(ConnectionSettings settings, const QStrin
 
 DatabaseConnection::~DatabaseConnection()
 {
+    preparedWrites_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen())
@@ -188,6 +193,7 @@ void DatabaseConnection::setUpSession()
 
 void DatabaseConnection::close()
 {
+    preparedWrites_.clear(); // the server forgets them with the session
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     if (db.isOpen())
         db.close();
@@ -205,14 +211,24 @@ void DatabaseConnection::reopen()
     open();
 }
 
-QSqlQuery DatabaseConnection::runOnce(const QString& statement, const QVariantMap& params)
+std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement, const QVariantMap& params, Kind kind)
 {
     open();
     const PositionalStatement positional = toPositional(statement);
-    QSqlQuery q(QSqlDatabase::database(name_, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(positional.text))
-        throw errorOf(q.lastError());
+    std::shared_ptr<QSqlQuery> query =
+        kind == Kind::Write ? preparedWrites_.value(positional.text) : std::shared_ptr<QSqlQuery>();
+    if (!query) {
+        query = std::make_shared<QSqlQuery>(QSqlDatabase::database(name_, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(positional.text))
+            throw errorOf(query->lastError());
+        if (kind == Kind::Write) {
+            if (preparedWrites_.size() >= maxPreparedWrites)
+                preparedWrites_.clear();
+            preparedWrites_.insert(positional.text, query);
+        }
+    }
+    QSqlQuery& q = *query;
     for (int i = 0; i < positional.parameterOrder.size(); ++i) {
         const QString& name = positional.parameterOrder[i];
         const auto value = params.constFind(name);
@@ -222,15 +238,16 @@ QSqlQuery DatabaseConnection::runOnce(const QString& statement, const QVariantMa
     }
     if (!q.exec())
         throw errorOf(q.lastError());
-    return q;
+    return query;
 }
 
-QSqlQuery DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry)
+std::shared_ptr<QSqlQuery> DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry,
+                                                   Kind kind)
 {
     QElapsedTimer clock;
     clock.start();
     try {
-        return runOnce(statement, params);
+        return runOnce(statement, params, kind);
     } catch (const DatabaseError& e) {
         if (!e.isLinkLost())
             throw;
@@ -252,26 +269,24 @@ QSqlQuery DatabaseConnection::run(const QString& statement, const QVariantMap& p
         }
     }
     reopen();
-    return runOnce(statement, params);
+    return runOnce(statement, params, kind);
 }
 
 QSqlQuery DatabaseConnection::select(const QString& statement, const QVariantMap& params)
 {
-    return run(statement, params, true);
+    return std::move(*run(statement, params, true));
 }
 
 int DatabaseConnection::execute(const QString& statement, const QVariantMap& params)
 {
     // Outside a transaction a lost link is found at prepare time, before
     // anything was written, so one retry is safe there too.
-    QSqlQuery q = run(statement, params, !inTransaction_);
-    return q.numRowsAffected();
+    return run(statement, params, !inTransaction_, Kind::Write)->numRowsAffected();
 }
 
 QVariant DatabaseConnection::insert(const QString& statement, const QVariantMap& params)
 {
-    QSqlQuery q = run(statement, params, !inTransaction_);
-    return q.lastInsertId();
+    return run(statement, params, !inTransaction_, Kind::Write)->lastInsertId();
 }
 
 void DatabaseConnection::beginTransaction()

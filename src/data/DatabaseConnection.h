@@ -2,12 +2,14 @@
 
 #include "data/ConnectionSettings.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 // The program's link to the database server. Every statement goes through
 // here with bound parameters only; a read that meets a lost link reopens the
@@ -48,8 +50,10 @@ public:
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
 
 private:
-    QSqlQuery run(const QString& statement, const QVariantMap& params, bool mayRetry);
-    QSqlQuery runOnce(const QString& statement, const QVariantMap& params);
+    enum class Kind { Read, Write };
+    std::shared_ptr<QSqlQuery> run(const QString& statement, const QVariantMap& params, bool mayRetry,
+                                   Kind kind = Kind::Read);
+    std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind);
     void reopen();
     void setUpSession();
     QString connectOptions() const;
@@ -58,6 +62,10 @@ private:
     QString name_;
     bool inTransaction_ = false;
     std::function<void()> beforeCommit_;
+    // Writes kept prepared by their text: saving many rows repeats a few
+    // statements, each then sent once and executed many times. Reads are
+    // not kept, as their callers hold the result while reading it.
+    QHash<QString, std::shared_ptr<QSqlQuery>> preparedWrites_;
 };
 
 // Begins a transaction and rolls it back unless commit() was reached.

@@ -45,6 +45,9 @@ QStringList courseRequiredFields()
     return names;
 }
 
+// osoba.rok is text: the year is compared as text, so that the (idWydzial,
+// rok) index finds the year's rows (a number would make the server compare
+// every row of the faculty as a number).
 const QString staffStatement = QStringLiteral(
     "SELECT o.idOsoba, o.imie, o.nazwisko, o.pensum, o.nieobecnosci, o.uwagi, o.idZaklad, o.idWydzial, "
     "o.stanowisko, o.tytul, o.idUser, o.nieobecnosci_zima, o.nieobecnosci_lato, o.rok, o.`timestamp`, "
@@ -55,7 +58,7 @@ const QString staffStatement = QStringLiteral(
     "INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko "
     "INNER JOIN wydzial w ON w.idWydzial = o.idWydzial "
     "INNER JOIN zaklad z ON z.idZaklad = o.idZaklad "
-    "WHERE o.rok = :rok AND o.idWydzial = :idWydzial");
+    "WHERE o.rok = CONCAT('', :rok) AND o.idWydzial = :idWydzial");
 
 const QString assignmentsStatement = QStringLiteral(
     "SELECT op.idPrzedmiot, op.idOsoba, op.w_g, op.c_g, op.p_g, op.l_g, op.l_lk, op.wydzial, op.`timestamp`, "

@@ -14,6 +14,7 @@
 
 #include "reports/engine/export/OutputFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -36,6 +37,30 @@ void writeFile(const QString& path, const QByteArray& bytes)
         output.failWith(errno);
     output.commit();
 }
+
+// Where a run's time goes, for --timings: milliseconds per stage.
+class StageTimes {
+public:
+    StageTimes() { timer_.start(); }
+    // Ends the current stage and books its time under `name`.
+    void book(const QString& name)
+    {
+        parts_ << QStringLiteral("%1 %2").arg(name, QString::number(double(timer_.nsecsElapsed()) / 1e6, 'f', 1));
+        timer_.restart();
+    }
+    void restart() { timer_.restart(); }
+    void print(QTextStream& err, int pages) const
+    {
+        err << QStringLiteral("Czasy [ms]: ") << parts_.join(QStringLiteral("; "));
+        if (pages >= 0)
+            err << QStringLiteral("; strony %1").arg(pages);
+        err << '\n';
+    }
+
+private:
+    QElapsedTimer timer_;
+    QStringList parts_;
+};
 
 } // namespace
 
@@ -61,6 +86,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
     // read while the database is connected and the login checked
     std::optional<FontListWarmUp> fontList(std::in_place);
     const QString password = readPassword();
+    StageTimes times;
+    int pages = -1;
 
     try {
         const ConnectionSettings settings = ConnectionSettingsFile::load(options.config);
@@ -72,6 +99,7 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
             return Refused;
         }
         authenticator.upgradeCredential(password);
+        times.book(QStringLiteral("logowanie"));
         if (user->isDepartmentUser() && !report->forDepartmentUsers) {
             err << QStringLiteral("Raport „%1” nie jest dostępny dla użytkownika zakładu.\n").arg(report->key);
             return Refused;
@@ -88,7 +116,9 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
                                     options.person};
         ReportRunner runner(dataModule.LOCALZEP());
+        times.restart();
         const ReportData data = runner.run(*report, parameters);
+        times.book(QStringLiteral("zapytania"));
         if (options.dataJson == QLatin1String("-")) {
             out << QString::fromUtf8(data.toJson());
             out.flush();
@@ -106,10 +136,16 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         }
         if (!options.outputs.isEmpty()) {
             try {
+                times.restart(); // waiting for the font list counts as layout
                 fontList.reset(); // the layout's fonts come from that list
                 ReportOutput output(*report, data);
-                for (const QString& path : options.outputs)
+                pages = output.pageCount();
+                times.book(QStringLiteral("układ"));
+                for (const QString& path : options.outputs) {
                     output.exportTo(path);
+                    times.book(path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("XLSX")
+                                                                                            : QStringLiteral("PDF"));
+                }
             } catch (const ReportOutput::WriteError& e) {
                 err << e.message() << '\n';
                 return OtherError;
@@ -118,6 +154,8 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                 return TemplateFailure;
             }
         }
+        if (options.timings)
+            times.print(err, pages);
         return Done;
     } catch (const ConfigurationError& e) {
         err << e.message() << '\n';

@@ -27,7 +27,7 @@ QString BatchReportOptions::usage()
         "Użycie: zep3-report --config PLIK --login LOGIN --password-stdin\n"
         "                   --year ROK --semester 0|1 --report RAPORT\n"
         "                   [--for-faculty ID] [--person ID] [--output PLIK.pdf]\n"
-        "                   [--output PLIK.xlsx] [--data-json PLIK|-]\n"
+        "                   [--output PLIK.xlsx] [--data-json PLIK|-] [--timings]\n"
         "       zep3-report --help\n"
         "\n"
         "Wykonuje raport tak jak okno programu, bez okien: loguje się kontem programu,\n"
@@ -50,6 +50,8 @@ QString BatchReportOptions::usage()
         "                      istniejący plik zastępuje dopiero gotowy wynik\n"
         "  --data-json PLIK    zapisuje dane raportu (wiersze zapytań, zmienne)\n"
         "                      jako JSON; - oznacza standardowe wyjście\n"
+        "  --timings           na końcu wypisuje na standardowe wyjście błędów czasy\n"
+        "                      logowania, zapytań, układu stron, PDF i XLSX (ms)\n"
         "  --help, -h          pokazuje ten opis i kończy\n"
         "\n"
         "Raporty (RAPORT):\n"
@@ -131,6 +133,8 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
             o.outputs << value();
         else if (a == QLatin1String("--data-json"))
             o.dataJson = value();
+        else if (a == QLatin1String("--timings"))
+            o.timings = true;
         else
             fail(QStringLiteral("Nieznana opcja „%1”.").arg(a));
     }

@@ -17,6 +17,7 @@ struct BatchReportOptions {
     QStringList outputs;
     QString dataJson; // "-": standard output
     bool help = false;
+    bool timings = false; // where the run's time went, on standard error
 
     static constexpr int minYear = 1900;
     static constexpr int maxYear = 2200;

@@ -219,6 +219,57 @@ TEST_F(CachedDatasetTest, IndexesOrderPolishTextIgnoringCaseAndDeletingTheCurren
     EXPECT_TRUE(ds.indexNames().isEmpty());
 }
 
+// Moving on posts the edited row every time: a post that cannot change which
+// rows are shown or their order redraws that row only, one that can
+// re-sorts and re-filters the rows.
+TEST_F(CachedDatasetTest, PostRedrawsTheRowOrReordersAsTheChangedFieldRequires)
+{
+    struct Recorder : DatasetObserver {
+        QList<int> changedRows;
+        int resets = 0;
+        void datasetReset() override { ++resets; }
+        void rowChanged(int row) override { changedRows << row; }
+    } seen;
+    ds.open();
+    ds.addIndex({QStringLiteral("nazwaIndex"), {QStringLiteral("nazwa")}, {}, {QStringLiteral("nazwa")}});
+    ds.setIndexName(QStringLiteral("nazwaIndex"));
+    ds.setFilter(QStringLiteral("id <> 4"));
+    ds.setFiltered(true);
+    ASSERT_EQ(names(), (QStringList{"adamski", "Ćwik", "łuczak", "Żak"}));
+    ds.addObserver(&seen);
+
+    ds.setCurrentRow(1); // Ćwik, department 1 -> 2: neither order nor filter moves it
+    ds.edit();
+    ds.setValue(QStringLiteral("idZaklad"), 2);
+    ds.post();
+    EXPECT_EQ(names(), (QStringList{"adamski", "Ćwik", "łuczak", "Żak"}));
+    EXPECT_EQ(ds.valueAt(1, QStringLiteral("idZaklad")).toInt(), 2);
+    EXPECT_FALSE(seen.changedRows.isEmpty());
+    EXPECT_EQ(seen.changedRows.count(1), seen.changedRows.size()); // that row only
+    EXPECT_EQ(seen.resets, 0);
+    EXPECT_EQ(ds.changeCount(), 1);
+
+    ds.edit(); // nothing changed: nothing to redraw
+    ds.post();
+    EXPECT_EQ(seen.resets, 0);
+
+    ds.setFilter(QStringLiteral("idZaklad <> 3"));
+    seen.resets = 0;
+    ds.edit(); // into department 3: filtered out
+    ds.setValue(QStringLiteral("idZaklad"), 3);
+    ds.post();
+    EXPECT_EQ(names(), (QStringList{"adamski", "łuczak", "Żak"}));
+    EXPECT_EQ(seen.resets, 1);
+
+    ds.setCurrentRow(0); // a new name: to its place in name order
+    ds.edit();
+    ds.setValue(QStringLiteral("nazwa"), QStringLiteral("Źródło"));
+    ds.post();
+    EXPECT_EQ(names(), (QStringList{"łuczak", "Źródło", "Żak"}));
+    EXPECT_EQ(ds.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Źródło"));
+    ds.removeObserver(&seen);
+}
+
 TEST_F(CachedDatasetTest, FilterShowsOnlyMatchingRows)
 {
     ds.open();

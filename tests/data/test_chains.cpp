@@ -371,6 +371,30 @@ TEST_F(ChainsTest, ALostLinkIsReopenedForTheNextQueryButNeverInsideATransaction)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Po przerwie'")).toInt(), 1);
 }
 
+// A save repeats one UPDATE text per set of changed columns: it is prepared
+// once per link, and prepared again on the new link after a break.
+TEST_F(ChainsTest, RepeatedWritesArePreparedOnceAndAgainAfterALostLink)
+{
+    auto dm = module();
+    DatabaseConnection& c = dm->LOCALZEP();
+    const QString update = QStringLiteral("UPDATE przedmiot SET liczbaStudentow = :n WHERE idPrzedmiot = :id");
+    const auto prepares = [&] {
+        QSqlQuery q = c.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_stmt_prepare'"));
+        return q.next() ? q.value(1).toInt() : -1;
+    };
+    const int before = prepares();
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(c.execute(update, {{QStringLiteral("n"), n}, {QStringLiteral("id"), 1 + n % 2}}), 1);
+    EXPECT_EQ(prepares() - before, 2); // the write once, the second status query once
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(liczbaStudentow ORDER BY idPrzedmiot) FROM przedmiot "
+                                         "WHERE idPrzedmiot IN (1, 2)")).toString(),
+              QStringLiteral("10,9"));
+
+    db().run(QStringLiteral("KILL CONNECTION %1;").arg(c.serverSessionId()));
+    EXPECT_EQ(c.execute(update, {{QStringLiteral("n"), 33}, {QStringLiteral("id"), 1}}), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT liczbaStudentow FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 33);
+}
+
 TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
 {
     db().run(QStringLiteral("DROP TABLE reportZestZbiorLogic;"));

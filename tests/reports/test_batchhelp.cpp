@@ -53,7 +53,7 @@ TEST(BatchHelpTest, EveryDescribedOptionIsAccepted)
             EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("„%1”").arg(option))) << e.what();
         }
     }
-    EXPECT_EQ(count, 11);
+    EXPECT_EQ(count, 12); // --timings among them
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -221,6 +222,39 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
     // the temporary files were renamed into place, none stays behind
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"folder.pdf", "r.pdf", "r.xlsx"}));
+}
+
+// --timings: one line on standard error with each stage the run went
+// through (the tool's own process: the exporters need the GUI application).
+TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
+{
+    const auto stderrOf = [&](const QStringList& extra) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report"),
+                common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings") << extra);
+        p.write("tajne\n");
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        return QString::fromUtf8(p.readAllStandardError());
+    };
+    const QString all = stderrOf({QStringLiteral("--output"), dir.filePath(QStringLiteral("r.xlsx")),
+                                  QStringLiteral("--output"), dir.filePath(QStringLiteral("r.pdf"))});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d; "
+                                                  "układ \\d+\\.\\d; XLSX \\d+\\.\\d; PDF \\d+\\.\\d; strony 1\n$"))
+                    .match(all)
+                    .hasMatch())
+        << all.toStdString();
+    // queries only: no layout stage, no page count
+    const QString queries = stderrOf({QStringLiteral("--data-json"), dir.filePath(QStringLiteral("d.json"))});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d\n$"))
+                    .match(queries)
+                    .hasMatch())
+        << queries.toStdString();
 }
 
 } // namespace

@@ -21,5 +21,5 @@ INNER JOIN tytul t ON t.idTytul = o.tytul
 INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
 INNER JOIN wydzial w ON w.idWydzial = p.wydzial_dla
 INNER JOIN zaklad z ON z.idZaklad = p.idZaklad
-WHERE o.rok = :parRok AND p.idWydzial = :parWydzial AND p.letnizimowy = :parSemestr
+WHERE o.rok = CONCAT('', :parRok) AND p.idWydzial = :parWydzial AND p.letnizimowy = :parSemestr
 ORDER BY o.nazwisko, o.imie, p.nazwa, p.idPrzedmiot, o.idOsoba

@@ -8,7 +8,7 @@ WITH profesorowie AS (
     SELECT o.idOsoba, o.pensum,
            IFNULL(o.nieobecnosci_zima, 0) AS nz, IFNULL(o.nieobecnosci_lato, 0) AS nl
     FROM osoba o
-    WHERE o.rok = :parRok AND o.idWydzial = :parWydzial AND o.tytul = 1 AND o.stanowisko = 1
+    WHERE o.rok = CONCAT('', :parRok) AND o.idWydzial = :parWydzial AND o.tytul = 1 AND o.stanowisko = 1
 ),
 zajecia AS (
     SELECT z.*,

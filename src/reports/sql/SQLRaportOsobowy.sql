@@ -27,7 +27,7 @@ FROM (
     FROM osoba o
     INNER JOIN osoba_przedmiot op ON op.idOsoba = o.idOsoba
     INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
-    WHERE o.rok = :parRok
+    WHERE o.rok = CONCAT('', :parRok)
       AND (:idOsoba IS NULL OR o.idOsoba = :idOsoba)
       AND p.letnizimowy = :parSemestr
       AND p.idWydzial = :parWydzial

@@ -20,7 +20,7 @@ INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
 INNER JOIN tytul t ON t.idTytul = o.tytul
 INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
 INNER JOIN wydzial x ON x.idWydzial = p.wydzial_dla
-WHERE o.rok = :parRok
+WHERE o.rok = CONCAT('', :parRok)
   AND p.idWydzial = :parWydzial
   AND p.letnizimowy = :parSemestr
   AND o.stanowisko IN (9, 10, 13, 14, 15)

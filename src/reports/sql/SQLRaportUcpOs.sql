@@ -33,11 +33,13 @@ FROM (
             FROM osoba_przedmiot op
             INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
             INNER JOIN osoba po ON po.idOsoba = op.idOsoba
-            WHERE po.rok = :parRok AND po.idWydzial = :parWydzial
+            -- only the section's persons: the sums of the others are never joined
+            WHERE po.rok = CONCAT('', :parRok) AND po.idWydzial = :parWydzial
+              AND po.stanowisko = :parStanowisko AND (:parTytul = 0 OR po.tytul = :parTytul)
         ) przydzialy
         GROUP BY idOsoba
     ) g ON g.idOsoba = o.idOsoba
-    WHERE o.rok = :parRok
+    WHERE o.rok = CONCAT('', :parRok)
       AND o.idWydzial = :parWydzial
       AND o.stanowisko = :parStanowisko
       AND (:parTytul = 0 OR o.tytul = :parTytul)

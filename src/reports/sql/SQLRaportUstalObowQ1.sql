@@ -13,7 +13,7 @@ INNER JOIN osoba_przedmiot op ON op.idOsoba = o.idOsoba
 INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
 INNER JOIN tytul t ON t.idTytul = o.tytul
 INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
-WHERE o.rok = :parRok
+WHERE o.rok = CONCAT('', :parRok)
   AND o.idWydzial = :parWydzial
   AND p.letnizimowy = :parSemestr
 GROUP BY o.idOsoba, p.idPrzedmiot, o.nazwisko, o.imie, t.opis, s.opis, s.kolejnosc, p.nazwa,

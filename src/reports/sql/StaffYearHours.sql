@@ -7,15 +7,29 @@
 -- Defines semestry and godzinyOsob; the including text continues with
 -- ", next AS (...)" or its SELECT.
 semestry AS (
-    -- per person of the faculty and year and per semester: hours taught by
-    -- form and the increase, each assignment's empty hours counted as 0
-    SELECT op.idOsoba, op.letnizimowy,
-           SUM(op.w) + SUM(op.lk) AS opwlk, SUM(op.c) AS opc, SUM(op.l) + SUM(op.p) AS oplp,
-           ROUND(IFNULL(SUM(ROUND(op.w * op.wsp_w, 2) - op.w), 0) + SUM(op.bonus)
-                 + IFNULL(SUM(ROUND(op.lk * op.wsp_lk, 2) - op.lk), 0)
-                 + IFNULL(SUM(ROUND(op.c * op.wsp_c, 2) - op.c), 0)
-                 + IFNULL(SUM(ROUND(op.l * op.wsp_l, 2) - op.l), 0)
-                 + IFNULL(SUM(ROUND(op.p * op.wsp_p, 2) - op.p), 0), 2) AS przyrost
+    -- per person of the faculty and year, one row for both semesters (one
+    -- pass over the assignments): hours taught by form and the increase per
+    -- semester, each assignment's empty hours counted as 0; a semester
+    -- without assignments gives NULLs, counted as 0 below
+    SELECT op.idOsoba,
+           SUM(IF(op.letnizimowy = 0, op.w, NULL)) + SUM(IF(op.letnizimowy = 0, op.lk, NULL)) AS zOpwlk,
+           SUM(IF(op.letnizimowy = 0, op.c, NULL)) AS zOpc,
+           SUM(IF(op.letnizimowy = 0, op.l, NULL)) + SUM(IF(op.letnizimowy = 0, op.p, NULL)) AS zOplp,
+           ROUND(IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.w * op.wsp_w, 2) - op.w, NULL)), 0)
+                 + SUM(IF(op.letnizimowy = 0, op.bonus, NULL))
+                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.lk * op.wsp_lk, 2) - op.lk, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.c * op.wsp_c, 2) - op.c, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.l * op.wsp_l, 2) - op.l, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.p * op.wsp_p, 2) - op.p, NULL)), 0), 2) AS zPrzyrost,
+           SUM(IF(op.letnizimowy = 1, op.w, NULL)) + SUM(IF(op.letnizimowy = 1, op.lk, NULL)) AS lOpwlk,
+           SUM(IF(op.letnizimowy = 1, op.c, NULL)) AS lOpc,
+           SUM(IF(op.letnizimowy = 1, op.l, NULL)) + SUM(IF(op.letnizimowy = 1, op.p, NULL)) AS lOplp,
+           ROUND(IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.w * op.wsp_w, 2) - op.w, NULL)), 0)
+                 + SUM(IF(op.letnizimowy = 1, op.bonus, NULL))
+                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.lk * op.wsp_lk, 2) - op.lk, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.c * op.wsp_c, 2) - op.c, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.l * op.wsp_l, 2) - op.l, NULL)), 0)
+                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.p * op.wsp_p, 2) - op.p, NULL)), 0), 2) AS lPrzyrost
     FROM (
         -- the person's share of a course's lecture bonus follows their share
         -- of its lecture hours
@@ -28,9 +42,9 @@ semestry AS (
         FROM osoba_przedmiot a
         INNER JOIN przedmiot p ON p.idPrzedmiot = a.idPrzedmiot
         INNER JOIN osoba ow ON ow.idOsoba = a.idOsoba
-        WHERE ow.rok = :parRok AND ow.idWydzial = :parWydzial
+        WHERE ow.rok = CONCAT('', :parRok) AND ow.idWydzial = :parWydzial
     ) op
-    GROUP BY op.idOsoba, op.letnizimowy
+    GROUP BY op.idOsoba
 ),
 godzinyOsob AS (
     SELECT h.*, ROUND(h.TZ + h.TL, 2) AS TR
@@ -42,14 +56,13 @@ godzinyOsob AS (
             SELECT o.idOsoba, o.imie, o.nazwisko, o.rok, o.pensum, o.uwagi, o.tytul, o.stanowisko,
                    IFNULL(o.nieobecnosci_zima, 0) AS nz, IFNULL(o.nieobecnosci_lato, 0) AS nl,
                    IFNULL(o.nieregularne_zima, 0) AS rz, IFNULL(o.nieregularne_lato, 0) AS rl,
-                   IFNULL(z.opwlk, 0) AS zOpwlk, IFNULL(z.opc, 0) AS zOpc,
-                   IFNULL(z.oplp, 0) AS zOplp, IFNULL(z.przyrost, 0) AS zPrzyrost,
-                   IFNULL(l.opwlk, 0) AS lOpwlk, IFNULL(l.opc, 0) AS lOpc,
-                   IFNULL(l.oplp, 0) AS lOplp, IFNULL(l.przyrost, 0) AS lPrzyrost
+                   IFNULL(s.zOpwlk, 0) AS zOpwlk, IFNULL(s.zOpc, 0) AS zOpc,
+                   IFNULL(s.zOplp, 0) AS zOplp, IFNULL(s.zPrzyrost, 0) AS zPrzyrost,
+                   IFNULL(s.lOpwlk, 0) AS lOpwlk, IFNULL(s.lOpc, 0) AS lOpc,
+                   IFNULL(s.lOplp, 0) AS lOplp, IFNULL(s.lPrzyrost, 0) AS lPrzyrost
             FROM osoba o
-            LEFT OUTER JOIN semestry z ON z.idOsoba = o.idOsoba AND z.letnizimowy = 0
-            LEFT OUTER JOIN semestry l ON l.idOsoba = o.idOsoba AND l.letnizimowy = 1
-            WHERE o.rok = :parRok AND o.idWydzial = :parWydzial
+            LEFT OUTER JOIN semestry s ON s.idOsoba = o.idOsoba
+            WHERE o.rok = CONCAT('', :parRok) AND o.idWydzial = :parWydzial
         ) a
     ) h
 )
