@@ -48,8 +48,8 @@ void LecturerLoadLine::reload()
     const Sesja* sesja = sesja_ ? sesja_() : nullptr;
     if (!sesja || !TZEPMainDataModule::exists())
         return;
-    // A failed read leaves the line empty; the error is shown once.
-    load_ = PersonLoad();
+    // A failed read leaves the line empty (reload clears the figures first);
+    // the error is shown once.
     runShowingErrors(this, [&] { load_.reload(*sesja); });
     showLoad();
 }
