@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QIcon>
 #include <QFile>
 #include <QLineEdit>
@@ -218,6 +219,8 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
                  QVERIFY(login);
                  login->findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
                  login->findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"))->setText(QStringLiteral("tajne"));
+                 // The fixture's year, whatever today's date is.
+                 login->findChild<QComboBox*>(QStringLiteral("ComboBoxLoginRok"))->setEditText(QStringLiteral("2026"));
                  QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
                  auto* main = qobject_cast<TMainForm*>(visibleTopLevel("TMainForm"));
                  QVERIFY(main);
@@ -241,7 +244,9 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
                  }
              }),
              0);
-    QCOMPARE(boxes->texts(RecordingMessageBoxes::Kind::AskToSave).first(), QStringLiteral("Zapisać zmiany?"));
+    const QStringList asked = boxes->texts(RecordingMessageBoxes::Kind::AskToSave);
+    QVERIFY2(!asked.isEmpty(), "closing with an unsaved edit asked nothing");
+    QCOMPARE(asked.first(), QStringLiteral("Zapisać zmiany?"));
     QCOMPARE(stayed, staysOpen);
     if (stayed)
         QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there
