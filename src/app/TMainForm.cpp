@@ -7,6 +7,7 @@
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
+#include "data/TZEPMainDataModule.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
@@ -16,6 +17,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -54,7 +57,28 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     WindowMemory::restore(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    if (TZEPMainDataModule::exists())
+        TZEPMainDataModule::instance().LOCALZEP().setServerChanged({});
+}
+
+void TMainForm::showServerInUse()
+{
+    if (!TZEPMainDataModule::exists())
+        return;
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("LabelSerwer"));
+    statusBar()->addPermanentWidget(label);
+    DatabaseConnection& connection = TZEPMainDataModule::instance().LOCALZEP();
+    const auto show = [label = QPointer<QLabel>(label)](const QString& server) {
+        if (label)
+            label->setText(QStringLiteral("Serwer: %1").arg(server));
+    };
+    show(connection.serverInUse());
+    // With several servers a lost link may be made again to another one.
+    connection.setServerChanged(show);
+}
 
 void TMainForm::setSesja(const Sesja* sesja)
 {
@@ -73,6 +97,8 @@ void TMainForm::setSesja(const Sesja* sesja)
         }
     }
     addYearMenu();
+    if (!findChild<QLabel*>(QStringLiteral("LabelSerwer")))
+        showServerInUse();
 }
 
 void TMainForm::addYearMenu()

@@ -47,6 +47,8 @@ protected:
 private:
     // The "Rok akademicki" menu of faculty users.
     void addYearMenu();
+    // The status bar's "Serwer: …", kept up to date when a link moves to another server.
+    void showServerInUse();
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;

@@ -1,7 +1,7 @@
 #include "common/ConnectionSettingsFile.h"
 
 #include "common/ConfigurationError.h"
-#include "data/HostName.h"
+#include "data/ServerList.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,9 +167,13 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
         static const QRegularExpression noBlanks(QStringLiteral("^\\S+$"));
         if (key == QLatin1String("host")) {
-            // An empty host is no host (the socket may be given instead).
-            if (!value.isEmpty() && !isValidHostName(value))
-                throw bad(QStringLiteral("oczekiwano nazwy hosta, adresu IPv4 albo IPv6"));
+            // An empty host is no host (the socket may be given instead). A
+            // list names the servers of one cluster, tried in order.
+            QString why;
+            if (!value.isEmpty() && parseServerList(value, s.port, &why).isEmpty())
+                throw bad(QStringLiteral("oczekiwano nazwy hosta, adresu IPv4 albo IPv6 albo listy serwerów "
+                                         "rozdzielonych przecinkami, np. db1.example.edu,db2.example.edu:3307 (%1)")
+                              .arg(why));
             s.host = value;
         } else if (key == QLatin1String("port") || key == QLatin1String("read_timeout")) {
             const bool port = key == QLatin1String("port");

@@ -3,13 +3,16 @@
 #include "data/DatabaseError.h"
 #include "data/HostName.h"
 #include "data/NamedParameters.h"
+#include "data/ServerList.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -87,6 +90,36 @@ DatabaseError connectErrorOf(const QSqlError& error, const ConnectionSettings& s
     return DatabaseError(text, code);
 }
 
+// A server that is down or not ready to serve: another server of the list
+// may be tried. Anything else (a refused account, an unknown database) is
+// the same on every server of a cluster and is reported at once.
+bool isUnreachable(const DatabaseError& e)
+{
+    switch (e.nativeCode()) {
+    case 2002: // no socket or refused on the local socket
+    case 2003: // nothing answers on host and port
+    case 2005: // unknown host
+    case 2006: // gone away during the session set-up
+    case 2013: // lost during the handshake
+    case 1047: // a cluster node outside the primary component ("WSREP has not yet prepared node")
+        return true;
+    default:
+        return e.isLinkLost();
+    }
+}
+
+// "+01:00": the client's offset from UTC, so that the server's dates read
+// the same on every node, whatever time zone that node's machine has.
+QString clientTimeZone()
+{
+    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const int magnitude = std::abs(offset);
+    return QStringLiteral("%1%2:%3")
+        .arg(offset < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+        .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+        .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+}
+
 void requireNoSeparator(const QString& value, const QString& what)
 {
     if (value.contains(u';') || value.contains(u'='))
@@ -148,22 +181,70 @@ void DatabaseConnection::open()
     if (db.isOpen())
         return;
     requirePlainWord(settings_.charset, QStringLiteral("charset"));
-    if (settings_.socket.isEmpty() && !isValidHostName(settings_.host))
+    if (!settings_.socket.isEmpty()) {
+        openOn(ServerAddress{QStringLiteral("localhost"), settings_.port});
+        return;
+    }
+    const QList<ServerAddress> servers = parseServerList(settings_.host, settings_.port);
+    if (servers.isEmpty())
         throw DatabaseError(QStringLiteral("Nieprawidłowa nazwa serwera bazy danych „%1”: oczekiwano nazwy hosta, "
                                            "adresu IPv4 albo IPv6.").arg(settings_.host));
-    db.setHostName(settings_.socket.isEmpty() ? settings_.host : QStringLiteral("localhost"));
-    db.setPort(settings_.port);
+    if (servers.size() == 1) {
+        openOn(servers.first());
+        serverIndex_ = 0;
+        return;
+    }
+    // The servers of a cluster in order, from the one after a server that
+    // was lost, so that a dead server is tried last.
+    QStringList tried;
+    int lastCode = 0;
+    const int start = std::clamp(startAt_, 0, int(servers.size()) - 1);
+    for (int k = 0; k < servers.size(); ++k) {
+        const int i = (start + k) % int(servers.size());
+        try {
+            openOn(servers[i]);
+            serverIndex_ = i;
+            startAt_ = i;
+            return;
+        } catch (const DatabaseError& e) {
+            if (!isUnreachable(e))
+                throw;
+            tried << servers[i].text();
+            lastCode = e.nativeCode();
+        }
+    }
+    throw DatabaseError(QStringLiteral("Nie można połączyć się z bazą danych: żaden z serwerów nie odpowiada "
+                                       "(sprawdzono: %1).\nSprawdź, czy serwery bazy danych działają i czy ustawienie "
+                                       "host w pliku konfiguracji jest poprawne.")
+                            .arg(tried.join(QStringLiteral(", "))),
+                        lastCode);
+}
+
+void DatabaseConnection::openOn(const ServerAddress& server)
+{
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    ConnectionSettings where = settings_;
+    where.host = server.host;
+    where.port = server.port;
+    db.setHostName(server.host);
+    db.setPort(server.port);
     db.setDatabaseName(settings_.database);
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
     db.setConnectOptions(connectOptions());
     if (!db.open())
-        throw connectErrorOf(db.lastError(), settings_);
+        throw connectErrorOf(db.lastError(), where);
     try {
         setUpSession();
     } catch (...) {
         db.close();
         throw;
+    }
+    const QString shown = settings_.socket.isEmpty() ? server.text() : settings_.socket;
+    if (shown != serverInUse_) {
+        serverInUse_ = shown;
+        if (serverChanged_)
+            serverChanged_(serverInUse_);
     }
 }
 
@@ -175,8 +256,24 @@ void DatabaseConnection::setUpSession()
     const QString mode = QStringLiteral(
         "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
         "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
-    for (const QString& statement : {names, mode}) {
+    const QString zone = QStringLiteral("SET time_zone = '%1'").arg(clientTimeZone());
+    for (const QString& statement : {names, mode, zone}) {
         if (!q.exec(statement))
+            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+    }
+    // A node of a Galera cluster: it must belong to the cluster's primary
+    // part, and its reads wait until it has applied what other nodes
+    // committed, so a save made through one node is read back on any other.
+    if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")))
+        throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+    if (q.next() && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) {
+        if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")))
+            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+        if (!q.next() || q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
+            throw DatabaseError(QStringLiteral("Serwer bazy danych nie jest gotowy: węzeł klastra nie należy do "
+                                               "jego głównej części."),
+                                1047);
+        if (!q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
             throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
     }
     if (settings_.ssl) {
@@ -249,7 +346,12 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::run(const QString& statement, con
     try {
         return runOnce(statement, params, kind);
     } catch (const DatabaseError& e) {
-        if (!e.isLinkLost())
+        const bool nodeNotReady = e.nativeCode() == 1047;
+        if (!e.isLinkLost() && !nodeNotReady)
+            throw;
+        // The next link goes first to the server after this one.
+        startAt_ = serverIndex_ + 1;
+        if (nodeNotReady && (!mayRetry || inTransaction_))
             throw;
         if (clock.elapsed() >= std::max(1, settings_.readTimeout) * 1000LL - 500) {
             // The server stopped answering; asking again would only wait as long once more.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/ServerList.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -46,6 +47,13 @@ public:
     // The server's id of this session (for KILL in tests and diagnostics).
     qlonglong serverSessionId();
 
+    // The server the link goes to ("db1.example.edu:3306", or the socket);
+    // empty before the first open. With a host list it changes when a lost
+    // link is made again to another server.
+    QString serverInUse() const { return serverInUse_; }
+    // Called with serverInUse() whenever a link is made to another server.
+    void setServerChanged(std::function<void(const QString&)> hook) { serverChanged_ = std::move(hook); }
+
     // Runs just before every COMMIT; lets tests break the link at that moment.
     void setBeforeCommit(std::function<void()> hook) { beforeCommit_ = std::move(hook); }
 
@@ -55,6 +63,7 @@ private:
                                    Kind kind = Kind::Read);
     std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind);
     void reopen();
+    void openOn(const ServerAddress& server);
     void setUpSession();
     QString connectOptions() const;
 
@@ -62,6 +71,12 @@ private:
     QString name_;
     bool inTransaction_ = false;
     std::function<void()> beforeCommit_;
+    std::function<void(const QString&)> serverChanged_;
+    QString serverInUse_;
+    // Which server of the host list the link goes to, and where the next
+    // attempt starts (after a server whose link was lost).
+    int serverIndex_ = 0;
+    int startAt_ = 0;
     // Writes kept prepared by their text: saving many rows repeats a few
     // statements, each then sent once and executed many times. Reads are
     // not kept, as their callers hold the result while reading it.

@@ -49,18 +49,37 @@ public:
         timer_.restart();
     }
     void restart() { timer_.restart(); }
+    // A fact printed with the times (which server the run used).
+    void note(const QString& text) { notes_ << text; }
     void print(QTextStream& err, int pages) const
     {
         err << QStringLiteral("Czasy [ms]: ") << parts_.join(QStringLiteral("; "));
         if (pages >= 0)
             err << QStringLiteral("; strony %1").arg(pages);
+        for (const QString& note : notes_)
+            err << QStringLiteral("; ") << note;
         err << '\n';
     }
 
 private:
     QElapsedTimer timer_;
     QStringList parts_;
+    QStringList notes_;
 };
+
+// A report only reads, so one that a cluster chose as the victim of a
+// deadlock (another node's write won) is simply read again, once.
+ReportData runWithOneRetryOnDeadlock(ReportRunner& runner, const ReportDefinition& report,
+                                     const ReportParameters& parameters)
+{
+    try {
+        return runner.run(report, parameters);
+    } catch (const DatabaseError& e) {
+        if (e.nativeCode() != 1213)
+            throw;
+    }
+    return runner.run(report, parameters);
+}
 
 } // namespace
 
@@ -100,6 +119,7 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         }
         authenticator.upgradeCredential(password);
         times.book(QStringLiteral("logowanie"));
+        times.note(QStringLiteral("serwer %1").arg(dataModule.LOCALZEP().serverInUse()));
         if (user->isDepartmentUser() && !report->forDepartmentUsers) {
             err << QStringLiteral("Raport „%1” nie jest dostępny dla użytkownika zakładu.\n").arg(report->key);
             return Refused;
@@ -117,7 +137,7 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                                     options.person};
         ReportRunner runner(dataModule.LOCALZEP());
         times.restart();
-        const ReportData data = runner.run(*report, parameters);
+        const ReportData data = runWithOneRetryOnDeadlock(runner, *report, parameters);
         times.book(QStringLiteral("zapytania"));
         if (options.dataJson == QLatin1String("-")) {
             out << QString::fromUtf8(data.toJson());

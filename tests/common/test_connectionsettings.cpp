@@ -53,7 +53,8 @@ TEST(ConnectionSettingsFile, ReadsEveryKeyAndKeepsTheDefaultsOfTheOthers)
     EXPECT_EQ(parse("[database]\nhost=\nsocket=/run/m.sock\npassword=p\n").socket, QStringLiteral("/run/m.sock"));
 
     // the host's accepted forms; a password keeps every character of its line
-    for (const char* host : {"localhost", "db-1.uczelnia.edu.pl", "192.168.0.10", "::1", "fe80::1:2"}) {
+    for (const char* host : {"localhost", "db-1.uczelnia.edu.pl", "192.168.0.10", "::1", "fe80::1:2",
+                             "db1.uczelnia.pl,db2.uczelnia.pl:3307,[fe80::1]:3308"}) {
         const ConnectionSettings s = parse(QByteArray("[database]\nhost=") + host + "\npassword=a ; b # c\nread_timeout=300\n");
         EXPECT_EQ(s.host, QString::fromLatin1(host));
         EXPECT_EQ(s.password, QStringLiteral("a ; b # c"));
@@ -78,6 +79,8 @@ TEST(ConnectionSettingsFile, BadContentsGiveOneMessageNamingTheFileAndTheProblem
         {"[database]\nhost=db.example.edu # main\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
         {"[database]\nhost=db_x.example.edu\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
         {"[database]\nhost=300.1.1.1\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową"},
+        {"[database]\nhost=db1,,db2\npassword=x\n", "wiersz 2: klucz „host” ma nieprawidłową wartość „db1,,db2”"},
+        {"[database]\nhost=db1,db2:99999\npassword=x\n", "nieprawidłowy port w „db2:99999”"},
         {"[database]\nhost=h\nport=3306 ; default\npassword=x\n", "wiersz 3: klucz „port” ma nieprawidłową"},
         {"[database]\nsocket=/run/mysqld/mysqld.sock ; local\npassword=x\n", "wiersz 2: klucz „socket”"},
         {"[database]\nsocket=mysqld.sock\npassword=x\n", "wiersz 2: klucz „socket”"},
