@@ -176,7 +176,8 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
                 throw bad(QStringLiteral("oczekiwano bezwzględnej ścieżki folderu szablonów, np. "
                                          "/srv/zep3/szablony"));
             if (!folder.isDir())
-                throw bad(QStringLiteral("nie ma takiego folderu: utwórz go albo popraw ścieżkę"));
+                throw fail(QStringLiteral("folder szablonów „%1” (klucz „templates”) nie istnieje: utwórz go albo "
+                                          "popraw ścieżkę").arg(value));
             s.templates = QDir::cleanPath(value);
             continue;
         }

@@ -111,7 +111,7 @@ TEST(ConnectionSettingsFile, TemplatesFolderMustBeAnExistingAbsoluteFolder)
     f.close();
     const QByteArray base = "[database]\nhost=h\npassword=x\n";
 
-    EXPECT_TRUE(parse(base).templates.isEmpty());
+    EXPECT_TRUE(parse(base.constData()).templates.isEmpty());
     EXPECT_EQ(ConnectionSettingsFile::parse(base + "[Reports]\ntemplates=" + folder + "/./\n", QStringLiteral("/z.ini")).templates,
               dir.path());
     // the section may come first; [database] keys stay where they belong
@@ -122,14 +122,15 @@ TEST(ConnectionSettingsFile, TemplatesFolderMustBeAnExistingAbsoluteFolder)
 
     const struct {
         QByteArray text;
-        const char* expected;
+        QByteArray expected;
     } cases[] = {
         {base + "[reports]\ntemplates=reports\n", "wiersz 5: klucz „templates” ma nieprawidłową wartość „reports”; "
                                                    "oczekiwano bezwzględnej ścieżki"},
         {base + "[reports]\ntemplates=\n", "wiersz 5: klucz „templates” ma nieprawidłową wartość"},
-        {base + "[reports]\ntemplates=" + folder + "/brak\n", "nie ma takiego folderu"},
-        {base + "[reports]\ntemplates=" + file + "\n", "nie ma takiego folderu"},
-        {base + "[reports]\ntemplates=" + folder + " ; own\n", "nie ma takiego folderu"},
+        {base + "[reports]\ntemplates=" + folder + "/brak\n",
+         "wiersz 5: folder szablonów „" + folder + "/brak” (klucz „templates”) nie istnieje"},
+        {base + "[reports]\ntemplates=" + file + "\n", "(klucz „templates”) nie istnieje"},
+        {base + "[reports]\ntemplates=" + folder + " ; own\n", " ; own” (klucz „templates”) nie istnieje"},
         {base + "[reports]\ntemplates=" + folder + "\ntemplates=" + folder + "\n",
          "wiersz 6: klucz „templates” podano już w wierszu 5"},
         {base + "[reports]\nhost=h\n", "wiersz 5: nieznany klucz „host” w sekcji [reports]"},
