@@ -187,6 +187,7 @@ TEST(TextFit, AWordTooWideForItsBoxSetsTheTextSmallerNeverBreaksIt)
         {"150825", 8, 10, true, Smaller},         // a number as well: half of it would read as another
         {"2026-12-18", 8, 10, true, Smallest},
         {"Konstantynopolitańczykowianeczka", 15, 10, false, Smallest},
+        {"Konstantynopolitańczykowianeczka", 15, 5.1, false, Smallest},
         {"Konstantynopolitańczykowianeczka", 15, 4, false, Same}, // already below the minimum
     };
     for (const Case& c : cases) {

@@ -147,7 +147,8 @@ double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style
     // proportion, in quarter points, and step down to the one that fits
     const double inner = widthMm - 2 * paddingX;
     const double proportional = style.fontSize * inner / std::max(1e-9, widest - 2 * paddingX);
-    double size = std::clamp(std::floor(proportional * 4) / 4, minimumFontSize, style.fontSize - 0.25);
+    double size = std::clamp(std::floor(proportional * 4) / 4, minimumFontSize,
+                             std::max(minimumFontSize, style.fontSize - 0.25));
     TextStyle smaller = style;
     for (;;) {
         smaller.fontSize = size;
