@@ -200,9 +200,9 @@ QStringList column(const Page& page, double left)
     return out;
 }
 
-// One category of n persons in part B, and n persons over their duty in one
-// section of the pay order and the contract list (the other sections
-// empty): for every n up to 70 no page begins with a total, no section's
+// One category of n persons in part B, n courses of one group in part A, and
+// n persons over their duty in one section of the pay order and the
+// contract list (the other sections empty): for every n up to 70 no page begins with a total, no section's
 // header and captions end a page, and the grand total and signatures share
 // their page with the last section's total.
 TEST(TeachingTemplates, NoPageBeginsWithATotalOrEndsWithAHeader)
@@ -225,6 +225,36 @@ TEST(TeachingTemplates, NoPageBeginsWithATotalOrEndsWithAHeader)
                     EXPECT_NE(names.first(), QStringLiteral("Razem")) << "part B, page " << p + 1;
                 }
             }
+        }
+    }
+
+    // part A: n courses of one kind, degree and faculty, under three nested
+    // totals and the grand total
+    const QStringList courseColumns = {
+        "rodzaj", "stopien", "dlakogo", "nazwa", "semestr", "liczbaStudentow", "przyrgodz", "totwsp", "w_liczbaGodzin",
+        "c_liczbaGodzin", "l_liczbaGodzin", "p_liczbaGodzin", "lk_liczbaGodzin", "w_grupy", "c_grupy", "l_grupy", "p_grupy",
+        "lk_grupy", "c_s", "l_s", "p_s", "lk_s", "pwgw", "pcgw", "plgw", "ppgw", "plkgw", "wsp_w", "wsp_c", "wsp_l",
+        "wsp_p", "wsp_lk"};
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(::testing::Message() << "part A, " << n << " courses");
+        QList<QVariantList> rows;
+        for (int i = 0; i < n; ++i) {
+            QVariantList row{QStringLiteral("s"), 1, QStringLiteral("WFiIS"), QStringLiteral("Przedmiot %1").arg(i), 1, 30};
+            while (row.size() < courseColumns.size())
+                row << 1;
+            rows.append(row);
+        }
+        ReportEngine engine;
+        const Pages pages = prepare(engine, "A-9",
+                                    {{"DBXQuery1", table({"opis"}, {{QStringLiteral("Wydział Fizyki")}})},
+                                     {"DBXQuery2", table(courseColumns, rows)}},
+                                    0);
+        // the first column: "Lp", its number, row numbers, totals
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const QStringList first = column(pages[p], 10);
+            const QStringList body = first.mid(first.indexOf(QStringLiteral("Lp")) + 2);
+            ASSERT_FALSE(body.isEmpty()) << "page " << p + 1;
+            EXPECT_FALSE(body.first().startsWith(QStringLiteral("Razem"))) << "page " << p + 1;
         }
     }
 
