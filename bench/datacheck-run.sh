@@ -13,7 +13,7 @@ trap '"$REPO/scripts/dbserver" stop "$T/db" >/dev/null 2>&1 || true; rm -rf -- "
 
 "$REPO/scripts/dbserver" start "$T/db" >/dev/null
 ADMIN=(mariadb --no-defaults --socket="$T/db/mysqld.sock" -u"$(id -un)" zep3)
-"${ADMIN[@]}" < "$REPO/db/demo.sql"
+cat "$REPO/db/dictionaries.sql" "$REPO/db/demo.sql" | "${ADMIN[@]}"
 # Copies of one winter course, none of them assigned: every one is listed.
 "${ADMIN[@]}" -e "
   CREATE TEMPORARY TABLE n (i INT PRIMARY KEY);

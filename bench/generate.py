@@ -3,9 +3,9 @@
 
     bench/generate.py [--seed N] | mariadb zep3
 
-Load it into a database that holds db/schema.sql and the dictionaries of
-db/demo.sql (titles, positions, kinds of studies, coefficient sets, rates,
-staff categories, the login "dziekanat" of faculty 1); it replaces the
+Load it into a database that holds db/schema.sql, db/dictionaries.sql
+(titles, positions, kinds of studies, coefficient sets, rates, staff
+categories) and db/demo.sql (the login "dziekanat" of faculty 1); it replaces the
 faculties, departments, courses, staff and assignments.
 
 Twenty faculties, each with about 3,000 courses per semester in both

@@ -63,7 +63,7 @@ done
 echo "== the batch tool on a database of 2,000 and 15,000 courses =="
 "$REPO/scripts/dbserver" start "$T/db" >/dev/null
 ADMIN=(mariadb --no-defaults --socket="$T/db/mysqld.sock" -u"$(id -un)" zep3)
-"${ADMIN[@]}" < "$REPO/db/demo.sql"
+cat "$REPO/db/dictionaries.sql" "$REPO/db/demo.sql" | "${ADMIN[@]}"
 # copies of one winter course, none of them assigned, so every one is listed:
 # 2,000 in 2026, 15,000 in 2027
 for spec in "2026 2000" "2027 15000"; do

@@ -6,6 +6,7 @@
 #include "common/MessageBoxes.h"
 #include "app/TFormLogin.h"
 #include "data/TZEPMainDataModule.h"
+#include "reports/TemplateLocation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -58,6 +59,7 @@ int StartUp::run(QApplication& app)
     initialiseToolkit(app);
     try {
         const ConnectionSettings settings = ConnectionSettingsFile::load(ConnectionSettingsFile::locate());
+        TemplateLocation::configure(settings.templates);
         TZEPMainDataModule dataModule(settings);
         TFormLogin login;
         login.show();

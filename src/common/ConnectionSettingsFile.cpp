@@ -152,18 +152,35 @@ ConnectionSettings ConnectionSettingsFile::parse(const QByteArray& bytes, const 
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             throw fail(QStringLiteral("oczekiwano „klucz=wartość”"));
-        if (section != QLatin1String("database"))
+        const bool reports = section == QLatin1String("reports");
+        if (section != QLatin1String("database") && !reports)
             continue;
         const QString key = line.left(eq).trimmed().toLower();
         const QString value = unquoted(line.mid(eq + 1).trimmed());
-        if (lineOf.contains(key))
-            throw fail(QStringLiteral("klucz „%1” podano już w wierszu %2").arg(key).arg(lineOf.value(key)));
-        lineOf.insert(key, n + 1);
+        const QString qualified = reports ? QStringLiteral("reports/") + key : key;
+        if (lineOf.contains(qualified))
+            throw fail(QStringLiteral("klucz „%1” podano już w wierszu %2").arg(key).arg(lineOf.value(qualified)));
+        lineOf.insert(qualified, n + 1);
         const auto bad = [&](const QString& expected, bool showValue = true) {
             return fail(QStringLiteral("klucz „%1” ma nieprawidłową wartość%2; %3 (komentarz może stać tylko "
                                        "w osobnym wierszu)")
                             .arg(key, showValue ? QStringLiteral(" „%1”").arg(value) : QString(), expected));
         };
+        if (reports) {
+            if (key != QLatin1String("templates"))
+                throw fail(QStringLiteral("nieznany klucz „%1” w sekcji [reports]").arg(key));
+            // The folder of the faculty's own templates; checked here, so that
+            // a mistyped path is named at the start and not by every report.
+            const QFileInfo folder(value);
+            if (!value.startsWith(u'/'))
+                throw bad(QStringLiteral("oczekiwano bezwzględnej ścieżki folderu szablonów, np. "
+                                         "/srv/zep3/szablony"));
+            if (!folder.isDir())
+                throw fail(QStringLiteral("folder szablonów „%1” (klucz „templates”) nie istnieje: utwórz go albo "
+                                          "popraw ścieżkę").arg(value));
+            s.templates = QDir::cleanPath(value);
+            continue;
+        }
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
         static const QRegularExpression noBlanks(QStringLiteral("^\\S+$"));
         if (key == QLatin1String("host")) {

@@ -7,7 +7,9 @@
 // The INI file holding the connection settings, section [database]:
 // host, port, socket, database, user, password, charset, read_timeout,
 // compression, ssl, ssl_ca, ssl_cert, ssl_key. Host (or socket) and password
-// must be given; each key once, each value valid for its key.
+// must be given; each key once, each value valid for its key. Section
+// [reports] holds templates, the absolute path of an existing folder with
+// the faculty's own report templates.
 class ConnectionSettingsFile {
 public:
     // $ZEP3_CONFIG when set, else zep3.ini in the working directory, else

@@ -23,4 +23,8 @@ struct ConnectionSettings {
     QString sslCa;
     QString sslCert;
     QString sslKey;
+    // Not a connection setting, but read from the same file ([reports]
+    // templates=): the folder of the faculty's own report templates, looked
+    // in before the installed ones; empty when none is configured.
+    QString templates;
 };

@@ -78,6 +78,12 @@ DatabaseError connectErrorOf(const QSqlError& error, const ConnectionSettings& s
         text = head + QStringLiteral("%1 nie ma bazy danych „%2”.\nSprawdź ustawienie database w pliku "
                                      "konfiguracji.").arg(serverOf(s), s.database);
         break;
+    case 1044: // the account has no rights on that database, or it does not exist
+        text = head + QStringLiteral("%1 nie daje kontu %2 dostępu do bazy danych „%3” albo nie ma takiej bazy.\n"
+                                     "Sprawdź ustawienie database w pliku konfiguracji; gdy nazwa jest dobra, "
+                                     "administrator bazy danych musi nadać kontu %2 prawa do niej (GRANT).")
+                   .arg(serverOf(s), s.user, s.database);
+        break;
     default: {
         QString server = error.databaseText().trimmed();
         if (server.isEmpty())

@@ -11,6 +11,7 @@
 #include "reports/ReportCatalog.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
+#include "reports/TemplateLocation.h"
 
 #include "reports/engine/export/OutputFile.h"
 
@@ -110,6 +111,7 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
 
     try {
         const ConnectionSettings settings = ConnectionSettingsFile::load(options.config);
+        TemplateLocation::configure(settings.templates);
         TZEPMainDataModule dataModule(settings);
         Authenticator authenticator(dataModule.ClientDataSetUsers());
         const std::optional<User> user = authenticator.check(options.login, password);

@@ -8,9 +8,24 @@
 #define ZEP3_INSTALLED_REPORTS "../share/zep3/reports"
 #endif
 
-QStringList TemplateLocation::directories()
+namespace {
+QString& configuredFolder()
 {
-    return {QDir::current().filePath(QStringLiteral("reports")), installedDirectory()};
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+void TemplateLocation::configure(const QString& templatesFolder) { configuredFolder() = templatesFolder; }
+
+QStringList TemplateLocation::directories() { return directories(configuredFolder()); }
+
+QStringList TemplateLocation::directories(const QString& configured)
+{
+    // A program started from the desktop's menu runs in the home folder: only
+    // the configured folder finds the faculty's templates there.
+    const QString own = configured.isEmpty() ? QDir::current().filePath(QStringLiteral("reports")) : configured;
+    return {own, installedDirectory()};
 }
 
 QString TemplateLocation::find(const QString& fileName, const QStringList& directories)

@@ -286,10 +286,8 @@ void TestLogin::rolesMakeDepartmentUsers()
 void TestLogin::demoUsersLogIn()
 {
     // the demo database's plain-text accounts, as a newcomer first meets them
-    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
-    QVERIFY(demo.open(QIODevice::ReadOnly));
     dm_.reset();
-    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()));
+    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData());
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     const struct {
         const char* login;

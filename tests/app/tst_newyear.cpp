@@ -40,9 +40,7 @@ void TestNewYear::init()
 {
     if (!ScratchDatabase::serverSettings())
         QSKIP("no test database server configured");
-    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
-    QVERIFY(demo.open(QIODevice::ReadOnly));
-    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()));
+    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData());
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
 }
 

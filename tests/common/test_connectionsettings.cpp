@@ -102,6 +102,49 @@ TEST(ConnectionSettingsFile, BadContentsGiveOneMessageNamingTheFileAndTheProblem
     }
 }
 
+// [reports] templates= names the faculty's own templates folder: an absolute
+// path of a folder that exists, given once; nothing else in that section.
+TEST(ConnectionSettingsFile, TemplatesFolderMustBeAnExistingAbsoluteFolder)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = dir.path().toUtf8();
+    const QByteArray file = dir.filePath(QStringLiteral("plik.zrt")).toUtf8();
+    QFile f(QString::fromUtf8(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QByteArray base = "[database]\nhost=h\npassword=x\n";
+
+    EXPECT_TRUE(parse(base.constData()).templates.isEmpty());
+    EXPECT_EQ(ConnectionSettingsFile::parse(base + "[Reports]\ntemplates=" + folder + "/./\n", QStringLiteral("/z.ini")).templates,
+              dir.path());
+    // the section may come first; [database] keys stay where they belong
+    const ConnectionSettings before
+        = ConnectionSettingsFile::parse("[reports]\ntemplates=" + folder + "\n" + base, QStringLiteral("/z.ini"));
+    EXPECT_EQ(before.templates, dir.path());
+    EXPECT_EQ(before.host, QStringLiteral("h"));
+
+    const struct {
+        QByteArray text;
+        QByteArray expected;
+    } cases[] = {
+        {base + "[reports]\ntemplates=reports\n", "wiersz 5: klucz „templates” ma nieprawidłową wartość „reports”; "
+                                                   "oczekiwano bezwzględnej ścieżki"},
+        {base + "[reports]\ntemplates=\n", "wiersz 5: klucz „templates” ma nieprawidłową wartość"},
+        {base + "[reports]\ntemplates=" + folder + "/brak\n",
+         "wiersz 5: folder szablonów „" + folder + "/brak” (klucz „templates”) nie istnieje"},
+        {base + "[reports]\ntemplates=" + file + "\n", "(klucz „templates”) nie istnieje"},
+        {base + "[reports]\ntemplates=" + folder + " ; own\n", " ; own” (klucz „templates”) nie istnieje"},
+        {base + "[reports]\ntemplates=" + folder + "\ntemplates=" + folder + "\n",
+         "wiersz 6: klucz „templates” podano już w wierszu 5"},
+        {base + "[reports]\nhost=h\n", "wiersz 5: nieznany klucz „host” w sekcji [reports]"},
+        {base + "templates=" + folder + "\n", "wiersz 4: nieznany klucz „templates”"},
+    };
+    for (const auto& c : cases) {
+        const QString message = errorOf([&] { parse(c.text.constData()); });
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << c.text.constData() << " -> " << message.toStdString();
+    }
+}
+
 TEST(ConnectionSettingsFile, AFileOthersCanReadOrThatIsMissingIsRefused)
 {
     QTemporaryDir dir;

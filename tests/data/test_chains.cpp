@@ -441,6 +441,36 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
     EXPECT_THROW(TZEPMainDataModule dm(wrongPassword), DatabaseError);
 }
 
+// A mistyped database name is named in Polish, whether the server says the
+// account has no rights there (1044) or that no such database exists (1049,
+// for a name the account may use).
+TEST_F(ChainsTest, AMistypedDatabaseNameIsNamedInTheMessage)
+{
+    const struct {
+        const char* database;
+        const char* expected;
+    } cases[] = {
+        {"zep4", "nie daje kontu %1 dostępu do bazy danych „zep4” albo nie ma takiej bazy."},
+        {"zep3_brak_takiej", "nie ma bazy danych „zep3_brak_takiej”."},
+    };
+    for (const auto& c : cases) {
+        ConnectionSettings wrong = db().settings();
+        wrong.database = QString::fromLatin1(c.database);
+        try {
+            TZEPMainDataModule dm(wrong);
+            ADD_FAILURE() << "connected to " << c.database;
+        } catch (const DatabaseError& e) {
+            const QString first = e.message().section(u'\n', 0, 0);
+            EXPECT_TRUE(first.startsWith(QStringLiteral("Nie można połączyć się z bazą danych: serwer ")))
+                << first.toStdString();
+            EXPECT_TRUE(first.endsWith(QString::fromUtf8(c.expected).replace(QStringLiteral("%1"), wrong.user)))
+                << first.toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("Access denied"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("ustawienie database"))) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -41,11 +41,8 @@ class NewAcademicYearTest : public DatabaseTest {
 protected:
     QString fixture() const override
     {
-        QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
-        if (!demo.open(QIODevice::ReadOnly))
-            return {};
         // another faculty's staff and course of the same year, which no run may touch
-        return QString::fromUtf8(demo.readAll()) + QStringLiteral(
+        return ScratchDatabase::demoData() + QStringLiteral(
             "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
             " VALUES (900, 'Obcy', 'Pracownik', 240, 7, 2, 3, 3, 1, '2026');\n"
             "INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, stopien,"

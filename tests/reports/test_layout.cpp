@@ -274,3 +274,58 @@ TEST(Layout, CrossTableSumsCellsUnderTwoHeaderLevels)
     // the band grew to the table: header 3 rows + 2 rows + total = 30 mm
     EXPECT_DOUBLE_EQ(find(pages[0], QStringLiteral("po tabeli"))->rect.top(), 10.0 + 30.0);
 }
+
+// A figure written into the design as fixed text (a pay rate, a fixed 0) is
+// a number for the spreadsheet, in the form the page shows; captions stay
+// text, column numbers included.
+TEST(Layout, FixedFiguresAreNumbersButCaptionsAreText)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="200" height="100" margins="5">
+    <pageTop height="5"><text width="20" height="5" text="2026"/></pageTop>
+    <title height="5"><text width="20" height="5" text="11"/></title>
+    <pageHeader height="5">
+      <text width="20" height="5" text="1"/><text x="20" width="20" height="5" text="9a"/>
+    </pageHeader>
+    <group name="G">
+      <header height="5"><text width="20" height="5" text="3"/></header>
+      <data name="MasterData1" alias="Q" height="5">
+        <text width="20" height="5" text="98"/>
+        <text x="20" width="20" height="5" text="12,50"/>
+        <text x="40" width="20" height="5" text="-3"/>
+        <text x="60" width="20" height="5" text="98 zł"/>
+        <text x="80" width="20" height="5" text="1.5"/>
+        <text x="100" width="20" height="5" text="[Q.&quot;n&quot;]"/>
+      </data>
+      <footer height="5"><text width="20" height="5" text="0"/></footer>
+    </group>
+    <summary height="5"><text width="20" height="5" text="45,0"/></summary>
+    <text x="150" y="0" width="20" height="5" text="7"/>
+  </page>
+</report>)");
+    const Pages pages = run(xml, {{"Q", table({"n"}, {{QStringLiteral("5")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"2026", false, 0, ""}, {"11", false, 0, ""},   {"1", false, 0, ""},     {"9a", false, 0, ""},
+        {"3", false, 0, ""},    {"98", true, 98, "0"}, {"12,50", true, 12.5, "0.00"}, {"-3", true, -3, "0"},
+        {"98 zł", false, 0, ""}, {"1.5", false, 0, ""}, {"0", true, 0, "0"},      {"45,0", true, 45, "0.0"},
+        {"7", true, 7, "0"},
+        {"5", false, 0, ""}, // a text field's value, not a figure of the design
+    };
+    for (const Case& c : cases) {
+        const PageItem* item = find(pages[0], QString::fromUtf8(c.text));
+        ASSERT_TRUE(item) << c.text;
+        EXPECT_EQ(item->isNumber, c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(item->number, c.value) << c.text;
+            EXPECT_EQ(item->numberFormat, QString::fromLatin1(c.format)) << c.text;
+        }
+    }
+}

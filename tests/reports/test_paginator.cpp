@@ -42,7 +42,7 @@ BandSplitter::TextParts cutLines(const PageItem& item, double height)
 double measureLines(const PageItem& item) { return 10.0 * double(item.text.split(u'\n').size()); }
 
 struct Step {
-    enum Kind { Place, Stretching, Lines, Open, Close, Together, WithNext, Fresh, TwoParts };
+    enum Kind { Place, Stretching, Lines, Open, Close, Together, WithNext, Fresh, TwoParts, Next, Prev, Numbered };
     Step(Kind k, const char* l = "", double h = 0) : kind(k), label(QString::fromLatin1(l)), height(h) {}
     Kind kind;
     QString label;
@@ -103,6 +103,15 @@ std::vector<QStringList> paginate(const Case& c)
         case Step::Fresh:
             p.breakUnlessFresh();
             break;
+        case Step::Next: // a band that keeps with the next one (a header)
+            p.place(band(s.label, s.height), {false, {}, true, false});
+            break;
+        case Step::Prev: // a band that keeps with the previous one (a total)
+            p.place(band(s.label, s.height), {false, {}, false, true});
+            break;
+        case Step::Numbered: // a band that prints its page number
+            p.place(band(s.label, s.height), {false, [s] { return band(s.label, s.height); }});
+            break;
         case Step::TwoParts: {
             BuiltBand b = band(s.label, s.height);
             b.continuations = {band(s.label + QStringLiteral("-2"), s.height), band(s.label + QStringLiteral("-3"), s.height)};
@@ -120,6 +129,17 @@ std::vector<QStringList> paginate(const Case& c)
         out.push_back(items);
     }
     return out;
+}
+
+template <size_t N>
+void expectPages(const Case (&cases)[N])
+{
+    for (const Case& c : cases) {
+        const std::vector<QStringList> pages = paginate(c);
+        ASSERT_EQ(pages.size(), c.pages.size()) << c.name;
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i], c.pages[i]) << c.name << ", page " << i + 1 << ": " << pages[i].join(u' ').toStdString();
+    }
 }
 
 using S = Step;
@@ -197,12 +217,58 @@ TEST(Paginator, PlacesBandsOnPages)
          {{S::TwoParts, "x", 20}, {S::Place, "after", 10}},
          {{"header@0", "x@10"}, {"header@0", "x-2@10"}, {"header@0", "x-3@10", "after@30"}}},
     };
-    for (const Case& c : cases) {
-        const std::vector<QStringList> pages = paginate(c);
-        ASSERT_EQ(pages.size(), c.pages.size()) << c.name;
-        for (size_t i = 0; i < pages.size(); ++i)
-            EXPECT_EQ(pages[i], c.pages[i]) << c.name << ", page " << i + 1 << ": " << pages[i].join(u' ').toStdString();
-    }
+    expectPages(cases);
+}
+
+TEST(Paginator, KeepsBandsWithTheNextOrThePrevious)
+{
+    const Case cases[] = {
+        {"a total that does not fit takes the last row along",
+         0, 0, 0, 0,
+         {{S::Place, "r1", 45}, {S::Place, "r2", 45}, {S::Prev, "sum", 15}},
+         {{"r1@0"}, {"r2@0", "sum@45"}}},
+        {"totals keeping with each other take the row before the first of them",
+         0, 0, 0, 0,
+         {{S::Place, "r1", 40}, {S::Place, "r2", 40}, {S::Prev, "f1", 5}, {S::Prev, "f2", 5}, {S::Prev, "s", 20}},
+         {{"r1@0"}, {"r2@0", "f1@40", "f2@45", "s@50"}}},
+        {"a total that fits stays where it is",
+         0, 0, 0, 0,
+         {{S::Place, "r1", 45}, {S::Place, "r2", 40}, {S::Prev, "sum", 15}},
+         {{"r1@0", "r2@45", "sum@85"}}},
+        {"an empty group's header goes with its footer",
+         0, 0, 10, 10,
+         {{S::Place, "a", 60}, {S::Next, "h", 10}, {S::Place, "f", 15}},
+         {{"header@0", "a@10", "footer@90"}, {"header@0", "h@10", "f@20", "footer@90"}}},
+        {"the row taken along gets its open group's header above it",
+         0, 0, 0, 0,
+         {{S::Open, "G", 10}, {S::Place, "r1", 40}, {S::Place, "r2", 40}, {S::Prev, "sum", 25}, {S::Close}},
+         {{"r1@0"}, {"G@0", "r2@10", "sum@50"}}},
+        {"a header taken along is not repeated above itself",
+         0, 0, 10, 0,
+         {{S::Place, "a", 70}, {S::Next, "h", 10}, {S::Open, "h", 10}, {S::Place, "r", 15}, {S::Close}},
+         {{"header@0", "a@10"}, {"header@0", "h@10", "r@20"}}},
+        {"a header keeping its group together takes the header before it along",
+         0, 0, 0, 0,
+         {{S::Place, "a", 80}, {S::Next, "outer", 5}, {S::WithNext, "", 20}, {S::Place, "inner", 5}, {S::Place, "r", 10}},
+         {{"a@0"}, {"outer@0", "inner@5", "r@10"}}},
+        {"a header goes along when not a line of a long band fits under it",
+         0, 0, 0, 0,
+         {{S::Place, "a", 82}, {S::Next, "h", 10}, {S::Lines, "t", 12}},
+         {{"a@0"}, {"h@0", "t:1 t:2 t:3 t:4 t:5 t:6 t:7 t:8 t:9@10"}, {"t:10 t:11 t:12@0"}}},
+        {"nothing moves when it would be the whole page",
+         0, 0, 0, 0,
+         {{S::Next, "h", 50}, {S::Prev, "t", 60}},
+         {{"h@0"}, {"t@0"}}},
+        {"a band that prints its page number stays on its page",
+         0, 0, 0, 0,
+         {{S::Place, "r1", 40}, {S::Numbered, "r2", 40}, {S::Prev, "sum", 30}},
+         {{"r1@0", "r2@40"}, {"sum@0"}}},
+        {"a piece of a band cut over pages stays",
+         0, 0, 0, 0,
+         {{S::Lines, "t", 12}, {S::Prev, "sum", 90}},
+         {{"t:1 t:2 t:3 t:4 t:5 t:6 t:7 t:8 t:9 t:10@0"}, {"t:11 t:12@0"}, {"sum@0"}}},
+    };
+    expectPages(cases);
 }
 
 TEST(Paginator, RefusesBandsThatCannotFitAnEmptyPage)

@@ -345,16 +345,20 @@ TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
             EXPECT_TRUE(printed.contains(s)) << s.toStdString() << "\n" << printed.left(3000).toStdString();
         EXPECT_GT(QFileInfo(xlsx).size(), 0);
     }
-    // amounts stay numbers in the spreadsheet
+    // amounts and the fixed rates stay numbers in the spreadsheet: no text
+    // there reads as a number (these forms have no column numbers)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
-                  QStringLiteral("import openpyxl,sys\n"
-                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "print(any(c.value == 724.5 for r in ws.iter_rows() for c in r))\n"),
-                  dir.filePath(QStringLiteral("wykaz-osob-0.xlsx"))});
+                  QStringLiteral("import openpyxl, re, sys\n"
+                                 "for f in sys.argv[1:]:\n"
+                                 "    ws = openpyxl.load_workbook(f).active\n"
+                                 "    cells = [c.value for r in ws.iter_rows() for c in r]\n"
+                                 "    texts = [v for v in cells if isinstance(v, str) and re.fullmatch(r'[-\\d\\s,]+', v)]\n"
+                                 "    print(724.5 in cells or 1200.5 in cells, 69 in cells or 98 in cells, texts)\n"),
+                  dir.filePath(QStringLiteral("wykaz-osob-0.xlsx")), dir.filePath(QStringLiteral("polecenie-wyplaty-0.xlsx"))});
     if (python.waitForStarted(5000) && python.waitForFinished(30000) && python.exitCode() == 0) {
-        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True"));
+        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True True []\nTrue True []"));
     }
     QDir::setCurrent(previous);
 }

@@ -1,6 +1,8 @@
-// The templates of parts B and D over in-memory rows shaped like their
-// queries: part B's consistency cells, part D's category list (suppressed
-// positions with their frames, the footers' captions).
+// The templates of parts B and D, the contract list and the pay order over
+// in-memory rows shaped like their queries: part B's consistency cells, part
+// D's category list (suppressed positions with their frames, the footers'
+// captions), and pages that never begin with a total nor end with a header
+// whatever the number of rows.
 #include "ReportFixtures.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,122 @@ TEST(TeachingTemplates, PartDListsCategoriesWithOnePositionCellPerRunAndFootersB
     for (const auto& item : page.items) {
         if (item.rect.contains(QPointF(86, adiunkci->rect.center().y()))) {
             EXPECT_EQ(item.text, QStringLiteral("4"));
+        }
+    }
+}
+
+// Texts in the column at `left` (mm from the page's edge), top to bottom.
+QStringList column(const Page& page, double left)
+{
+    std::vector<const PageItem*> items;
+    for (const auto& item : page.items)
+        if (std::abs(item.rect.left() - left) < 0.01 && !item.text.isEmpty())
+            items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const PageItem* a, const PageItem* b) { return a->rect.top() < b->rect.top(); });
+    QStringList out;
+    for (const PageItem* item : items)
+        out << item->text;
+    return out;
+}
+
+// One category of n persons in part B, n courses of one group in part A, and
+// n persons over their duty in one section of the pay order and the
+// contract list (the other sections empty): for every n up to 70 no page begins with a total, no section's
+// header and captions end a page, and the grand total and signatures share
+// their page with the last section's total.
+TEST(TeachingTemplates, NoPageBeginsWithATotalOrEndsWithAHeader)
+{
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(::testing::Message() << n << " persons");
+        QList<QVariantList> rows;
+        for (int i = 0; i < n; ++i)
+            rows.append(person("Nowak", {30, 30, 0, 2.5, 100, 80}, {242.5, 0, 0}));
+        for (int semestr = 0; semestr <= 1; ++semestr) {
+            ReportEngine engine;
+            const Pages pages = prepare(engine, "Bv2-01",
+                                        {{"DBXQuery1", table({"opis"}, {{QStringLiteral("Wydział Fizyki")}})},
+                                         {"DBXQuery2", table(personColumns, rows)}},
+                                        semestr);
+            // the name column: caption, column number, names and totals
+            for (size_t p = 0; p < pages.size(); ++p) {
+                const QStringList names = column(pages[p], 17).mid(2);
+                if (!names.isEmpty()) {
+                    EXPECT_NE(names.first(), QStringLiteral("Razem")) << "part B, page " << p + 1;
+                }
+            }
+        }
+    }
+
+    // part A: n courses of one kind, degree and faculty, under three nested
+    // totals and the grand total
+    const QStringList courseColumns = {
+        "rodzaj", "stopien", "dlakogo", "nazwa", "semestr", "liczbaStudentow", "przyrgodz", "totwsp", "w_liczbaGodzin",
+        "c_liczbaGodzin", "l_liczbaGodzin", "p_liczbaGodzin", "lk_liczbaGodzin", "w_grupy", "c_grupy", "l_grupy", "p_grupy",
+        "lk_grupy", "c_s", "l_s", "p_s", "lk_s", "pwgw", "pcgw", "plgw", "ppgw", "plkgw", "wsp_w", "wsp_c", "wsp_l",
+        "wsp_p", "wsp_lk"};
+    for (int n = 1; n <= 70; ++n) {
+        SCOPED_TRACE(::testing::Message() << "part A, " << n << " courses");
+        QList<QVariantList> rows;
+        for (int i = 0; i < n; ++i) {
+            QVariantList row{QStringLiteral("s"), 1, QStringLiteral("WFiIS"), QStringLiteral("Przedmiot %1").arg(i), 1, 30};
+            while (row.size() < courseColumns.size())
+                row << 1;
+            rows.append(row);
+        }
+        ReportEngine engine;
+        const Pages pages = prepare(engine, "A-9",
+                                    {{"DBXQuery1", table({"opis"}, {{QStringLiteral("Wydział Fizyki")}})},
+                                     {"DBXQuery2", table(courseColumns, rows)}},
+                                    0);
+        // the first column: "Lp", its number, row numbers, totals
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const QStringList first = column(pages[p], 10);
+            const QStringList body = first.mid(first.indexOf(QStringLiteral("Lp")) + 2);
+            ASSERT_FALSE(body.isEmpty()) << "page " << p + 1;
+            EXPECT_FALSE(body.first().startsWith(QStringLiteral("Razem"))) << "page " << p + 1;
+        }
+    }
+
+    const QStringList payColumns = {"idosoba", "nazwisko", "imie", "pensum", "uwagi", "tytulk", "tytul", "stanowisko",
+                                    "LGDO"};
+    struct Form {
+        const char* name;
+        int sections;
+        const char* total; // after the last section's
+    };
+    for (const Form& form : {Form{"polecenie_wyplaty_bylo_pp_osobowy3", 11, "Ogółem do wypłaty"},
+                             Form{"wykaz_osob_bylo_pp_bezosobowy-2", 5, "Sporządził:"}}) {
+        for (int filled : {1, form.sections}) {
+            for (int n = 0; n <= 70; n += (n < 45 ? 1 : 3)) {
+                SCOPED_TRACE(::testing::Message() << form.name << ", section " << filled << ", " << n << " persons");
+                QList<QVariantList> rows;
+                for (int i = 0; i < n; ++i)
+                    rows.append({i, QStringLiteral("Nowak"), QStringLiteral("Jan"), 240, QVariant(), 3,
+                                 QStringLiteral("dr"), QStringLiteral("adiunkt"), 12.5});
+                Data data;
+                for (int q = 1; q <= form.sections; ++q)
+                    data[QStringLiteral("DBXQuery%1").arg(q)] = table(payColumns, q == filled ? rows : QList<QVariantList>{});
+                ReportEngine engine;
+                const Pages pages = prepare(engine, form.name, data, 0);
+                // the first column: section titles, "LP.", row numbers, totals
+                for (size_t p = 0; p < pages.size(); ++p) {
+                    QStringList body;
+                    for (const QString& t : column(pages[p], 10))
+                        if (t != u"pieczątka jednostki organizacyjnej" && t != u"Symbol:" && !t.startsWith(u"POLECENIE")
+                            && !t.startsWith(u"WYKAZ"))
+                            body << t;
+                    ASSERT_FALSE(body.isEmpty()) << "page " << p + 1;
+                    EXPECT_NE(body.first(), QStringLiteral("Razem:")) << "page " << p + 1;
+                    EXPECT_NE(body.first(), QString::fromUtf8(form.total)) << "page " << p + 1;
+                    const qsizetype lp = body.lastIndexOf(QStringLiteral("LP."));
+                    EXPECT_TRUE(lp < 0 || lp + 1 < body.size()) << "captions end page " << p + 1;
+                    const qsizetype total = body.indexOf(QString::fromUtf8(form.total));
+                    if (total >= 0) {
+                        EXPECT_EQ(body.value(total - 1), QStringLiteral("Razem:")) << "page " << p + 1;
+                    }
+                }
+            }
         }
     }
 }

@@ -67,8 +67,20 @@ TEST(TemplateLocationTest, WorkingDirectoryBeforeTheInstalledTemplates)
     }
     touch(own);
     EXPECT_EQ(ReportOutput::templatePath(report), own);
+    // A folder named in the configuration takes the working directory's
+    // place: a program started from the menu runs in the home folder.
+    const QString configured = QDir(work.path()).filePath(QStringLiteral("szablony"));
+    TemplateLocation::configure(configured);
+    const QStringList configuredDirs = TemplateLocation::directories();
+    const QString configuredPath = ReportOutput::templatePath(report);
+    TemplateLocation::configure(QString());
     ASSERT_TRUE(QDir::setCurrent(before));
     EXPECT_EQ(dirs, QStringList({QDir(work.path()).filePath(QStringLiteral("reports")), installed}));
+    EXPECT_EQ(configuredDirs, QStringList({configured, installed}));
+    if (!installedPresent) {
+        EXPECT_EQ(configuredPath, configured + QLatin1Char('/') + report.templateName + QStringLiteral(".zrt"));
+    }
+    EXPECT_NE(configuredPath, own); // the working directory's copy is not read then
 }
 
 } // namespace

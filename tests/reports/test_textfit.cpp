@@ -92,9 +92,9 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
          false, TextStyle::HAlign::Left},
         {QStringLiteral("Ćwiczenia laboratoryjne z fizyki jądrowej i cząstek elementarnych, grupa 3b"), 21,
          QStringLiteral("Arial"), 7, false, TextStyle::HAlign::Right},
-        // words longer than the box break inside
-        {QStringLiteral("Konstantynopolitańczykowianeczka i dziewięćsetdziewięćdziesięciodziewięcioletni"), 18,
-         QStringLiteral("Arial"), 9, false, TextStyle::HAlign::Left},
+        // words too wide for the box at 9 pt, set smaller
+        {QStringLiteral("Międzywydziałowe laboratorium fizyki"), 18, QStringLiteral("Arial"), 9, false,
+         TextStyle::HAlign::Left},
         {QStringLiteral("Międzywydziałowe\nStudium Języków Obcych\n\nul. Reymonta 19"), 30, QStringLiteral("Courier New"), 8,
          false, TextStyle::HAlign::Left},
         {statement + QStringLiteral("\nkoniec akapitu"), 45, QStringLiteral("Arial"), 8, false, TextStyle::HAlign::Justify},
@@ -111,6 +111,7 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
         item.style.hAlign = c.align;
         item.style.wordWrap = true;
         item.style.frameSides = TextStyle::AllSides;
+        item.style.fontSize = TextMeasurer::fittingFontSize(c.text, item.style, c.width);
         item.rect = QRectF(10, y, c.width, TextMeasurer::textHeight(c.text, item.style, c.width));
         y = item.rect.bottom() + 4;
         page.items.push_back(item);
@@ -127,16 +128,18 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
         if (!ok)
             GTEST_SKIP() << "pdftotext is not available";
         for (const PageItem& item : page.items) {
-            QString shown;
+            QStringList shown;
             const QRectF inside = item.rect.adjusted(-0.05, -0.05, 0.05, 0.05);
             for (const Word& w : found)
                 if (item.rect.contains(w.box.center())) {
-                    shown += w.text;
+                    shown << w.text;
                     EXPECT_TRUE(inside.contains(w.box))
                         << dpi << " dpi: \"" << w.text.toStdString() << "\" leaves its box of \""
                         << item.text.left(20).toStdString() << "…\"";
                 }
-            EXPECT_EQ(shown, withoutSpaces(item.text)) << dpi << " dpi";
+            // every word whole, none cut over two lines
+            EXPECT_EQ(shown, item.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                << dpi << " dpi";
             if (item.style.hAlign == TextStyle::HAlign::Justify) {
                 // the lines a wrap ended fill the width, a paragraph's last
                 // line does not (here the last two)
@@ -160,24 +163,123 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
     }
 }
 
-TEST(TextFit, AWordLongerThanItsLineBreaksInsideButANumberDoesNot)
+// A word is never broken inside: where it is wider than its box the text is
+// set smaller, the largest quarter point that fits, down to the minimum,
+// below which it is clipped.
+TEST(TextFit, AWordTooWideForItsBoxSetsTheTextSmallerNeverBreaksIt)
 {
     ensureGuiApplication();
-    TextStyle style;
-    style.fontFamily = QStringLiteral("Arial");
-    style.fontSize = 10;
-    style.bold = true;
-    style.wordWrap = true;
-    // half a number on the next line would read as another number
-    for (const QString& number : {QStringLiteral("150825"), QStringLiteral("2026-12-18"), QStringLiteral("-1234,50")})
-        EXPECT_EQ(TextMeasurer::lineStarts(number, style, 8), QList<int>{0}) << number.toStdString();
-    const QString word = QStringLiteral("Konstantynopolitańczykowianeczka");
-    const QList<int> starts = TextMeasurer::lineStarts(word, style, 15);
-    EXPECT_GT(starts.size(), 2);
-    EXPECT_EQ(TextMeasurer::brokenText(word, starts).remove(QChar::LineSeparator), word);
+    enum Expect { Same, Smaller, Smallest };
+    struct Case {
+        const char* text;
+        double width; // mm
+        double size;
+        bool bold;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"Liczba godzin wg planu studiów", 30, 6, true, Same},
+        {"Spec", 6, 6, true, Smaller},
+        {"Sem.", 6, 6, true, Smaller},
+        {"Liczba\nzjazdów", 9, 6, true, Smaller},
+        {"w roku akademickim", 15, 8, false, Smaller},
+        {"obowiązki dydaktyczne nieregularne", 15, 8, false, Smaller},
+        {"150825", 8, 10, true, Smaller},         // a number as well: half of it would read as another
+        {"2026-12-18", 8, 10, true, Smallest},
+        {"Konstantynopolitańczykowianeczka", 15, 10, false, Smallest},
+        {"Konstantynopolitańczykowianeczka", 15, 5.1, false, Smallest},
+        {"Konstantynopolitańczykowianeczka", 15, 4, false, Same}, // already below the minimum
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        TextStyle style;
+        style.fontSize = c.size;
+        style.bold = c.bold;
+        style.wordWrap = true;
+        const double size = TextMeasurer::fittingFontSize(text, style, c.width);
+        TextStyle fitted = style;
+        fitted.fontSize = size;
+        const TextMeasurer::Lines lines = TextMeasurer::lines(text, fitted, c.width);
+        // lines start only after a space or a line feed
+        for (qsizetype i = 1; i < lines.starts.size(); ++i) {
+            const QChar before = text[lines.starts[i] - 1];
+            EXPECT_TRUE(before == u' ' || before == u'\n') << "broken before " << text.mid(lines.starts[i]).toStdString();
+        }
+        switch (c.expect) {
+        case Same:
+            EXPECT_EQ(size, c.size);
+            break;
+        case Smaller: {
+            EXPECT_LT(size, c.size);
+            EXPECT_GE(size, TextMeasurer::minimumFontSize);
+            EXPECT_LE(lines.width, c.width + 1e-9);
+            TextStyle larger = style;
+            larger.fontSize = size + 0.25;
+            EXPECT_GT(TextMeasurer::lines(text, larger, c.width).width, c.width) << "not the largest that fits";
+            break;
+        }
+        case Smallest:
+            EXPECT_EQ(size, TextMeasurer::minimumFontSize);
+            EXPECT_GT(lines.width, c.width); // clipped when drawn
+            break;
+        }
+    }
     // the spaces at a wrap go, a line feed ends its line
     EXPECT_EQ(TextMeasurer::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
               QStringLiteral("ab\u2028cd\u2028ef"));
+}
+
+// Through the engine: captions and cells set smaller where a word is too
+// wide, each word whole in the PDF inside its box.
+TEST(TextFit, CaptionsAndCellsKeepTheirWordsWholeOnThePage)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <styles><style name="head" size="6" bold="true" frame="all" align="center" valign="center" wrap="true"/></styles>
+  <page width="210" height="297" margins="10">
+    <pageHeader height="21">
+      <text width="6" height="21" style="head" text="Spec"/>
+      <text x="6" width="6" height="21" style="head" text="Sem."/>
+      <text x="12" width="9" height="21" style="head" text="Liczba&#10;zjazdów"/>
+      <text x="21" width="15" height="21" style="head" size="7" text="Suma pensum&#10;w roku&#10;akademickim"/>
+    </pageHeader>
+    <data alias="Q" height="5" stretch="true">
+      <text width="18" height="5" frame="all" size="8" text="[Q.&quot;t&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    const Pages pages = run(xml, {{"Q", table({"t"}, {{QStringLiteral("Międzywydziałowe studium")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList texts = {QStringLiteral("Spec"), QStringLiteral("Sem."), QStringLiteral("Liczba\nzjazdów"),
+                               QStringLiteral("Suma pensum\nw roku\nakademickim"),
+                               QStringLiteral("Międzywydziałowe studium")};
+    for (const QString& text : texts) {
+        const PageItem* item = find(pages[0], text);
+        ASSERT_TRUE(item) << text.toStdString();
+        EXPECT_LE(TextMeasurer::lines(item->text, item->style, item->rect.width()).width, item->rect.width())
+            << text.toStdString();
+    }
+    EXPECT_LT(find(pages[0], QStringLiteral("Spec"))->style.fontSize, 6);
+    EXPECT_LT(find(pages[0], QStringLiteral("Międzywydziałowe studium"))->style.fontSize, 8);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    PdfExporter().exportPages(pages, pdf);
+    bool ok = false;
+    const std::vector<Word> found = wordsOf(pdf, &ok);
+    if (!ok)
+        GTEST_SKIP() << "pdftotext is not available";
+    for (const QString& text : texts) {
+        const PageItem* item = find(pages[0], text);
+        QStringList shown;
+        for (const Word& w : found)
+            if (item->rect.contains(w.box.center())) {
+                shown << w.text;
+                EXPECT_TRUE(item->rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(w.box)) << w.text.toStdString();
+            }
+        EXPECT_EQ(shown, text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts));
+    }
 }
 
 // Through the engine: a stretched row gives its whole text to the PDF and its

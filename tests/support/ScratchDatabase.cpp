@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -50,6 +51,18 @@ std::optional<ConnectionSettings> ScratchDatabase::serverSettings()
 QString ScratchDatabase::sourcePath(const QString& relative)
 {
     return QStringLiteral(ZEP3_SOURCE_DIR "/") + relative;
+}
+
+QString ScratchDatabase::demoData()
+{
+    QString text;
+    for (const char* name : {"db/dictionaries.sql", "db/demo.sql"}) {
+        QFile file(sourcePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(std::string("cannot read ") + name);
+        text += QString::fromUtf8(file.readAll()) + u'\n';
+    }
+    return text;
 }
 
 ScratchDatabase::ScratchDatabase(const QString& fixtureSql)

@@ -29,6 +29,9 @@ public:
     QVariant scalar(const QString& query);
 
     static QString sourcePath(const QString& relative);
+    // The demonstration data: db/dictionaries.sql, then db/demo.sql, which
+    // builds on it. Throws when either cannot be read.
+    static QString demoData();
 
 private:
     ConnectionSettings settings_;

@@ -9,6 +9,43 @@ namespace zep3::reports {
 
 namespace {
 constexpr double epsilon = 0.001;
+
+// Bands whose texts are captions: a number there (a column's number) is text.
+bool holdsCaptions(Band::Kind kind)
+{
+    return kind == Band::Kind::PageTop || kind == Band::Kind::Title || kind == Band::Kind::PageHeader
+        || kind == Band::Kind::GroupHeader;
+}
+
+// A figure written into the design as it prints ("98", "0", "12,50"): its
+// value and the spreadsheet format showing it the same way.
+bool literalFigure(const QString& text, const QLocale& locale, double& value, QString& format)
+{
+    const QString point = locale.decimalPoint();
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype digitsFrom = i;
+    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128)
+        ++i;
+    const qsizetype whole = i - digitsFrom;
+    qsizetype decimals = 0;
+    if (whole > 0 && text.mid(i, point.size()) == point) {
+        i += point.size();
+        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++decimals;
+        }
+        if (decimals == 0)
+            return false;
+    }
+    if (whole == 0 || whole > 15 || decimals > 15 || i != text.size())
+        return false;
+    QString c = text;
+    c.replace(point, QStringLiteral("."));
+    bool ok = false;
+    value = c.toDouble(&ok);
+    format = decimals > 0 ? QStringLiteral("0.") + QString(decimals, u'0') : QStringLiteral("0");
+    return ok;
+}
 }
 
 BandBuilder::BandBuilder(const ReportTemplate& report, EvalContext& context,
@@ -99,19 +136,25 @@ QString BandBuilder::evaluateText(const TextObject& o, Value& sole)
     return text;
 }
 
-// The box of the object just evaluated; a text that is one numeric
-// expression, unchanged by its rules, stays a number for spreadsheets.
-PageItem BandBuilder::item(const TextObject& o, const QString& unchangedText)
+// The box of the object just evaluated. A text that is one numeric
+// expression, unchanged by its rules, stays a number for spreadsheets; so
+// does a figure written as fixed text outside captions (a fixed rate).
+PageItem BandBuilder::item(const TextObject& o, const QString& unchangedText, bool figures)
 {
     PageItem item;
     item.rect = o.rect;
     item.text = m_object.text;
     item.style = m_object.style;
+    // a word too wide for its box is set smaller rather than broken
+    if (item.style.wordWrap && item.style.rotation == 0)
+        item.style.fontSize = TextMeasurer::fittingFontSize(item.text, item.style, item.rect.width());
     if (m_object.text == unchangedText && o.text.soleExpression() && m_object.value.isNumber()
         && !m_object.text.isEmpty()) {
         item.isNumber = true;
         item.number = m_object.value.toDouble();
         item.numberFormat = o.format.spreadsheetFormat(m_object.value);
+    } else if (figures && m_object.text == unchangedText && o.text.isLiteral()) {
+        item.isNumber = literalFigure(item.text, m_locale, item.number, item.numberFormat);
     }
     return item;
 }
@@ -139,7 +182,7 @@ BuiltBand BandBuilder::build(const Band& band)
         runAfterDataRules(o);
         if (!m_object.visible)
             continue;
-        PageItem box = item(o, text);
+        PageItem box = item(o, text, !holdsCaptions(band.kind));
         if (band.stretch && o.stretch != TextObject::Stretch::None && box.style.rotation == 0 && box.style.wordWrap) {
             const double needed = TextMeasurer::textHeight(box.text, box.style, box.rect.width());
             if (needed > box.rect.height() + epsilon) {
@@ -189,7 +232,7 @@ BuiltBand BandBuilder::buildObjects(const std::vector<TextObject>& objects)
         runAfterDataRules(o);
         if (!m_object.visible)
             continue;
-        PageItem box = item(o, text);
+        PageItem box = item(o, text, true);
         // a number stays one even when a rule changed its text
         if (!box.isNumber && o.text.soleExpression() && sole.isNumber() && !box.text.isEmpty()) {
             box.isNumber = true;

@@ -63,7 +63,7 @@ public:
 private:
     QString evaluateText(const TextObject& o, Value& sole);
     void runAfterDataRules(const TextObject& o);
-    PageItem item(const TextObject& o, const QString& unchangedText);
+    PageItem item(const TextObject& o, const QString& unchangedText, bool figures);
     const std::vector<CrossTabBuilder::Result>& crossTab(const CrossTab& table);
 
     const ReportTemplate& m_t;

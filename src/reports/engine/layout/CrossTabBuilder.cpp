@@ -115,6 +115,9 @@ std::vector<CrossTabBuilder::Result> CrossTabBuilder::build(const CrossTab& t, c
             item.rect = QRectF(t.x + x, t.y + y, w, h);
             item.text = text;
             item.style = style;
+            // a word too wide for its box is set smaller rather than broken
+            if (style.wordWrap && style.rotation == 0)
+                item.style.fontSize = TextMeasurer::fittingFontSize(text, style, w);
             out.items.push_back(item);
             return &out.items.back();
         };

@@ -46,12 +46,13 @@ void Paginator::placeFurniture(const std::function<std::vector<BuiltBand>()>& bu
     }
 }
 
-void Paginator::startPage(bool firstOfDesign)
+void Paginator::startPage(bool firstOfDesign, size_t repeatedHeaders)
 {
     ++m_pageNumber;
     m_page = Page();
     m_page.size = m_design.size;
     m_page.margins = m_design.margins;
+    m_placedHere.clear();
     m_y = m_design.margins.top();
     // a footer whose texts wrap keeps the height it grows to clear of the body
     m_footerHeight = m_design.footerHeight ? m_design.footerHeight() : 0;
@@ -61,8 +62,8 @@ void Paginator::startPage(bool firstOfDesign)
     if (m_titleOnPage)
         placeFurniture(m_design.title);
     placeFurniture(m_design.pageHeader);
-    for (const auto& header : m_repeatedHeaders)
-        placeFurniture(header);
+    for (size_t i = 0; i < m_repeatedHeaders.size() && i < repeatedHeaders; ++i)
+        placeFurniture(m_repeatedHeaders[i]);
     m_bodyTop = m_y;
     m_pageFresh = true;
 }
@@ -107,13 +108,61 @@ void Paginator::breakUnlessFresh()
 void Paginator::keepTogether(double height)
 {
     if (!m_pageFresh && !fits(height) && height <= m_bodyBottom - m_bodyTop + epsilon)
-        newPage();
+        breakPage(false);
 }
 
 void Paginator::keepWithNext(double height)
 {
     if (!m_pageFresh && !fits(height))
+        breakPage(false);
+}
+
+// A new page for a band that does not fit here; the bands at the foot of this
+// page that keep with it (it keeps with the previous, or they with the next)
+// go along, in the same order and spacing, unless that would be all of the
+// page's body (nothing gained) or one of them cannot move.
+void Paginator::breakPage(bool keepWithPrevious)
+{
+    size_t from = m_placedHere.size();
+    bool pulled = keepWithPrevious;
+    while (from > 0) {
+        const Placed& p = m_placedHere[from - 1];
+        if (!pulled && !p.keepWithNext)
+            break;
+        if (!p.movable) {
+            from = m_placedHere.size();
+            break;
+        }
+        pulled = p.keepWithPrevious;
+        --from;
+    }
+    if (from == m_placedHere.size() || from == 0) {
         newPage();
+        return;
+    }
+    const Placed first = m_placedHere[from];
+    std::vector<Placed> moved(m_placedHere.begin() + std::ptrdiff_t(from), m_placedHere.end());
+    const auto cut = m_page.items.begin() + std::ptrdiff_t(first.firstItem);
+    std::vector<PageItem> items(std::make_move_iterator(cut), std::make_move_iterator(m_page.items.end()));
+    m_page.items.erase(cut, m_page.items.end());
+    const double span = m_y - first.top;
+    finishPage();
+    // the headers of groups opened after the first of them come along with
+    // them, not again above them
+    startPage(false, first.openGroups);
+    const double shift = m_y - first.top;
+    const size_t base = m_page.items.size();
+    for (PageItem& item : items) {
+        item.rect.translate(0, shift);
+        m_page.items.push_back(std::move(item));
+    }
+    for (Placed p : moved) {
+        p.firstItem = p.firstItem - first.firstItem + base;
+        p.top += shift;
+        m_placedHere.push_back(p);
+    }
+    m_y += span;
+    m_pageFresh = false;
 }
 
 void Paginator::openGroup(std::function<std::vector<BuiltBand>()> repeatedHeader)
@@ -129,12 +178,17 @@ void Paginator::closeGroup()
 
 void Paginator::place(BuiltBand band, const Placement& how)
 {
+    bool movable = !how.rebuild;
     // a stretching band taller than a whole page starts where the page stands
     if (how.stretches && band.height > m_bodyBottom - m_bodyTop + epsilon) {
-        band = placeAcrossPages(std::move(band));
+        band = placeAcrossPages(std::move(band), how.keepWithPrevious);
+        movable = false;
     } else {
         if (!m_pageFresh && !fits(band.height)) {
-            newPage();
+            breakPage(how.keepWithPrevious);
+            // what came along leaves too little room: the band goes on alone
+            if (!m_pageFresh && !fits(band.height))
+                newPage();
             if (how.rebuild)
                 band = how.rebuild();
         }
@@ -147,10 +201,12 @@ void Paginator::place(BuiltBand band, const Placement& how)
         if (!fits(band.height)) {
             if (!how.stretches)
                 throw DoesNotFit{band.height, m_bodyBottom - m_bodyTop};
-            band = placeAcrossPages(std::move(band));
+            band = placeAcrossPages(std::move(band), how.keepWithPrevious);
+            movable = false;
         }
     }
     std::vector<BuiltBand> more = std::move(band.continuations);
+    record(band, how, movable && more.empty());
     emit(band, m_y);
     m_y += band.height;
     if (band.height > 0)
@@ -158,15 +214,26 @@ void Paginator::place(BuiltBand band, const Placement& how)
     // the further parts of a table wider than the page, a page each
     for (BuiltBand& part : more) {
         newPage();
+        record(part, {}, false);
         emit(part, m_y);
         m_y += part.height;
         m_pageFresh = false;
     }
 }
 
+// Notes a body band about to be emitted where the page stands; one that
+// takes no room and holds nothing is not there at all.
+void Paginator::record(const BuiltBand& band, const Placement& how, bool movable)
+{
+    if (band.height <= 0 && band.items.empty())
+        return;
+    m_placedHere.push_back({m_page.items.size(), m_y, m_repeatedHeaders.size(), how.keepWithNext,
+                            how.keepWithPrevious, movable});
+}
+
 // Prints what fits of a band on this page and goes on on new pages; returns
 // the last piece, which fits where the page then stands.
-BuiltBand Paginator::placeAcrossPages(BuiltBand band)
+BuiltBand Paginator::placeAcrossPages(BuiltBand band, bool keepWithPrevious)
 {
     while (!fits(band.height)) {
         const double before = band.height;
@@ -179,8 +246,12 @@ BuiltBand Paginator::placeAcrossPages(BuiltBand band)
         if (anyText || m_pageFresh) {
             emit(parts.head, m_y);
             band = std::move(parts.tail);
-        } // else not a line fits what is left here: the whole band starts on the next page
-        newPage();
+            newPage();
+        } else {
+            // not a line fits what is left here: the whole band starts on the
+            // next page, with what keeps with it
+            breakPage(keepWithPrevious);
+        }
     }
     return band;
 }

@@ -13,7 +13,8 @@ namespace zep3::reports {
 
 // Places built bands on pages, top to bottom: the page's own bands (texts
 // above everything, title, page header, footer), page breaks, groups kept
-// together, headers kept with what follows, headers repeated on the pages
+// together, bands kept with the next or the previous one (a header never
+// ends a page, a total never starts one), headers repeated on the pages
 // a group continues on, bands continued over pages or refused when they
 // cannot fit. It knows heights only: what a band holds is built elsewhere
 // (BandBuilder), so it is tested on bands of made-up heights.
@@ -37,6 +38,13 @@ public:
     struct Placement {
         bool stretches = false;                 // may be cut and continued on the next pages
         std::function<BuiltBand()> rebuild;     // set when its content depends on the page it lands on
+        // never the last band of a page: when the band after it goes to the
+        // next page, it goes along (a header with its first row)
+        bool keepWithNext = false;
+        // never the first band of a page: when it goes to the next page, the
+        // band before it goes along, and what that one keeps with (a total
+        // with its last row)
+        bool keepWithPrevious = false;
     };
 
     // A band that does not fit on an empty page.
@@ -65,6 +73,7 @@ public:
     void keepTogether(double height);
     // a new page when `height` (a header and the first thing after it) does not fit
     void keepWithNext(double height);
+    // (both take along the bands at the foot of the page that keep with the next)
 
     // The header that a group opened now repeats on the pages it goes on to
     // (a null function: none); closeGroup ends the innermost one.
@@ -77,11 +86,24 @@ public:
     Pages takePages() { return std::move(m_pages); }
 
 private:
-    void startPage(bool firstOfDesign);
+    // A body band on the page being filled, for moving the foot of the page
+    // to the next one.
+    struct Placed {
+        size_t firstItem; // its boxes are m_page.items from here to the next band's
+        double top;
+        size_t openGroups; // groups open when it was placed, whose headers repeat above it
+        bool keepWithNext;
+        bool keepWithPrevious;
+        bool movable; // not a piece of a band cut over pages, nor one that prints page numbers
+    };
+
+    void startPage(bool firstOfDesign, size_t repeatedHeaders = size_t(-1));
+    void breakPage(bool keepWithPrevious);
     void finishPage();
     void emit(BuiltBand& band, double top);
     void placeFurniture(const std::function<std::vector<BuiltBand>()>& build);
-    BuiltBand placeAcrossPages(BuiltBand band);
+    BuiltBand placeAcrossPages(BuiltBand band, bool keepWithPrevious);
+    void record(const BuiltBand& band, const Placement& how, bool movable);
     bool fits(double height) const;
 
     std::function<void(const BuiltBand&)> m_placed;
@@ -90,6 +112,7 @@ private:
     BandSplitter::Measure m_measure;
     Furniture m_design;
     std::vector<std::function<std::vector<BuiltBand>()>> m_repeatedHeaders;
+    std::vector<Placed> m_placedHere;
     Pages m_pages;
     Page m_page;
     int m_pageNumber = 0;

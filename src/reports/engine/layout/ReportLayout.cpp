@@ -239,6 +239,8 @@ private:
             return false;
         Paginator::Placement how;
         how.stretches = band.stretch;
+        how.keepWithNext = band.keepWithNext;
+        how.keepWithPrevious = band.keepWithPrevious;
         if (band.usesPageNumbers)
             how.rebuild = [this, &band] { return m_builder.build(band); };
         try {
@@ -412,7 +414,7 @@ private:
                 m_paginator.keepTogether(measureGroup(g, inst));
             if (g.header) {
                 // a header never stands alone at the bottom of a page
-                if (!m_paginator.pageFresh() && m_builder.visible(*g.header))
+                if (g.header->keepWithNext && !m_paginator.pageFresh() && m_builder.visible(*g.header))
                     m_paginator.keepWithNext(bandHeight(*g.header) + firstRowHeight(g, inst));
                 placeBand(*g.header);
             }

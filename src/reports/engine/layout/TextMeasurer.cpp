@@ -61,14 +61,6 @@ using Measured = TextMeasurer::Lines;
 // session does not grow without end.
 constexpr qsizetype maxRemembered = 100000;
 
-// A word longer than the line is broken inside, so that none of it is lost;
-// but not a number (or a date, a code of digits): half of it on the next
-// line reads as another number, so it overhangs its box as it always has.
-bool breaksInsideWords(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
-}
-
 // Lines stacked as QPainter::drawText stacks them (each line's top on a
 // whole pixel), so that the height is the one drawText needs at this
 // resolution.
@@ -80,9 +72,9 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
     lines.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(lines, font, measuringDevice());
     QTextOption option;
-    option.setWrapMode(!style.wordWrap          ? QTextOption::ManualWrap
-                       : breaksInsideWords(text) ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                 : QTextOption::WordWrap);
+    // lines break between words only: half a word on the next line misreads
+    // ("Spe" / "c"), half a number reads as another number
+    option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout.setTextOption(option);
     const double leading = QFontMetricsF(font, measuringDevice()).leading();
     Measured out;
@@ -141,6 +133,29 @@ TextMeasurer::Lines TextMeasurer::lines(const QString& text, const TextStyle& st
     if (text.isEmpty())
         return {0, 0, {0}};
     return measured(text, style, widthMm);
+}
+
+double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style, double widthMm)
+{
+    if (text.isEmpty() || style.fontSize <= minimumFontSize)
+        return style.fontSize;
+    const double limit = widthMm + 1e-9;
+    const double widest = measured(text, style, widthMm).width;
+    if (widest <= limit)
+        return style.fontSize;
+    // widths follow the size (no hinting, no kerning): start from the size in
+    // proportion, in quarter points, and step down to the one that fits
+    const double inner = widthMm - 2 * paddingX;
+    const double proportional = style.fontSize * inner / std::max(1e-9, widest - 2 * paddingX);
+    double size = std::clamp(std::floor(proportional * 4) / 4, minimumFontSize,
+                             std::max(minimumFontSize, style.fontSize - 0.25));
+    TextStyle smaller = style;
+    for (;;) {
+        smaller.fontSize = size;
+        if (size <= minimumFontSize || measured(text, smaller, widthMm).width <= limit)
+            return size;
+        size = std::max(minimumFontSize, size - 0.25);
+    }
 }
 
 QString TextMeasurer::brokenText(const QString& text, const QList<int>& starts)

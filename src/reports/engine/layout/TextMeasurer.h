@@ -27,10 +27,21 @@ public:
     static Lines lines(const QString& text, const TextStyle& style, double widthMm);
 
     // the index in text of the first character of every line (the first is
-    // 0); a wrapped line ends before the next one's start; a word longer
-    // than the line is broken inside, unless the text has no letters (a
-    // number, a date)
+    // 0); a wrapped line ends before the next one's start; a word is never
+    // broken inside: one longer than the line sticks out of it (and is
+    // clipped when drawn), so a box's text is set in the size fittingFontSize
+    // gives first
     static QList<int> lineStarts(const QString& text, const TextStyle& style, double widthMm);
+
+    // the smallest size a text is set in to keep its words whole, points
+    static constexpr double minimumFontSize = 5;
+
+    // The point size at which no word of the text (no line, where it does not
+    // wrap) is wider than a box of this width: the style's own when they fit,
+    // else a smaller one in quarter points (from the size in proportion down
+    // to one that fits), at least minimumFontSize: a word still too wide
+    // there is clipped. Styles already smaller keep their size.
+    static double fittingFontSize(const QString& text, const TextStyle& style, double widthMm);
 
     // the text cut into its lines: the spaces at a wrap dropped, the lines
     // joined by line separators (what the painter draws without wrapping)

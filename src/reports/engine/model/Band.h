@@ -29,6 +29,10 @@ struct Band {
     int aliasSlot = -1;
     int id = -1;                           // data bands: index among the template's data bands
     bool usesPageNumbers = false;
+    // body bands: never the last of a page (a group's header, by default) /
+    // never the first of a page (a total: the band before it comes along)
+    bool keepWithNext = false;
+    bool keepWithPrevious = false;
     std::optional<bool> blankEmptySums;
     // data bands: where [Line] starts again at 1; by default in each run of
     // the band (each innermost group), else in each group of this name, or

@@ -607,6 +607,11 @@ private:
                                QStringLiteral("visible"), QStringLiteral("onBeforePrint"), QStringLiteral("emptySum")};
         if (kind == Band::Kind::Data)
             allowed << QStringLiteral("alias") << QStringLiteral("lineScope");
+        // the page's own bands stand where the page puts them
+        const bool body = kind != Band::Kind::PageTop && kind != Band::Kind::Title && kind != Band::Kind::PageHeader
+            && kind != Band::Kind::PageFooter;
+        if (body)
+            allowed << QStringLiteral("keepWithNext") << QStringLiteral("keepWithPrevious");
         checkAttributes(e, allowed);
         auto band = std::make_unique<Band>();
         band->kind = kind;
@@ -614,6 +619,8 @@ private:
         band->position = m_locator.ofElement(e.tagEnd);
         band->height = number(e, "height", 0);
         band->stretch = boolean(e, "stretch", false);
+        band->keepWithNext = boolean(e, "keepWithNext", kind == Band::Kind::GroupHeader);
+        band->keepWithPrevious = boolean(e, "keepWithPrevious", false);
         band->blankEmptySums = emptySum(e);
         bool pages = false;
         if (e.has("visible"))
