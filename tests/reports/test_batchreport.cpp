@@ -245,13 +245,15 @@ TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
     const QString all = stderrOf({QStringLiteral("--output"), dir.filePath(QStringLiteral("r.xlsx")),
                                   QStringLiteral("--output"), dir.filePath(QStringLiteral("r.pdf"))});
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d; "
-                                                  "układ \\d+\\.\\d; XLSX \\d+\\.\\d; PDF \\d+\\.\\d; strony 1\n$"))
+                                                  "układ \\d+\\.\\d; XLSX \\d+\\.\\d; PDF \\d+\\.\\d; strony 1; "
+                                                  "serwer 127\\.0\\.0\\.1:\\d+\n$"))
                     .match(all)
                     .hasMatch())
         << all.toStdString();
-    // queries only: no layout stage, no page count
+    // queries only: no layout stage, no page count; the server used, last
     const QString queries = stderrOf({QStringLiteral("--data-json"), dir.filePath(QStringLiteral("d.json"))});
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d\n$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Czasy \\[ms\\]: logowanie \\d+\\.\\d; zapytania \\d+\\.\\d; "
+                                                  "serwer 127\\.0\\.0\\.1:\\d+\n$"))
                     .match(queries)
                     .hasMatch())
         << queries.toStdString();
