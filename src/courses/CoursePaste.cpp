@@ -194,6 +194,21 @@ CoursePaste CoursePaste::read(const QString& text, const QList<GridColumn>& grid
             if (row.kod.isEmpty())
                 throw Refusal(title(QStringLiteral("kod")), QStringLiteral("brak kodu"));
             set(QStringLiteral("kod"), row.kod);
+            // The dialog's choice of semester of study: 1 to 10.
+            row.semestr = integerCell(title(QStringLiteral("semestr")), cell(QStringLiteral("semestr")), 1, 10).value_or(1);
+            // A course there already (or pasted above) is told as such,
+            // whatever else its row holds.
+            const QString key = CoursePasteLookups::duplicateKey(row.kod, row.semestr);
+            if (seen.contains(key)) {
+                row.verdict = PastedCourse::Verdict::Duplicate;
+                row.reason = QStringLiteral("przedmiot o kodzie „%1” na semestrze %2 już jest%3")
+                                 .arg(row.kod)
+                                 .arg(row.semestr)
+                                 .arg(lookups.existing.contains(key) ? QString()
+                                                                     : QStringLiteral(" wyżej we wklejonych wierszach"));
+                paste.rows.append(row);
+                continue;
+            }
 
             const QString faculty = cell(QStringLiteral("skrot"));
             if (!faculty.isEmpty()) {
@@ -219,9 +234,8 @@ CoursePaste CoursePaste::read(const QString& text, const QList<GridColumn>& grid
                 throw Refusal(title(QStringLiteral("rodzaj")), QStringLiteral("nie ma rodzaju studiów „%1”").arg(kind));
             set(QStringLiteral("rodzaj"), kindKey);
 
-            // The dialog's choices: degree 1–2, semester of study 1–10.
+            // The dialog's choice of degree: 1 or 2.
             const int stopien = integerCell(title(QStringLiteral("stopien")), cell(QStringLiteral("stopien")), 1, 2).value_or(1);
-            row.semestr = integerCell(title(QStringLiteral("semestr")), cell(QStringLiteral("semestr")), 1, 10).value_or(1);
             set(QStringLiteral("stopien"), stopien);
             set(QStringLiteral("semestr"), row.semestr);
             const int students =
@@ -288,19 +302,9 @@ CoursePaste CoursePaste::read(const QString& text, const QList<GridColumn>& grid
             set(QStringLiteral("rok"), sesja.rok());
             set(QStringLiteral("letnizimowy"), sesja.semestr());
 
-            const QString key = CoursePasteLookups::duplicateKey(row.kod, row.semestr);
-            if (seen.contains(key)) {
-                row.verdict = PastedCourse::Verdict::Duplicate;
-                row.reason = QStringLiteral("przedmiot o kodzie „%1” na semestrze %2 już jest%3")
-                                 .arg(row.kod)
-                                 .arg(row.semestr)
-                                 .arg(lookups.existing.contains(key) ? QString()
-                                                                     : QStringLiteral(" wyżej we wklejonych wierszach"));
-            } else {
-                seen.insert(key);
-                row.verdict = PastedCourse::Verdict::Create;
-                row.values = values;
-            }
+            seen.insert(key);
+            row.verdict = PastedCourse::Verdict::Create;
+            row.values = values;
         } catch (const Refusal& refusal) {
             row.verdict = PastedCourse::Verdict::Refused;
             row.reason = QString::fromStdString(refusal.what());
