@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QTableView>
 
 #include <xlsxwriter.h>
@@ -187,15 +188,21 @@ QString GridSpreadsheet::tsv(const SheetTable& table)
 
 void GridSpreadsheet::writeXlsx(const SheetTable& table, const QString& path)
 {
+    const QString where = QDir::toNativeSeparators(path);
+    const QString cannotWrite = QStringLiteral("Nie można zapisać pliku %1. Sprawdź, czy folder istnieje, czy wolno w nim "
+                                               "zapisywać i czy jest miejsce na dysku.")
+                                    .arg(where);
+    const QFileInfo target(path);
+    if (!target.absoluteDir().exists())
+        throw std::runtime_error(QStringLiteral("Nie można zapisać pliku %1: folder %2 nie istnieje.")
+                                     .arg(where, QDir::toNativeSeparators(target.absolutePath()))
+                                     .toStdString());
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     const QByteArray partialName = QFile::encodeName(partial);
     lxw_workbook* workbook = workbook_new(partialName.constData());
     if (!workbook)
-        throw std::runtime_error(QStringLiteral("Nie można utworzyć pliku %1. Sprawdź, czy folder istnieje i czy "
-                                                "wolno w nim zapisywać.")
-                                     .arg(QDir::toNativeSeparators(path))
-                                     .toStdString());
+        throw std::runtime_error(cannotWrite.toStdString());
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Arkusz1");
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
@@ -223,30 +230,57 @@ void GridSpreadsheet::writeXlsx(const SheetTable& table, const QString& path)
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR) {
         QFile::remove(partial);
-        throw std::runtime_error(QStringLiteral("Nie udało się zapisać pliku %1 (%2). Sprawdź, czy folder istnieje, "
-                                                "czy wolno w nim zapisywać i czy jest miejsce na dysku.")
-                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(closed)))
-                                     .toStdString());
+        throw std::runtime_error(cannotWrite.toStdString());
     }
     if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw std::runtime_error(QStringLiteral("Nie można zastąpić pliku %1. Sprawdź, czy nie jest otwarty w innym "
                                                 "programie.")
-                                     .arg(QDir::toNativeSeparators(path))
+                                     .arg(where)
                                      .toStdString());
     }
+}
+
+QString GridSpreadsheet::html(const SheetTable& table)
+{
+    // Spreadsheets take this flavour of a paste first: a text cell is marked
+    // as text, so that a code of digits ("0123") keeps its zeros.
+    QString out = QStringLiteral("<table><tr>");
+    for (const QString& title : table.titles)
+        out += QStringLiteral("<th>") + title.toHtmlEscaped() + QStringLiteral("</th>");
+    out += QStringLiteral("</tr>");
+    for (const auto& row : table.rows) {
+        out += QStringLiteral("<tr>");
+        for (const SheetCell& cell : row) {
+            if (cell.number)
+                out += QStringLiteral("<td>") + polishNumber(*cell.number) + QStringLiteral("</td>");
+            else
+                out += QStringLiteral("<td style=\"mso-number-format:'\\@'\">") + cell.text.toHtmlEscaped()
+                       + QStringLiteral("</td>");
+        }
+        out += QStringLiteral("</tr>");
+    }
+    return out + QStringLiteral("</table>");
+}
+
+void GridSpreadsheet::toClipboard(const SheetTable& table)
+{
+    auto* data = new QMimeData;
+    data->setText(tsv(table));
+    data->setHtml(html(table));
+    QApplication::clipboard()->setMimeData(data);
 }
 
 void GridSpreadsheet::copySelected()
 {
     if (view_)
-        QApplication::clipboard()->setText(tsv(table(view_, true)));
+        toClipboard(table(view_, true));
 }
 
 void GridSpreadsheet::copyAll()
 {
     if (view_)
-        QApplication::clipboard()->setText(tsv(table(view_, false)));
+        toClipboard(table(view_, false));
 }
 
 void GridSpreadsheet::exportXlsx()

@@ -50,9 +50,15 @@ public:
     // cell becomes a blank, numbers are written in the Polish format without
     // thousands separators.
     static QString tsv(const SheetTable& table);
+    // The same as an HTML table, text cells marked as text (a spreadsheet
+    // would read a code of digits as a number otherwise).
+    static QString html(const SheetTable& table);
+    // Puts both on the clipboard.
+    static void toClipboard(const SheetTable& table);
     // Writes an XLSX workbook of one sheet (titles bold, frozen). Throws
     // std::runtime_error with a Polish message when the file cannot be written;
-    // an existing file is replaced only by a complete one.
+    // an existing file is replaced only by a complete one (it is written
+    // beside it first).
     static void writeXlsx(const SheetTable& table, const QString& path);
 
     // A number as the Polish format writes it: "12,5", "-3", "1234,25".
