@@ -32,7 +32,7 @@ const QLocale& polish()
     return locale;
 }
 
-// The number a right-aligned (number) cell shows, read as the grid wrote it
+// The number a number cell (aligned right or centred) shows, read as the grid wrote it
 // (the program's locale) or in the Polish format; "+72,5" is a number too.
 std::optional<double> numberOf(const QString& shown)
 {
@@ -151,7 +151,8 @@ SheetTable GridSpreadsheet::table(const QTableView* view, bool selectedOnly)
             SheetCell cell;
             cell.text = flattened(index.data(Qt::DisplayRole).toString());
             const int alignment = index.data(Qt::TextAlignmentRole).toInt();
-            if (alignment & Qt::AlignRight)
+            // the grids align numbers right (or centre short ones, "Sem."), texts left
+            if (alignment & (Qt::AlignRight | Qt::AlignHCenter))
                 cell.number = numberOf(cell.text);
             cells.append(cell);
         }

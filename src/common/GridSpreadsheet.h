@@ -31,7 +31,8 @@ struct SheetTable {
 // with the decimal comma, so that a paste into a spreadsheet gives numbers;
 // the export writes the listed rows, filtered and ordered as shown, into an
 // XLSX file with numbers as numbers. Hidden columns are left out, the others
-// come in the order the grid shows them.
+// come in the order the grid shows them. A cell aligned right or centred
+// whose text is a number is a number; every other cell is text.
 class GridSpreadsheet : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
+#include "common/GridSpreadsheet.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/Sesja.h"
@@ -60,6 +61,7 @@ TFormWklejPrzedmioty::TFormWklejPrzedmioty(QWidget* parent) : QDialog(parent)
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rows_->verticalHeader()->hide();
     rows_->horizontalHeader()->setStretchLastSection(true);
+    GridSpreadsheet::install(rows_); // the refused rows can go back to the spreadsheet
     layout->addWidget(rows_, 1);
 
     auto* choice = new QGridLayout;
