@@ -117,7 +117,7 @@ void LoadChart::paint(QPainter& painter, const LoadChartLayout& layout, int firs
             painter.fillRect(b.adjusted(0, 2, 0, 0), departmentBackground);
             painter.setPen(text);
             painter.setFont(bold);
-            painter.drawText(QRectF(m, b.top() + 2, layout.barRight() - m, b.height() - 2),
+            painter.drawText(QRectF(m, b.top() + 2, layout.width() - 2 * m, b.height() - 2),
                              Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("%1 — %2: %3 godz. wobec pensum %4 godz. (%5)")
                                  .arg(d.name, LoadSummary::persons(d.persons), LoadSummary::number(d.hours),

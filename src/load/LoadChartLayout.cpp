@@ -4,7 +4,7 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QMap>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>

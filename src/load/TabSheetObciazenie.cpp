@@ -47,12 +47,12 @@ public:
     }
 };
 
-// The summary's text painted above a picture of the chart, `width` wide;
-// returns the height it took.
-qreal paintHeading(QPainter* painter, const QString& title, const QString& summary, qreal width)
+// The title and the summary painted above a picture of the chart, `width`
+// wide (only measured without a painter); returns the height they take.
+qreal paintHeading(QPainter* painter, const QFont& font, const QString& title, const QString& summary, qreal width)
 {
     QTextDocument document;
-    document.setDefaultFont(painter ? painter->font() : QFont());
+    document.setDefaultFont(font);
     document.setTextWidth(width - 2 * LoadChartLayout::margin);
     document.setHtml(QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), summary.toHtmlEscaped()));
     if (painter) {
@@ -197,7 +197,7 @@ void TabSheetObciazenie::savePicture(const QString& path) const
         const qreal pageHeight = writer.height();
         const LoadChartLayout layout(persons(), order, search_->text(), pageWidth);
         const auto& rows = layout.rows();
-        qreal top = paintHeading(&painter, title(), summaryText(), pageWidth);
+        qreal top = paintHeading(&painter, font(), title(), summaryText(), pageWidth);
         LoadChart::paint(painter, layout, 0, 0, -top, true);
         top += LoadChartLayout::axisHeight;
         int r = 0;
@@ -219,13 +219,7 @@ void TabSheetObciazenie::savePicture(const QString& path) const
 
     const qreal width = std::max(chart_->width(), 900);
     const LoadChartLayout layout(persons(), order, search_->text(), width);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    qreal heading = 0;
-    {
-        QPainter measure(&probe);
-        measure.setFont(font());
-        heading = paintHeading(nullptr, title(), summaryText(), width);
-    }
+    const qreal heading = paintHeading(nullptr, font(), title(), summaryText(), width);
     QImage image(int(width), int(std::ceil(heading + layout.height())), QImage::Format_RGB32);
     if (image.isNull())
         throw std::runtime_error(QStringLiteral("Obraz jest zbyt duży, by go zapisać jako PNG; zapisz go jako PDF.")
@@ -235,7 +229,7 @@ void TabSheetObciazenie::savePicture(const QString& path) const
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(font());
-        paintHeading(&painter, title(), summaryText(), width);
+        paintHeading(&painter, font(), title(), summaryText(), width);
         LoadChart::paint(painter, layout, 0, int(layout.rows().size()), -heading, true);
     }
     if (!image.save(path, "PNG"))
