@@ -5,10 +5,14 @@
 #include "common/ErrorText.h"
 #include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
+#include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "data/TZEPMainDataModule.h"
 #include "courses/TabSheetPrzedmiot.h"
+#include "data/CachedDataset.h"
+#include "data/TZEPMainDataModule.h"
+#include "load/TabSheetObciazenie.h"
 #include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
@@ -44,10 +48,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     pages->addTab(tabSheetPrzedmiot_, QStringLiteral("Przedmiot"));
     pages->addTab(tabSheetRaporty_, QStringLiteral("Raporty"));
     pages->addTab(tabSheetHaslo_, QStringLiteral("Zmiana hasła"));
+    tabSheetObciazenie_ = new ::TabSheetObciazenie;
+    pages->addTab(tabSheetObciazenie_, QStringLiteral("Obciążenie"));
+    connect(tabSheetObciazenie_, &TabSheetObciazenie::personChosen, this, &TMainForm::showPersonOnStaffPage);
     QString keys;
     Mnemonics::applyToTabs(pages, keys);
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
+    tabSheetObciazenie_->installEventFilter(this);
 
     statusBar(); // there from the start, so the pages are laid out with it
     resize(958, 836);
@@ -87,6 +95,7 @@ void TMainForm::setSesja(const Sesja* sesja)
     tabSheetPrzedmiot_->setSesja(sesja);
     tabSheetRaporty_->setSesja(sesja);
     tabSheetHaslo_->setSesja(sesja);
+    tabSheetObciazenie_->setSesja(sesja);
 
     // A department user works on the courses of the own department only and
     // sees neither the staff nor the reports page.
@@ -95,6 +104,8 @@ void TMainForm::setSesja(const Sesja* sesja)
             setPageVisible(hidden, false);
             hidden->setEnabled(false);
         }
+        // no staff page to show a clicked person on
+        tabSheetObciazenie_->setPersonsClickable(false);
     }
     addYearMenu();
     if (!findChild<QLabel*>(QStringLiteral("LabelSerwer")))
@@ -135,7 +146,21 @@ void TMainForm::addYearMenu()
     });
 }
 
-
+void TMainForm::showPersonOnStaffPage(qlonglong idOsoba)
+{
+    if (!isPageVisible(tabSheetProwadzacy_) || !tabSheetProwadzacy_->isEnabled())
+        return;
+    ui->PageControlMainForm->setCurrentWidget(tabSheetProwadzacy_);
+    runShowingErrors(this, [this, idOsoba] {
+        CachedDataset& osoby = TZEPMainDataModule::instance().ClientDataSetOsoby();
+        if (!osoby.isActive() || osoby.locate(QStringLiteral("idOsoba"), idOsoba))
+            return;
+        // the staff page's search hides the person: show everyone again
+        for (auto* search : tabSheetProwadzacy_->findChildren<SearchBox*>())
+            search->clear();
+        osoby.locate(QStringLiteral("idOsoba"), idOsoba);
+    });
+}
 
 QTabWidget* TMainForm::PageControlMainForm() const { return ui->PageControlMainForm; }
 
@@ -160,6 +185,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             tabSheetProwadzacy_->TabSheetProwadzacyShow();
         else if (watched == tabSheetPrzedmiot_)
             tabSheetPrzedmiot_->TabSheetPrzedmiotShow();
+        else if (watched == tabSheetObciazenie_)
+            tabSheetObciazenie_->TabSheetObciazenieShow();
     }
     return QMainWindow::eventFilter(watched, event);
 }

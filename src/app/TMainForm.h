@@ -6,6 +6,7 @@
 
 class Sesja;
 class TabSheetHaslo;
+class TabSheetObciazenie;
 class TabSheetProwadzacy;
 class TabSheetPrzedmiot;
 class TabSheetRaporty;
@@ -17,7 +18,7 @@ class TMainForm;
 }
 
 // The tabbed main window a successful login opens. Page 0 is the staff,
-// 1 the courses, 2 the reports, 3 the password change. Closing it ends the
+// 1 the courses, 2 the reports, 3 the password change, 4 the load overview. Closing it ends the
 // program at once, without saving or asking.
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
     ::TabSheetPrzedmiot* TabSheetPrzedmiot() const { return tabSheetPrzedmiot_; }
     ::TabSheetRaporty* TabSheetRaporty() const { return tabSheetRaporty_; }
     ::TabSheetHaslo* TabSheetHaslo() const { return tabSheetHaslo_; }
+    ::TabSheetObciazenie* TabSheetObciazenie() const { return tabSheetObciazenie_; }
 
     // Shows or hides a page's tab (department users see fewer pages).
     void setPageVisible(QWidget* page, bool visible);
@@ -49,6 +51,8 @@ private:
     void addYearMenu();
     // The status bar's "Serwer: …", kept up to date when a link moves to another server.
     void showServerInUse();
+    // A person's bar on the load page clicked: the staff page shows the person.
+    void showPersonOnStaffPage(qlonglong idOsoba);
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;
@@ -56,4 +60,5 @@ private:
     ::TabSheetPrzedmiot* tabSheetPrzedmiot_ = nullptr;
     ::TabSheetRaporty* tabSheetRaporty_ = nullptr;
     ::TabSheetHaslo* tabSheetHaslo_ = nullptr;
+    ::TabSheetObciazenie* tabSheetObciazenie_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "common/FieldConventions.h"
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
+#include "common/GridSpreadsheet.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/NumberFields.h"
@@ -21,6 +22,7 @@
 #include "courses/FormOfClassesBox.h"
 #include "courses/ItemComboBinding.h"
 #include "courses/TFormDodajPrzedmiot.h"
+#include "courses/TFormWklejPrzedmioty.h"
 #include "data/CachedDataset.h"
 #include "common/CheckBoxBinding.h"
 #include "data/Config.h"
@@ -32,7 +34,10 @@
 #include "data/TZEPMainDataModule.h"
 #include "staff/PanelPrzedmiotOsoby.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -350,6 +355,11 @@ void TabSheetPrzedmiot::bindControls()
     DBGridPrzedmioty->setModel(gridModel_);
     new GridColumnFit(DBGridPrzedmioty, 0); // the course name takes the spare width
     new CurrentRowInView(DBGridPrzedmioty);
+    auto* paste = new QAction(QStringLiteral("Wklej z arkusza"), DBGridPrzedmioty);
+    paste->setObjectName(QStringLiteral("ActionWklejZArkusza"));
+    paste->setShortcut(QKeySequence::Paste);
+    connect(paste, &QAction::triggered, this, &TabSheetPrzedmiot::pasteFromSpreadsheet);
+    GridSpreadsheet::install(DBGridPrzedmioty)->addAction(paste);
     auto* search = SearchBox::placeAbove(DBGridPrzedmioty, source.dataset(),
                                          {QStringLiteral("nazwa"), QStringLiteral("kod")}, this);
     search->setObjectName(QStringLiteral("EditSzukajPrzedmiot"));
@@ -621,6 +631,25 @@ void TabSheetPrzedmiot::BtnPrzedmiotDodajClick()
         dialog.exec();
     });
     // Whatever the dialog did, the page shows the list as it now is.
+    runShowingErrors(this, [this] {
+        updateSaveCaption();
+        keepCurrentInEditMode();
+        showCurrentInGrid();
+    });
+}
+
+void TabSheetPrzedmiot::pasteFromSpreadsheet()
+{
+    if (!sesja_ || !gridModel_)
+        return;
+    runShowingErrors(this, [this] {
+        TFormWklejPrzedmioty dialog(window());
+        dialog.setSesja(sesja_);
+        dialog.setGridColumns(gridModel_->columns());
+        dialog.setSavePending([this] { return !hasPendingChanges() || savePendingChanges(); });
+        dialog.setPastedText(QApplication::clipboard()->text());
+        dialog.exec();
+    });
     runShowingErrors(this, [this] {
         updateSaveCaption();
         keepCurrentInEditMode();

@@ -41,6 +41,9 @@ public:
     void BtnPrzedmiotUsunClick();
     void BtnPrzedmiotDodajClick();
     void BtnShowRaportSprawdzClick();
+    // "Wklej z arkusza" (grid menu, Ctrl+V): new courses from rows of a
+    // spreadsheet on the clipboard.
+    void pasteFromSpreadsheet();
     void DBGridPrzedmiotyTitleClick(int column);
     // True when the current course's mandatory fields are filled; marks the others red.
     bool validatePrzedmiotTabFields();

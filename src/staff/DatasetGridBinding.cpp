@@ -3,6 +3,7 @@
 #include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
 #include "common/GridColumnFit.h"
+#include "common/GridSpreadsheet.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 
@@ -24,6 +25,7 @@ DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColum
             view_->setColumnWidth(c, columns[c].width);
     }
     new CurrentRowInView(view_);
+    GridSpreadsheet::install(view_); // copy to a spreadsheet, export to XLSX
     // The model resets itself first (it connected first), then the grid
     // shows the dataset's current row again.
     connect(&source_, &DataSource::reset, this, &DatasetGridBinding::showCurrent);

@@ -167,7 +167,8 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
     QCOMPARE(caption, QStringLiteral("ZEP2"));
     QCOMPARE(size, QSize(958, 836));
     QCOMPARE(pages, (QStringList{"TabSheetProwadzacy=Prowadzący", "TabSheetPrzedmiot=Przedmiot",
-                                 "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła", "1"}));
+                                 "TabSheetRaporty=Raporty", "TabSheetHaslo=Zmiana hasła",
+                                 "TabSheetObciazenie=Obciążenie", "1"}));
     QCOMPARE(boxes->count(), 0);
 }
 
