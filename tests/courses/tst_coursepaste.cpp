@@ -69,9 +69,7 @@ void TestCoursePaste::initTestCase()
 
 void TestCoursePaste::init()
 {
-    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
-    QVERIFY(demo.open(QIODevice::ReadOnly));
-    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()));
+    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData());
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     boxes_ = std::make_unique<ScopedMessageBoxes>();
     sesja_ = std::make_unique<Sesja>(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);

@@ -73,10 +73,8 @@ void TestLoadPage::initTestCase()
 
 void TestLoadPage::init()
 {
-    QFile demo(ScratchDatabase::sourcePath(QStringLiteral("db/demo.sql")));
-    QVERIFY(demo.open(QIODevice::ReadOnly));
     // one person outside part B's staff categories, with 10 tutorial hours
-    db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(demo.readAll()) + QStringLiteral(
+    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData() + QStringLiteral(
         "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
         " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"
         "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, c_g, wydzial) SELECT MIN(idPrzedmiot), 900, 10, '1' "
