@@ -62,6 +62,7 @@ public:
     bool confirmDeletion(QWidget*, const QString&) override { return false; }
     void plain(QWidget*, const QString& text) override { fail(text); }
     SaveAnswer askToSave(QWidget*, const QString&) override { return SaveAnswer::Discard; }
+    bool ask(QWidget*, const QString&) override { return false; }
 
 private:
     [[noreturn]] static void fail(const QString& text)

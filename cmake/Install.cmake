@@ -15,7 +15,7 @@ file(GLOB zep3_templates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/reports/*.zrt)
 install(FILES ${zep3_templates} DESTINATION ${ZEP3_REPORTS_INSTALL_DIR})
 
 # The schema and the demonstration data, for whoever sets up the database.
-install(FILES db/schema.sql db/demo.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/zep3)
+install(FILES db/schema.sql db/history.sql db/demo.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/zep3)
 
 install(FILES packaging/zep3.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/zep3.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -6,8 +6,10 @@
 #include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/Sesja.h"
+#include "common/TFormHistoriaZmian.h"
 #include "common/WindowMemory.h"
 #include "courses/TabSheetPrzedmiot.h"
+#include "data/TZEPMainDataModule.h"
 #include "reports/StatementYearHours.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
@@ -73,6 +75,23 @@ void TMainForm::setSesja(const Sesja* sesja)
         }
     }
     addYearMenu();
+    addHistoryMenu();
+}
+
+void TMainForm::addHistoryMenu()
+{
+    if (!sesja_ || !TZEPMainDataModule::exists() || !TZEPMainDataModule::instance().changeHistory()
+        || findChild<QAction*>(QStringLiteral("ActionHistoriaZmian")))
+        return;
+    QAction* action = menuBar()->addAction(QStringLiteral("Historia zmian"));
+    action->setObjectName(QStringLiteral("ActionHistoriaZmian"));
+    connect(action, &QAction::triggered, this, [this] {
+        runShowingErrors(this, [this] {
+            TFormHistoriaZmian dialog(this);
+            dialog.showFaculty(*sesja_);
+            dialog.exec();
+        });
+    });
 }
 
 void TMainForm::addYearMenu()

@@ -47,6 +47,8 @@ protected:
 private:
     // The "Rok akademicki" menu of faculty users.
     void addYearMenu();
+    // "Historia zmian": the year's latest changes, when the database keeps them.
+    void addHistoryMenu();
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;

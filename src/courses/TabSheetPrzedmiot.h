@@ -41,6 +41,8 @@ public:
     void BtnPrzedmiotUsunClick();
     void BtnPrzedmiotDodajClick();
     void BtnShowRaportSprawdzClick();
+    // "Historia zmian…": the current course's history with its lecturers'.
+    void BtnPrzedmiotHistoriaClick();
     void DBGridPrzedmiotyTitleClick(int column);
     // True when the current course's mandatory fields are filled; marks the others red.
     bool validatePrzedmiotTabFields();
@@ -110,6 +112,7 @@ private:
     QCheckBox* CheckBoxJakoKopia = nullptr;
     QPushButton* BtnShowRaportSprawdz = nullptr;
     QPushButton* BtnPrzedmiotUsun = nullptr;
+    QPushButton* BtnPrzedmiotHistoria = nullptr;
     QPushButton* BtnZapiszZmPrzedmiotu = nullptr;
     QLineEdit* DBEditNazwaPrzedmiotu = nullptr;
     QComboBox* DBLookupComboBoxWydzial = nullptr;

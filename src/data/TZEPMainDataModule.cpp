@@ -1,5 +1,6 @@
 #include "data/TZEPMainDataModule.h"
 
+#include "data/ChangeHistoryWriter.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
@@ -269,6 +270,8 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
 
 TZEPMainDataModule::~TZEPMainDataModule()
 {
+    for (DatasetChain* chain : {&przedmioty_, &osoby_, &osobaPrzedmiot_, &users_})
+        chain->provider->setChangeHistory(nullptr);
     if (theInstance == this)
         theInstance = nullptr;
 }
@@ -281,6 +284,33 @@ TZEPMainDataModule& TZEPMainDataModule::instance()
 }
 
 bool TZEPMainDataModule::exists() { return theInstance != nullptr; }
+
+bool TZEPMainDataModule::startChangeHistory(int idUser, const QString& login)
+{
+    std::unique_ptr<ChangeHistoryWriter> history;
+    if (ChangeHistoryWriter::tableExists(connection_))
+        history = std::make_unique<ChangeHistoryWriter>(connection_, idUser, login);
+    for (DatasetChain* chain : {&przedmioty_, &osoby_, &osobaPrzedmiot_, &users_})
+        chain->provider->setChangeHistory(history.get());
+    history_ = std::move(history);
+    return history_ != nullptr;
+}
+
+QString TZEPMainDataModule::fieldCaption(const QString& table, const QString& column)
+{
+    static const QHash<QString, QHash<QString, QString>> captions = {
+        {QStringLiteral("przedmiot"), courseCaptions()},
+        {QStringLiteral("osoba"), staffCaptions()},
+        {QStringLiteral("osoba_przedmiot"), assignmentCaptions()},
+        {QStringLiteral("users"), {{QStringLiteral("password"), QStringLiteral("Hasło")},
+                                   {QStringLiteral("password_hash"), QStringLiteral("Hasło (skrót)")}}}};
+    const QHash<QString, QString> ofTable = captions.value(table);
+    for (auto it = ofTable.cbegin(); it != ofTable.cend(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return column;
+}
 
 void TZEPMainDataModule::ClientDataSetOsobyCalcFields(CalcRow& row)
 {
