@@ -4,6 +4,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 const QString columns = QStringLiteral(
@@ -49,6 +51,18 @@ QList<ChangeEntry> ChangeHistory::read(const QString& where, const QVariantMap& 
     }
     for (ChangeEntry& e : entries)
         e.numeric = isNumeric(e.table, e.column);
+    // Newest change first, but the columns of one change in the order they
+    // were written (the fields' order): each run of one change is turned round.
+    const auto sameChange = [](const ChangeEntry& a, const ChangeEntry& b) {
+        return a.when == b.when && a.login == b.login && a.kind == b.kind && a.table == b.table && a.key == b.key;
+    };
+    for (qsizetype from = 0; from < entries.size();) {
+        qsizetype to = from + 1;
+        while (to < entries.size() && sameChange(entries[from], entries[to]))
+            ++to;
+        std::reverse(entries.begin() + from, entries.begin() + to);
+        from = to;
+    }
     return entries;
 }
 
