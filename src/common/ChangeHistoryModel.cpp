@@ -1,6 +1,5 @@
 #include "common/ChangeHistoryModel.h"
 
-#include "data/CachedDataset.h"
 #include "data/ChangeHistoryText.h"
 #include "data/ChangeHistoryWriter.h"
 #include "data/TZEPMainDataModule.h"
@@ -14,49 +13,11 @@ QString personOf(const QString& record)
     return dash < 0 ? record : record.mid(dash + 3);
 }
 
-// The name of a key in one of the lookup lists, when the list is loaded.
-QString lookupName(CachedDataset& list, const QString& keyField, const QString& nameField, const QString& key)
-{
-    if (!list.isActive())
-        return {};
-    for (int r = 0; r < list.recordCount(); ++r) {
-        if (list.valueAt(r, keyField).toString() == key)
-            return list.valueAt(r, nameField).toString();
-    }
-    return {};
-}
-
-// A stored value as its name where the column holds a key of a lookup list
-// or a 1/0 mark; empty when it is neither.
-QString namedValue(const ChangeEntry& entry, const QVariant& stored)
-{
-    if (stored.isNull() || !TZEPMainDataModule::exists())
-        return {};
-    const QString key = stored.toString();
-    const QString c = entry.column;
-    if (entry.table == QLatin1String("przedmiot")
-        && (c.endsWith(QLatin1String("_sobota")) || c.endsWith(QLatin1String("_niedziela"))
-            || c.endsWith(QLatin1String("_dojazd")) || c.endsWith(QLatin1String("_po21"))))
-        return key == QLatin1String("0") ? QStringLiteral("nie") : QStringLiteral("tak");
-    if (entry.table != QLatin1String("przedmiot") && entry.table != QLatin1String("osoba"))
-        return {};
-    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
-    if (c == QLatin1String("idZaklad"))
-        return lookupName(dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"), QStringLiteral("opis"), key);
-    if (c == QLatin1String("idWydzial") || c == QLatin1String("wydzial_dla"))
-        return lookupName(dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"), QStringLiteral("skrot"), key);
-    if (c == QLatin1String("tytul"))
-        return lookupName(dm.ClientDataSetTytul(), QStringLiteral("idTytul"), QStringLiteral("opis"), key);
-    if (c == QLatin1String("stanowisko"))
-        return lookupName(dm.ClientDataSetStanowisko(), QStringLiteral("idStanowisko"), QStringLiteral("opis"), key);
-    if (c == QLatin1String("rodzaj"))
-        return lookupName(dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"), QStringLiteral("opis"), key.trimmed());
-    return {};
-}
-
 QString shownValue(const ChangeEntry& entry, const QVariant& stored)
 {
-    const QString name = namedValue(entry, stored);
+    const QString name = TZEPMainDataModule::exists()
+                             ? TZEPMainDataModule::instance().valueName(entry.table, entry.column, stored)
+                             : QString();
     return name.isEmpty() ? ChangeHistoryText::value(stored, entry.numeric) : name;
 }
 

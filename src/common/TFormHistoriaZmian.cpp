@@ -108,8 +108,11 @@ void TFormHistoriaZmian::fitColumns()
         return;
     if (!ui->GroupBoxHistoriaFiltr->isVisible() && !sesja_)
         ui->LabelHistoriaIle->setText(QStringLiteral("Zmian: %1").arg(model_->rowCount()));
+    // Every column as wide as its first screen needs (a long name cut at a
+    // quarter of the window); old → new takes the rest.
     QTableView* grid = ui->DBGridHistoria;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        grid->setColumnWidth(c, std::min(GridColumnFit::neededWidth(grid, c) + 12, 360));
+    const int widest = std::max(160, width() / 4);
+    for (int c = 0; c + 1 < model_->columnCount(); ++c)
+        grid->setColumnWidth(c, std::min(GridColumnFit::neededWidth(grid, c) + 12, widest));
     grid->horizontalHeader()->setStretchLastSection(true);
 }

@@ -64,8 +64,8 @@ bool ChangeHistoryWriter::tableExists(DatabaseConnection& connection)
     return q.next() && q.value(0).toLongLong() > 0;
 }
 
-ChangeHistoryWriter::ChangeHistoryWriter(DatabaseConnection& connection, int idUser, QString login)
-    : connection_(connection), idUser_(idUser), login_(std::move(login))
+ChangeHistoryWriter::ChangeHistoryWriter(DatabaseConnection& connection, int idUser, QString login, ValueNamer names)
+    : connection_(connection), idUser_(idUser), login_(std::move(login)), names_(std::move(names))
 {
 }
 
@@ -252,9 +252,14 @@ QString ChangeHistoryWriter::lastChangeText(const WriteRules& rules, const QList
             const bool numeric = i >= 0 && fields[i].isNumeric();
             const bool secret = ChangeHistoryText::isSecret(rules.table, column);
             const QString caption = i >= 0 ? fields[i].displayName() : column;
+            const auto shown = [&](const QVariant& stored) {
+                const QString name = names_ && !secret ? names_(rules.table, column, stored) : QString();
+                return name.isEmpty() ? ChangeHistoryText::value(stored, numeric, secret) : name;
+            };
             what << caption + QStringLiteral(": ")
-                        + (kind == deleted ? ChangeHistoryText::value(q.value(4), numeric, secret)
-                                           : ChangeHistoryText::change(q.value(4), q.value(5), numeric, secret));
+                        + (kind == deleted ? shown(q.value(4))
+                           : secret        ? ChangeHistoryText::change(q.value(4), q.value(5), numeric, secret)
+                                           : shown(q.value(4)) + QStringLiteral(" → ") + shown(q.value(5)));
         }
         // read newest first: the columns come in the order they were written
         std::reverse(what.begin(), what.end());

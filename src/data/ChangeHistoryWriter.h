@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class DatabaseConnection;
 struct WriteRules;
 
@@ -23,7 +25,11 @@ public:
     // Whether the database holds the history table.
     static bool tableExists(DatabaseConnection& connection);
 
-    ChangeHistoryWriter(DatabaseConnection& connection, int idUser, QString login);
+    // Names a stored value for the refusal's text (a key by its name);
+    // empty: the value itself.
+    using ValueNamer = std::function<QString(const QString& table, const QString& column, const QVariant& stored)>;
+
+    ChangeHistoryWriter(DatabaseConnection& connection, int idUser, QString login, ValueNamer names = {});
 
     int idUser() const { return idUser_; }
     QString login() const { return login_; }
@@ -66,4 +72,5 @@ private:
     DatabaseConnection& connection_;
     int idUser_;
     QString login_;
+    ValueNamer names_;
 };

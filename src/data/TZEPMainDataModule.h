@@ -84,6 +84,10 @@ public:
     ChangeHistoryWriter* changeHistory() const { return history_.get(); }
     // The caption of a written table's column, as the windows name it.
     static QString fieldCaption(const QString& table, const QString& column);
+    // A stored history value by its name where the column holds a key of a
+    // lookup list (department, faculty, title, position, kind of studies) or
+    // a 1/0 mark ("tak", "nie"); empty when it is neither or not listed.
+    QString valueName(const QString& table, const QString& column, const QVariant& stored);
 
     // The tables the program needs; a database lacking any of them is refused.
     static const QStringList& requiredTables();

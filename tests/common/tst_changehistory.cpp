@@ -39,6 +39,7 @@ INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna
  ('2026-10-02 09:30:00', 2, 'ola', 'zmiana', 'osoba_przedmiot', '1/1', 'w_g', '15', '30', 1, 2026, 1, 'Elektrotechnika – Kowalski Jan'),
  ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'kod', 'M-2', NULL, 1, 2026, 2, 'Mechanika płynów'),
  ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'nazwa', 'Mechanika płynów', NULL, 1, 2026, 2, 'Mechanika płynów'),
+ ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'idZaklad', '2', NULL, 1, 2026, 2, 'Mechanika płynów'),
  ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'wsp_w', '1.25', NULL, 1, 2026, 2, 'Mechanika płynów'),
  ('2026-10-09 10:00:00', 1, 'ala', 'zmiana', 'users', '2', 'password_hash', NULL, NULL, 1, NULL, 2, 'ola'),
  ('2026-10-09 11:00:00', 3, 'ewa', 'zmiana', 'przedmiot', '9', 'nazwa', 'A', 'B', 2, 2026, 3, 'Obróbka');
@@ -236,7 +237,7 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
     QCOMPARE(plain.size(), 1);
     QVERIFY2(plain.value(0).contains(QStringLiteral(
                  "\nRekord usunął użytkownik „ola” 08.10.2026 15:00:00. Miał wtedy wartości: Kod: M-2; "
-                 "Nazwa: Mechanika płynów; Wykłady – współczynnik: 1,25.")),
+                 "Nazwa: Mechanika płynów; Zakład: Zakład Układów Łączności; Wykłady – współczynnik: 1,25.")),
              qPrintable(plain.value(0)));
     QCOMPARE((*boxes_)->texts(Kind::Ask),
              QStringList{QStringLiteral("Odczytać dane ponownie z bazy danych, tak jak są teraz zapisane?")});
@@ -286,6 +287,7 @@ void TestChangeHistory::theYearsListKeepsADepartmentUserToTheOwnCourses()
     QCOMPARE(rows, QStringList({"Kiedy|Kto|Rodzaj zmiany|Rekord|Pole|Było → jest",
                                 "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Kod|M-2",
                                 "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Nazwa|Mechanika płynów",
+                                "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Zakład|Zakład Układów Łączności",
                                 "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Wykłady – współczynnik|1,25"}));
 
     // the faculty's office sees the faculty's whole year, and filters it
@@ -304,7 +306,7 @@ void TestChangeHistory::theYearsListKeepsADepartmentUserToTheOwnCourses()
             QTest::mouseClick(find<QPushButton>(&dialog, "ButtonHistoriaPokaz"), Qt::LeftButton);
         });
     QCOMPARE(filtered, QStringList{QStringLiteral("Prowadzący: Elektrotechnika – Kowalski Jan")});
-    QCOMPARE(all.size(), 1 + 7);
+    QCOMPARE(all.size(), 1 + 8);
     QVERIFY2(all.value(1).endsWith(QStringLiteral("|ala|zmiana|Użytkownik: ola|Hasło (skrót)|zmienione")),
              qPrintable(all.value(1)));
 }
