@@ -163,6 +163,8 @@ int ui(const QStringList& args)
             authenticator.upgradeCredential(QString::fromStdString(password));
             sesja = std::make_unique<Sesja>(*user, year, semester);
         }
+        // as the login does: the saves write a change history when the database keeps one
+        dm->startChangeHistory(sesja->user().idUser(), sesja->user().username());
 
         // the login dialog's last steps: the main window on its courses page
         Stopwatch shown;
