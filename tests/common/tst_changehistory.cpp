@@ -128,9 +128,13 @@ TMainForm& TestChangeHistory::login(const QString& who, bool withHistory)
 QStringList TestChangeHistory::dialogRows(const std::function<void()>& open, QString* title,
                                           const std::function<void(TFormHistoriaZmian&)>& whileOpen)
 {
+    // Read while the dialog is open; the timer ends with this call, so it
+    // never fires after (when no dialog came up).
     QStringList rows;
     bool seen = false;
-    QTimer::singleShot(0, this, [&] {
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<TFormHistoriaZmian*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -152,6 +156,7 @@ QStringList TestChangeHistory::dialogRows(const std::function<void()>& open, QSt
         }
         QTest::mouseClick(find<QPushButton>(dialog, "ButtonHistoriaZamknij"), Qt::LeftButton);
     });
+    timer.start(0);
     open();
     if (!seen)
         qWarning("no history dialog was shown");
