@@ -106,7 +106,7 @@ void TFormHistoriaZmian::fitColumns()
 {
     if (!model_)
         return;
-    if (!ui->GroupBoxHistoriaFiltr->isVisible() && !sesja_)
+    if (!sesja_) // one record's history; the faculty's list counts its own
         ui->LabelHistoriaIle->setText(QStringLiteral("Zmian: %1").arg(model_->rowCount()));
     // Every column as wide as its first screen needs (a long name cut at a
     // quarter of the window); old → new takes the rest.
