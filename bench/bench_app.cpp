@@ -62,6 +62,7 @@ public:
     bool confirmDeletion(QWidget*, const QString&) override { return false; }
     void plain(QWidget*, const QString& text) override { fail(text); }
     SaveAnswer askToSave(QWidget*, const QString&) override { return SaveAnswer::Discard; }
+    bool ask(QWidget*, const QString&) override { return false; }
 
 private:
     [[noreturn]] static void fail(const QString& text)
@@ -162,6 +163,8 @@ int ui(const QStringList& args)
             authenticator.upgradeCredential(QString::fromStdString(password));
             sesja = std::make_unique<Sesja>(*user, year, semester);
         }
+        // as the login does: the saves write a change history when the database keeps one
+        dm->startChangeHistory(sesja->user().idUser(), sesja->user().username());
 
         // the login dialog's last steps: the main window on its courses page
         Stopwatch shown;

@@ -14,9 +14,10 @@ install(TARGETS zep3 zep3-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB zep3_templates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/reports/*.zrt)
 install(FILES ${zep3_templates} DESTINATION ${ZEP3_REPORTS_INSTALL_DIR})
 
-# The schema, the dictionaries a new database starts from and the
-# demonstration data built on them, for whoever sets up the database.
-install(FILES db/schema.sql db/dictionaries.sql db/demo.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/zep3)
+# The schema, the dictionaries a new database starts from, the demonstration
+# data built on them and the optional change history, for whoever sets up
+# the database.
+install(FILES db/schema.sql db/dictionaries.sql db/demo.sql db/history.sql DESTINATION ${CMAKE_INSTALL_DATADIR}/zep3)
 
 install(FILES packaging/zep3.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/zep3.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

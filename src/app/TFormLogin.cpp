@@ -115,6 +115,8 @@ void TFormLogin::ButtonLoginZalogujClick()
         return;
     }
 
+    // From here on every save writes its history, when the database keeps one.
+    TZEPMainDataModule::instance().startChangeHistory(user->idUser(), user->username());
     authenticator.upgradeCredential(password);
     sesja_ = std::make_unique<Sesja>(std::move(*user), rok, chosenSemester());
 

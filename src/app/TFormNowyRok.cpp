@@ -108,7 +108,7 @@ void TFormNowyRok::ButtonUtworzClick()
     if (!sesja_ || sesja_->user().isDepartmentUser())
         throw DatasetError(QStringLiteral("Nowy rok akademicki może przygotować tylko użytkownik wydziału."));
     const NewYearOptions o = options();
-    NewAcademicYear newYear(TZEPMainDataModule::instance().LOCALZEP(), o);
+    NewAcademicYear newYear(TZEPMainDataModule::instance().LOCALZEP(), o, TZEPMainDataModule::instance().changeHistory());
     const NewYearResult result = newYear.create();
     MessageBoxes::current().information(
         this, QStringLiteral("Przygotowano rok akademicki %1. Utworzono — osoby: %2, przedmioty: %3, przypisania "

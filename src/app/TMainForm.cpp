@@ -7,6 +7,7 @@
 #include "common/PendingChanges.h"
 #include "common/SearchBox.h"
 #include "common/Sesja.h"
+#include "common/TFormHistoriaZmian.h"
 #include "common/WindowMemory.h"
 #include "data/TZEPMainDataModule.h"
 #include "courses/TabSheetPrzedmiot.h"
@@ -110,6 +111,23 @@ void TMainForm::setSesja(const Sesja* sesja)
     addYearMenu();
     if (!findChild<QLabel*>(QStringLiteral("LabelSerwer")))
         showServerInUse();
+    addHistoryMenu();
+}
+
+void TMainForm::addHistoryMenu()
+{
+    if (!sesja_ || !TZEPMainDataModule::exists() || !TZEPMainDataModule::instance().changeHistory()
+        || findChild<QAction*>(QStringLiteral("ActionHistoriaZmian")))
+        return;
+    QAction* action = menuBar()->addAction(QStringLiteral("Historia zmian"));
+    action->setObjectName(QStringLiteral("ActionHistoriaZmian"));
+    connect(action, &QAction::triggered, this, [this] {
+        runShowingErrors(this, [this] {
+            TFormHistoriaZmian dialog(this);
+            dialog.showFaculty(*sesja_);
+            dialog.exec();
+        });
+    });
 }
 
 void TMainForm::addYearMenu()

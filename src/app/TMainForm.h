@@ -53,6 +53,8 @@ private:
     void showServerInUse();
     // A person's bar on the load page clicked: the staff page shows the person.
     void showPersonOnStaffPage(qlonglong idOsoba);
+    // "Historia zmian": the year's latest changes, when the database keeps them.
+    void addHistoryMenu();
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;

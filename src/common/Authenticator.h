@@ -24,6 +24,8 @@ public:
     // After a successful check: hashes a plain-text credential in place.
     // Throws DatabaseError when the row cannot be written.
     void upgradeCredential(const QString& password);
+    // After a successful check: whether upgradeCredential will write.
+    bool holdsPlainText() const { return plainText_; }
 
     // After a successful check: stores a new salted hash of `password` (and
     // an empty plain text) in the checked row. The save finds the row by the

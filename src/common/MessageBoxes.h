@@ -23,6 +23,9 @@ public:
     // Question icon, buttons Tak / Nie / Anuluj, captioned with the
     // application title; Escape and closing the box answer Anuluj.
     virtual SaveAnswer askToSave(QWidget* parent, const QString& question) = 0;
+    // Question icon, buttons Tak / Nie, captioned with the application
+    // title; true only for Tak (Escape and closing the box answer Nie).
+    virtual bool ask(QWidget* parent, const QString& question) = 0;
 
     // The installed instance; the real message boxes unless a test installed others.
     static MessageBoxes& current();

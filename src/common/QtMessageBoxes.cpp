@@ -67,3 +67,15 @@ MessageBoxes::SaveAnswer QtMessageBoxes::askToSave(QWidget* parent, const QStrin
         return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
 }
+
+bool QtMessageBoxes::ask(QWidget* parent, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, applicationTitle(), question, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("Tak"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nie"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}

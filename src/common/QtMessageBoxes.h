@@ -12,6 +12,7 @@ public:
     bool confirmDeletion(QWidget* parent, const QString& question) override;
     void plain(QWidget* parent, const QString& text) override;
     SaveAnswer askToSave(QWidget* parent, const QString& question) override;
+    bool ask(QWidget* parent, const QString& question) override;
 
     // The application's display name, else its name, else "ZEP3".
     static QString applicationTitle();

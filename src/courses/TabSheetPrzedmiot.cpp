@@ -3,6 +3,7 @@
 #include "common/SearchBox.h"
 #include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"
+#include "common/ReadAgainOffer.h"
 #include "common/FieldConventions.h"
 #include "common/GridColumnFit.h"
 #include "common/GridSort.h"
@@ -11,6 +12,7 @@
 #include "common/Mnemonics.h"
 #include "common/NumberFields.h"
 #include "common/StatusMessage.h"
+#include "common/TFormHistoriaZmian.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
 #include "courses/CoefficientTable.h"
@@ -157,11 +159,17 @@ void TabSheetPrzedmiot::buildControls()
     barLayout->addWidget(CheckBoxJakoKopia);
     barLayout->addWidget(BtnShowRaportSprawdz);
     barLayout->addWidget(BtnPrzedmiotUsun);
+    // Shown only when the database keeps a change history.
+    BtnPrzedmiotHistoria = new QPushButton(QStringLiteral("Historia zmian…"), bar);
+    BtnPrzedmiotHistoria->setObjectName(QStringLiteral("BtnPrzedmiotHistoria"));
+    BtnPrzedmiotHistoria->hide();
+    barLayout->addWidget(BtnPrzedmiotHistoria);
     barLayout->addStretch();
     detailLayout->addWidget(bar);
     connect(BtnPrzedmiotDodaj, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotDodajClick);
     connect(BtnShowRaportSprawdz, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnShowRaportSprawdzClick);
     connect(BtnPrzedmiotUsun, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotUsunClick);
+    connect(BtnPrzedmiotHistoria, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotHistoriaClick);
 
     // "Dane przedmiotu": the course fields on the left, the forms flowing on the right.
     auto* dane = new QGroupBox(QStringLiteral("Dane przedmiotu"), detail);
@@ -399,6 +407,8 @@ void TabSheetPrzedmiot::installDatasetEvents()
     // ClientDataSetPrzedmiotyWyliczReconcileError
     ds.setOnReconcileError([page](const ReconcileError& error) {
         MessageBoxes::current().plain(page ? page->window() : nullptr, error.message);
+        if (error.rowNotFound)
+            offerReadingAgain(page ? page->window() : nullptr, courses());
     });
 }
 
@@ -657,6 +667,20 @@ void TabSheetPrzedmiot::pasteFromSpreadsheet()
     });
 }
 
+void TabSheetPrzedmiot::BtnPrzedmiotHistoriaClick()
+{
+    runShowingErrors(this, [this] {
+        if (!hasCurrentCourse())
+            return;
+        const QVariant id = courses().value(QStringLiteral("idPrzedmiot"));
+        if (isNullValue(id))
+            return;
+        TFormHistoriaZmian dialog(window());
+        dialog.showCourse(id.toLongLong(), courses().value(QStringLiteral("nazwa")).toString());
+        dialog.exec();
+    });
+}
+
 void TabSheetPrzedmiot::BtnShowRaportSprawdzClick()
 {
     runShowingErrors(this, [this] { Q_EMIT checkCoverageRequested(); });
@@ -724,5 +748,7 @@ void TabSheetPrzedmiot::updateSaveCaption()
 void TabSheetPrzedmiot::setSesja(const Sesja* sesja)
 {
     sesja_ = sesja;
+    BtnPrzedmiotHistoria->setVisible(sesja && TZEPMainDataModule::exists()
+                                     && TZEPMainDataModule::instance().changeHistory());
     PanelPrzedmiotOsoby->setSesja(sesja);
 }

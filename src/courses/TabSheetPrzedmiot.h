@@ -44,6 +44,8 @@ public:
     // "Wklej z arkusza" (grid menu, Ctrl+V): new courses from rows of a
     // spreadsheet on the clipboard.
     void pasteFromSpreadsheet();
+    // "Historia zmian…": the current course's history with its lecturers'.
+    void BtnPrzedmiotHistoriaClick();
     void DBGridPrzedmiotyTitleClick(int column);
     // True when the current course's mandatory fields are filled; marks the others red.
     bool validatePrzedmiotTabFields();
@@ -113,6 +115,7 @@ private:
     QCheckBox* CheckBoxJakoKopia = nullptr;
     QPushButton* BtnShowRaportSprawdz = nullptr;
     QPushButton* BtnPrzedmiotUsun = nullptr;
+    QPushButton* BtnPrzedmiotHistoria = nullptr;
     QPushButton* BtnZapiszZmPrzedmiotu = nullptr;
     QLineEdit* DBEditNazwaPrzedmiotu = nullptr;
     QComboBox* DBLookupComboBoxWydzial = nullptr;

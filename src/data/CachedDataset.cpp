@@ -926,7 +926,8 @@ int CachedDataset::applyUpdates(int maxErrors)
         d->provider->apply(d->fields, changes);
     } catch (const DatasetProvider::Refusal& refusal) {
         const int i = std::clamp(refusal.changeIndex, 0, int(changes.size()) - 1);
-        ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values};
+        ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values,
+                             refusal.rowNotFound};
         if (refusal.outcomeUnknown) {
             // Kept, the log could be written a second time; the rows as the
             // database now holds them show what was stored.
@@ -983,6 +984,8 @@ int CachedDataset::applyUpdates(int maxErrors)
             d->onReconcileError(error);
         if (d->afterApplyUpdates)
             d->afterApplyUpdates(1);
+        if (!d->onReconcileError && refusal.rowNotFound)
+            throw RowChangedElsewhere(error.message, refusal.nativeCode);
         if (!d->onReconcileError)
             throw DatabaseError(error.message, refusal.nativeCode);
         return 1;

@@ -25,6 +25,8 @@ struct ReconcileError {
     QString message;
     int nativeCode;
     QVector<QVariant> values;
+    // Another user deleted or changed the row meanwhile (the change was dropped).
+    bool rowNotFound = false;
 };
 
 // The row a calculated-fields handler fills: reads any field, writes only

@@ -21,6 +21,13 @@ private:
     int nativeCode_;
 };
 
+// A save refused because another user deleted or changed its row meanwhile;
+// the refused change was dropped, the rest of the change log kept.
+class RowChangedElsewhere : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // The link was lost while a transaction was being committed: the server may
 // have stored the changes or rolled them back, and nobody can tell which.
 class CommitOutcomeUnknown : public DatabaseError {

@@ -1,5 +1,6 @@
 #include "data/NewAcademicYear.h"
 
+#include "data/ChangeHistoryWriter.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatasetError.h"
 
@@ -64,8 +65,8 @@ struct NewAcademicYear::Work {
     QList<Assignment> assignments; // to create, by source keys
 };
 
-NewAcademicYear::NewAcademicYear(DatabaseConnection& connection, NewYearOptions options)
-    : connection_(connection), options_(options)
+NewAcademicYear::NewAcademicYear(DatabaseConnection& connection, NewYearOptions options, ChangeHistoryWriter* history)
+    : connection_(connection), options_(options), history_(history)
 {
 }
 
@@ -211,6 +212,8 @@ NewYearResult NewAcademicYear::create()
              {QStringLiteral("rok"), QString::number(options_.toYear)},
              {QStringLiteral("zrodlo"), source}});
         work.persons.insert(source, key.toLongLong());
+        if (history_)
+            history_->recordYearCopy(QStringLiteral("osoba"), key.toString(), options_.fromYear, options_.toYear);
         ++result.personsCreated;
     }
     const QString courseSql = courseInsertSql();
@@ -219,6 +222,8 @@ NewYearResult NewAcademicYear::create()
                                                             {QStringLiteral("rok"), options_.toYear},
                                                             {QStringLiteral("zrodlo"), source}});
         work.courses.insert(source, key.toLongLong());
+        if (history_)
+            history_->recordYearCopy(QStringLiteral("przedmiot"), key.toString(), options_.fromYear, options_.toYear);
         ++result.coursesCreated;
     }
     for (const Work::Assignment& a : std::as_const(work.assignments)) {
@@ -233,6 +238,10 @@ NewYearResult NewAcademicYear::create()
              {QStringLiteral("l"), a.l},
              {QStringLiteral("lk"), a.lk},
              {QStringLiteral("wydzial"), QString::number(options_.idWydzial)}});
+        if (history_)
+            history_->recordYearCopy(QStringLiteral("osoba_przedmiot"),
+                                     QStringLiteral("%1/%2").arg(work.courses.value(a.course)).arg(work.persons.value(a.person)),
+                                     options_.fromYear, options_.toYear);
         ++result.assignmentsCreated;
     }
     transaction.commit();

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class ChangeHistoryWriter;
 class DatabaseConnection;
 
 // What to prepare: the faculty's records of one academic year copied into a
@@ -56,7 +57,9 @@ struct NewYearResult {
 // keys the database gives.
 class NewAcademicYear {
 public:
-    NewAcademicYear(DatabaseConnection& connection, NewYearOptions options);
+    // With a history writer, every record created is in the change history
+    // as a copy of the new year (in the same transaction).
+    NewAcademicYear(DatabaseConnection& connection, NewYearOptions options, ChangeHistoryWriter* history = nullptr);
 
     // Throws DatasetError on options that make no sense (a target year not
     // after the source) and DatabaseError when a read fails.
@@ -71,4 +74,5 @@ private:
 
     DatabaseConnection& connection_;
     NewYearOptions options_;
+    ChangeHistoryWriter* history_;
 };

@@ -1,5 +1,6 @@
 #include "data/SqlDatasetProvider.h"
 
+#include "data/ChangeHistoryWriter.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
@@ -134,14 +135,16 @@ void SqlDatasetProvider::applyColumnLimits(QList<FieldDef>& fields)
     }
 }
 
-bool SqlDatasetProvider::isWritable(const FieldDef& field) const
+bool WriteRules::writes(const FieldDef& field) const
 {
     if (field.calculated || field.hidden)
         return false;
-    if (!rules_.writableColumns.isEmpty())
-        return rules_.writableColumns.contains(field.name, Qt::CaseInsensitive);
-    return !rules_.notWritten.contains(field.name, Qt::CaseInsensitive);
+    if (!writableColumns.isEmpty())
+        return writableColumns.contains(field.name, Qt::CaseInsensitive);
+    return !notWritten.contains(field.name, Qt::CaseInsensitive);
 }
+
+bool SqlDatasetProvider::isWritable(const FieldDef& field) const { return rules_.writes(field); }
 
 // Writes one change; returns the rows it matched (-1 when nothing needed writing).
 int SqlDatasetProvider::write(const QList<FieldDef>& fields, Change& change)
@@ -217,19 +220,26 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change
     try {
         Transaction transaction(connection_);
         for (; at < int(changes.size()); ++at) {
-            if (write(fields, changes[at]) == 0) {
+            const int matched = write(fields, changes[at]);
+            if (matched == 0) {
                 rowNotFound = true;
                 throw DatabaseError(QStringLiteral(
                     "Nie zapisano zmian: rekord tabeli %1 został w międzyczasie zmieniony lub usunięty przez "
                     "innego użytkownika. Tę zmianę wycofano; pozostałe zmiany można zapisać ponownie.")
                                         .arg(rules_.table));
             }
+            if (history_ && matched > 0)
+                history_->record(rules_, fields, changes[at]);
         }
         at = int(changes.size()) - 1;
         transaction.commit();
     } catch (const CommitOutcomeUnknown& e) {
         throw Refusal{at, e.message(), e.nativeCode(), false, true};
     } catch (const DatabaseError& e) {
-        throw Refusal{at, refusalText(e, fields), e.nativeCode(), rowNotFound};
+        QString message = refusalText(e, fields);
+        // Rolled back by now: the history says who changed the row meanwhile.
+        if (rowNotFound && history_)
+            message += u'\n' + history_->lastChangeText(rules_, fields, changes[size_t(at)]);
+        throw Refusal{at, message, e.nativeCode(), rowNotFound};
     }
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class ChangeHistoryWriter;
 class DatabaseConnection;
 
 // How a chain's change log is written: the table, the columns a change may
@@ -18,6 +19,9 @@ struct WriteRules {
     QStringList keyColumns;
     // The AUTO_INCREMENT column whose generated value an inserted row learns.
     QString generatedKey;
+
+    // Whether a change may write this field.
+    bool writes(const FieldDef& field) const;
 };
 
 // Reads a query's rows and resolves a change log into INSERT, UPDATE and
@@ -29,6 +33,8 @@ public:
     void setStatement(const QString& statement) { statement_ = statement; }
     QString statement() const { return statement_; }
     const WriteRules& rules() const { return rules_; }
+    // Where each applied change's history goes (not owned); none: no history.
+    void setChangeHistory(ChangeHistoryWriter* history) { history_ = history; }
 
     Rows read(const QVariantMap& params) override;
     void apply(const QList<FieldDef>& fields, std::vector<Change>& changes) override;
@@ -48,4 +54,5 @@ private:
         std::optional<double> minimum, maximum;
     };
     std::optional<QHash<QString, ColumnLimit>> limits_;
+    ChangeHistoryWriter* history_ = nullptr;
 };

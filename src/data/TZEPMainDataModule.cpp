@@ -1,10 +1,13 @@
 #include "data/TZEPMainDataModule.h"
 
+#include "data/ChangeHistoryWriter.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -269,6 +272,8 @@ TZEPMainDataModule::TZEPMainDataModule(const ConnectionSettings& settings)
 
 TZEPMainDataModule::~TZEPMainDataModule()
 {
+    for (DatasetChain* chain : {&przedmioty_, &osoby_, &osobaPrzedmiot_, &users_})
+        chain->provider->setChangeHistory(nullptr);
     if (theInstance == this)
         theInstance = nullptr;
 }
@@ -281,6 +286,79 @@ TZEPMainDataModule& TZEPMainDataModule::instance()
 }
 
 bool TZEPMainDataModule::exists() { return theInstance != nullptr; }
+
+bool TZEPMainDataModule::startChangeHistory(int idUser, const QString& login)
+{
+    std::unique_ptr<ChangeHistoryWriter> history;
+    if (ChangeHistoryWriter::tableExists(connection_))
+        history = std::make_unique<ChangeHistoryWriter>(
+            connection_, idUser, login,
+            [this](const QString& table, const QString& column, const QVariant& stored) {
+                return valueName(table, column, stored);
+            });
+    for (DatasetChain* chain : {&przedmioty_, &osoby_, &osobaPrzedmiot_, &users_})
+        chain->provider->setChangeHistory(history.get());
+    history_ = std::move(history);
+    return history_ != nullptr;
+}
+
+QString TZEPMainDataModule::fieldCaption(const QString& table, const QString& column)
+{
+    static const QHash<QString, QHash<QString, QString>> captions = {
+        {QStringLiteral("przedmiot"), courseCaptions()},
+        {QStringLiteral("osoba"), staffCaptions()},
+        {QStringLiteral("osoba_przedmiot"), assignmentCaptions()},
+        {QStringLiteral("users"), {{QStringLiteral("password"), QStringLiteral("Hasło")},
+                                   {QStringLiteral("password_hash"), QStringLiteral("Hasło (skrót)")}}}};
+    const QHash<QString, QString> ofTable = captions.value(table);
+    for (auto it = ofTable.cbegin(); it != ofTable.cend(); ++it) {
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return column;
+}
+
+QString TZEPMainDataModule::valueName(const QString& table, const QString& column, const QVariant& stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return {};
+    const QString key = stored.toString().trimmed();
+    const QString& c = column;
+    if (table == QLatin1String("przedmiot")
+        && (c.endsWith(QLatin1String("_sobota")) || c.endsWith(QLatin1String("_niedziela"))
+            || c.endsWith(QLatin1String("_dojazd")) || c.endsWith(QLatin1String("_po21"))))
+        return key == QLatin1String("0") ? QStringLiteral("nie") : QStringLiteral("tak");
+    if (table != QLatin1String("przedmiot") && table != QLatin1String("osoba"))
+        return {};
+    // The lookups must not move controls bound to the lists; a department
+    // hidden by the list's filter is still named.
+    const auto named = [&key](CachedDataset& list, const char* keyField, const char* nameField) {
+        if (!list.isActive())
+            return QString();
+        const DisplayUpdatesSuspended suspended(list);
+        std::optional<FilterRestored> filterBack;
+        if (list.filtered() && !list.filter().isEmpty()) {
+            filterBack.emplace(list);
+            list.setFiltered(false);
+        }
+        for (int r = 0; r < list.recordCount(); ++r) {
+            if (list.valueAt(r, QLatin1String(keyField)).toString().trimmed() == key)
+                return list.valueAt(r, QLatin1String(nameField)).toString();
+        }
+        return QString();
+    };
+    if (c == QLatin1String("idZaklad"))
+        return named(*zaklad_.dataset, "idZaklad", "opis");
+    if (c == QLatin1String("idWydzial") || c == QLatin1String("wydzial_dla"))
+        return named(*wydzial_.dataset, "idWydzial", "skrot");
+    if (c == QLatin1String("tytul"))
+        return named(*tytul_.dataset, "idTytul", "opis");
+    if (c == QLatin1String("stanowisko"))
+        return named(*stanowisko_.dataset, "idStanowisko", "opis");
+    if (c == QLatin1String("rodzaj"))
+        return named(*rodzajStudiow_.dataset, "kod", "opis");
+    return {};
+}
 
 void TZEPMainDataModule::ClientDataSetOsobyCalcFields(CalcRow& row)
 {

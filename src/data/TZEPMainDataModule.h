@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class ChangeHistoryWriter;
+
 // The one container through which the program reads and writes the
 // database: the connection and every dataset chain of the windows. It lives
 // for the whole run; windows reach it through instance().
@@ -73,6 +75,20 @@ public:
     // question is put to the user (true for yes).
     void setDeletionQuestion(std::function<bool(const QString& question)> ask) { askDeletion_ = std::move(ask); }
 
+    // After a login: looks, once, for the optional change history table.
+    // When the database holds it, every save of the courses, staff,
+    // assignments and users chains writes its history as this user;
+    // otherwise nothing changes. Returns whether history is written.
+    bool startChangeHistory(int idUser, const QString& login);
+    // The history of this run's saves; null when the database has none.
+    ChangeHistoryWriter* changeHistory() const { return history_.get(); }
+    // The caption of a written table's column, as the windows name it.
+    static QString fieldCaption(const QString& table, const QString& column);
+    // A stored history value by its name where the column holds a key of a
+    // lookup list (department, faculty, title, position, kind of studies) or
+    // a 1/0 mark ("tak", "nie"); empty when it is neither or not listed.
+    QString valueName(const QString& table, const QString& column, const QVariant& stored);
+
     // The tables the program needs; a database lacking any of them is refused.
     static const QStringList& requiredTables();
 
@@ -92,4 +108,5 @@ private:
     DatasetChain tytul_;
     DatasetChain stanowisko_;
     std::function<bool(const QString&)> askDeletion_;
+    std::unique_ptr<ChangeHistoryWriter> history_;
 };

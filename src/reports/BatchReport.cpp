@@ -119,6 +119,9 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
             err << "Nieprawidłowy login lub hasło\n";
             return Refused;
         }
+        // Its only write, kept in the change history like the program's own.
+        if (authenticator.holdsPlainText())
+            dataModule.startChangeHistory(user->idUser(), user->username());
         authenticator.upgradeCredential(password);
         times.book(QStringLiteral("logowanie"));
         times.note(QStringLiteral("serwer %1").arg(dataModule.LOCALZEP().serverInUse()));

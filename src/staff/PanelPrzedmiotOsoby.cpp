@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/ReadAgainOffer.h"
 #include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -142,7 +143,7 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick()
 {
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
     // Only the assignment goes; the person stays on the staff list.
-    if (assignments.deleteRecord() && assignments.applyUpdates(0) == 0)
+    if (assignments.deleteRecord() && applyShowingRowChanged(this, assignments) == 0)
         loadLine_->reload();
 }
 
@@ -161,7 +162,7 @@ bool PanelPrzedmiotOsoby::savePendingChanges()
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-    if (assignments.applyUpdates(0) != 0)
+    if (applyShowingRowChanged(this, assignments) != 0)
         return false;
     assignments.refresh();
     showStatusMessage(this, QStringLiteral("Zapisano godziny prowadzących."));

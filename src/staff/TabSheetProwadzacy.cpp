@@ -6,12 +6,15 @@
 #include "common/MessageBoxes.h"
 #include "common/NumberFields.h"
 #include "common/PendingChanges.h"
+#include "common/ReadAgainOffer.h"
 #include "common/StatusMessage.h"
+#include "common/TFormHistoriaZmian.h"
 #include "common/SearchBox.h"
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
 #include "data/DatasetError.h"
+#include "data/FieldValue.h"
 #include "common/EditBinding.h"
 #include "common/LengthLimit.h"
 #include "common/LookupComboBinding.h"
@@ -56,6 +59,9 @@ TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
     button(ui->ButtonOsobaZapisz, &TabSheetProwadzacy::ButtonOsobaZapiszClick);
     button(ui->ButtonOsobaDodaj, &TabSheetProwadzacy::ButtonOsobaDodajClick);
     button(ui->ButtonOsobaUsun, &TabSheetProwadzacy::ButtonOsobaUsunClick);
+    button(ui->ButtonOsobaHistoria, &TabSheetProwadzacy::ButtonOsobaHistoriaClick);
+    // Shown only when the database keeps a change history.
+    ui->ButtonOsobaHistoria->hide();
     // Hours of absence are whole and never negative.
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     ui->DBEditOsobaNieobecnosciZima->setValidator(digits);
@@ -165,6 +171,26 @@ void TabSheetProwadzacy::enablePanel()
     }
     ui->ButtonOsobaZapisz->setEnabled(rowShown);
     ui->ButtonOsobaUsun->setEnabled(rowShown);
+    ui->ButtonOsobaHistoria->setEnabled(rowShown);
+}
+
+void TabSheetProwadzacy::setSesja(const Sesja* sesja)
+{
+    sesja_ = sesja;
+    ui->ButtonOsobaHistoria->setVisible(sesja && TZEPMainDataModule::exists()
+                                        && TZEPMainDataModule::instance().changeHistory());
+}
+
+void TabSheetProwadzacy::ButtonOsobaHistoriaClick()
+{
+    const CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    if (!staff.isActive() || staff.currentRow() < 0 || isNullValue(staff.value(QStringLiteral("idOsoba"))))
+        return;
+    TFormHistoriaZmian dialog(window());
+    dialog.showPerson(staff.value(QStringLiteral("idOsoba")).toLongLong(),
+                      staff.value(QStringLiteral("nazwisko")).toString() + u' '
+                          + staff.value(QStringLiteral("imie")).toString());
+    dialog.exec();
 }
 
 void TabSheetProwadzacy::TabSheetProwadzacyShow()
@@ -244,7 +270,7 @@ bool TabSheetProwadzacy::savePendingChanges()
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     storeEdits();
     staff.post();
-    if (staff.applyUpdates(0) != 0)
+    if (applyShowingRowChanged(this, staff) != 0)
         return false;
     showStatusMessage(this, QStringLiteral("Zapisano zmiany danych osób."));
     // Absences count in the year hours.
@@ -265,7 +291,7 @@ void TabSheetProwadzacy::ButtonOsobaUsunClick()
     CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
     // The deletion is saved at once, with any other pending edit of the page.
     if (staff.deleteRecord())
-        staff.applyUpdates(0);
+        applyShowingRowChanged(this, staff);
 }
 
 void TabSheetProwadzacy::DBGridOsobyTitleClick(const QString& field)

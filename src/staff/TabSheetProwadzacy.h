@@ -28,7 +28,7 @@ public:
     explicit TabSheetProwadzacy(QWidget* parent = nullptr);
     ~TabSheetProwadzacy() override;
 
-    void setSesja(const Sesja* sesja) { sesja_ = sesja; }
+    void setSesja(const Sesja* sesja);
 
     // Runs each time the page is shown.
     void TabSheetProwadzacyShow();
@@ -36,6 +36,8 @@ public:
     void ButtonOsobaZapiszClick();
     void ButtonOsobaDodajClick();
     void ButtonOsobaUsunClick();
+    // "Historia zmian…": the current person's history.
+    void ButtonOsobaHistoriaClick();
     void DBGridOsobyTitleClick(const QString& field);
     // The position list closed: the duty becomes the position's default.
     void DBLUComboBoxOsobaStanowiskoExit();

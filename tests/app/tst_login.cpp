@@ -11,6 +11,7 @@
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void refusedCredentials();
     void aWrongPasswordThenTheRightOneLogsIn();
     void plainTextCredentialIsHashedAtTheFirstLogin();
+    void theLoginStartsTheChangeHistoryBeforeItsOwnWrite();
     void yearAndSemesterAsTyped_data();
     void yearAndSemesterAsTyped();
     void yearThatIsNoNumberStopsBeforeAnythingIsWritten();
@@ -213,6 +215,21 @@ void TestLogin::plainTextCredentialIsHashedAtTheFirstLogin()
     QVERIFY(login_->mainForm());
     QCOMPARE(credentialOf(QStringLiteral("ala")), stored); // a hashed row is left as it is
     QCOMPARE((*boxes_)->count(), 0);
+}
+
+void TestLogin::theLoginStartsTheChangeHistoryBeforeItsOwnWrite()
+{
+    db_->run(historyTableSql());
+    logIn(QStringLiteral("ola"), QStringLiteral("zle"), QStringLiteral("2026"));
+    QVERIFY(!login_->mainForm());
+    logIn(QStringLiteral("ala"), QStringLiteral("tajne"), QStringLiteral("2026"));
+    QVERIFY(login_->mainForm());
+    // the hash of the first login is in the history, without its value; a refused login wrote nothing
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('|', login, tabela, klucz, kolumna, "
+                                        "IFNULL(stara_wartosc, '-'), IFNULL(nowa_wartosc, '-')) ORDER BY idZmiana) "
+                                        "FROM historia_zmian")).toString(),
+             QStringLiteral("ala|users|1|password|-|-,ala|users|1|password_hash|-|-"));
+    QVERIFY(login_->mainForm()->findChild<QAction*>(QStringLiteral("ActionHistoriaZmian")));
 }
 
 void TestLogin::yearAndSemesterAsTyped_data()

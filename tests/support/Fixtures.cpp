@@ -1,5 +1,11 @@
 #include "support/Fixtures.h"
 
+#include "support/ScratchDatabase.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
 QString smallFacultyFixture()
 {
     return QStringLiteral(R"(
@@ -22,4 +28,12 @@ INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowi
   VALUES (1, 'Jan', 'Kowalski', 240, 1, 1, 3, 3, 1, '2026'), (2, 'Łucja', 'Źdźbło', 210, 2, 1, 1, 1, 1, '2026');
 INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, c_g, p_g, l_g, l_lk, wydzial) VALUES (1, 1, 30, 0, 0, 0, 0, '1');
 )");
+}
+
+QString historyTableSql()
+{
+    QFile file(ScratchDatabase::sourcePath(QStringLiteral("db/history.sql")));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read db/history.sql");
+    return QString::fromUtf8(file.readAll());
 }

@@ -10,3 +10,6 @@
 // exist), course 3 in summer 2026, persons 1 and 2 of 2026 and the
 // assignment of person 1 to course 1.
 QString smallFacultyFixture();
+
+// The optional change history table, as db/history.sql creates it.
+QString historyTableSql();

@@ -29,6 +29,12 @@ MessageBoxes::SaveAnswer RecordingMessageBoxes::askToSave(QWidget* parent, const
     return saveAnswers_.isEmpty() ? SaveAnswer::Cancel : saveAnswers_.takeFirst();
 }
 
+bool RecordingMessageBoxes::ask(QWidget* parent, const QString& question)
+{
+    record(Kind::Ask, parent, question);
+    return answers_.isEmpty() ? false : answers_.takeFirst();
+}
+
 qsizetype RecordingMessageBoxes::count(Kind kind) const
 {
     qsizetype n = 0;
@@ -89,6 +95,8 @@ const char* kindName(RecordingMessageBoxes::Kind kind)
         return "plain";
     case RecordingMessageBoxes::Kind::AskToSave:
         return "askToSave";
+    case RecordingMessageBoxes::Kind::Ask:
+        return "ask";
     }
     return "?";
 }

@@ -15,7 +15,7 @@
 // "Zapisać zmiany?" from its own queue, Anuluj when that is empty.
 class RecordingMessageBoxes : public MessageBoxes {
 public:
-    enum class Kind { Error, Information, ConfirmDeletion, Plain, AskToSave };
+    enum class Kind { Error, Information, ConfirmDeletion, Plain, AskToSave, Ask };
 
     struct Call {
         Kind kind;
@@ -28,6 +28,8 @@ public:
     bool confirmDeletion(QWidget* parent, const QString& question) override;
     void plain(QWidget* parent, const QString& text) override;
     SaveAnswer askToSave(QWidget* parent, const QString& question) override;
+    // Answered from the queue of the deletion questions (Nie when empty).
+    bool ask(QWidget* parent, const QString& question) override;
 
     // The answer of the next deletion question not yet scripted.
     void answerNextConfirmation(bool yes) { answers_.append(yes); }
