@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/LinkSafety.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -57,6 +58,9 @@ private:
     void reopen();
     void setUpSession();
     QString connectOptions() const;
+    LinkSafety linkSafety() const;
+    void requireReadableFiles() const;
+    bool accountNeedsTls() const;
 
     ConnectionSettings settings_;
     QString name_;
