@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 #include <stdexcept>
@@ -208,6 +209,10 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         return DatabaseFailure;
     } catch (const DatasetError& e) {
         err << e.message() << '\n';
+        return OtherError;
+    } catch (const std::bad_alloc&) {
+        err << "Zabrakło pamięci na przygotowanie raportu; nie zapisano żadnego pliku.\n"
+               "Zawęź dane raportu albo uruchom go na komputerze z większą ilością pamięci.\n";
         return OtherError;
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << '\n';
