@@ -2,6 +2,7 @@
 
 #include "common/PasswordHasher.h"
 #include "data/CachedDataset.h"
+#include "data/DatabaseError.h"
 
 namespace {
 
@@ -15,10 +16,13 @@ std::optional<User> Authenticator::check(const QString& login, const QString& pa
     users_.close();
     users_.setParam(QStringLiteral("login"), login);
     users_.open();
+    login_ = login;
 
     // The lookup ignores letter case (the collation does); the login must not.
     const bool found = users_.recordCount() == 1 && users_.value(QStringLiteral("username")).toString() == login;
     const QVariant storedHash = found ? users_.value(QStringLiteral("password_hash")) : QVariant();
+    if (!found)
+        PasswordHasher::spendVerification(password); // an unknown login takes as long as a known one
     if (!found
         || !PasswordHasher::matchesCredential(password, storedHash, users_.value(QStringLiteral("password")))) {
         users_.close();
@@ -33,8 +37,28 @@ std::optional<User> Authenticator::check(const QString& login, const QString& pa
 
 void Authenticator::upgradeCredential(const QString& password)
 {
-    if (plainText_)
+    if (!plainText_)
+        return;
+    try {
         storeCredential(password);
+    } catch (const DatabaseError&) {
+        // Another first login of the same user may have hashed the row in
+        // the meantime: then the upgrade is done, provided the new hash is
+        // of the password typed here.
+        if (!upgradedMeanwhile(password))
+            throw;
+        plainText_ = false;
+    }
+}
+
+bool Authenticator::upgradedMeanwhile(const QString& password)
+{
+    users_.close();
+    users_.open(); // the same login, read again
+    if (users_.recordCount() != 1 || users_.value(QStringLiteral("username")).toString() != login_)
+        return false;
+    const QString hash = users_.value(QStringLiteral("password_hash")).toString();
+    return PasswordHasher::isHashed(hash) && PasswordHasher::verify(password, hash);
 }
 
 void Authenticator::storeCredential(const QString& password)

@@ -22,7 +22,8 @@ public:
     std::optional<User> check(const QString& login, const QString& password);
 
     // After a successful check: hashes a plain-text credential in place.
-    // Throws DatabaseError when the row cannot be written.
+    // Another login that hashed the row first (with the same password) is
+    // no error. Throws DatabaseError when the row cannot be written.
     void upgradeCredential(const QString& password);
     // After a successful check: whether upgradeCredential will write.
     bool holdsPlainText() const { return plainText_; }
@@ -34,6 +35,9 @@ public:
     void storeCredential(const QString& password);
 
 private:
+    bool upgradedMeanwhile(const QString& password);
+
     CachedDataset& users_;
+    QString login_;
     bool plainText_ = false;
 };

@@ -93,10 +93,11 @@ ConnectionSettings ConnectionSettingsFile::load(const QString& path)
     if (info.st_size > maxFileSize)
         throw ConfigurationError(QStringLiteral("Plik konfiguracji %1 jest za duży (więcej niż 64 KiB): to nie jest "
                                                 "plik ustawień połączenia.").arg(displayPath(path)));
-    // The file holds the database password: nobody but its owner may read it.
-    if ((info.st_mode & (S_IRGRP | S_IROTH)) != 0)
+    // The file holds the database password and says where it is sent:
+    // nobody but its owner may read it or change it.
+    if ((info.st_mode & (S_IRGRP | S_IROTH | S_IWGRP | S_IWOTH)) != 0)
         throw ConfigurationError(QStringLiteral(
-            "Plik konfiguracji %1 zawiera hasło do bazy danych, a mogą go czytać inni użytkownicy.\n"
+            "Plik konfiguracji %1 zawiera hasło do bazy danych, a mogą go czytać lub zmieniać inni użytkownicy.\n"
             "Odbierz im to prawo poleceniem: chmod 600 %1").arg(displayPath(path)));
     QByteArray text;
     char buffer[8192];

@@ -6,7 +6,7 @@
 #include <functional>
 
 // The text to show for an exception: the message of the program's own error
-// kinds, the raw text of anything else.
+// kinds, a Polish one for a failed allocation, the raw text of anything else.
 QString errorText(const std::exception& e);
 
 class QWidget;

@@ -113,6 +113,15 @@ bool PasswordHasher::verify(const QString& password, const QString& storedHash)
                                static_cast<size_t>(stored.size()));
 }
 
+void PasswordHasher::spendVerification(const QString& password)
+{
+    // A yescrypt hash of the cost hash() uses; no account holds it.
+    static const QString dummy =
+        QStringLiteral("$y$j9T$7CmQ9JeyUE/fKw0IGqvCz/$CAwnF4L6woDEr3shyxGCTLjQpbB.simvj/FWwbSARXA");
+    volatile bool matched = verify(password, dummy);
+    (void)matched;
+}
+
 bool PasswordHasher::isHashed(const QString& stored)
 {
     return hasModernPrefix(stored.toUtf8());
@@ -125,6 +134,7 @@ bool PasswordHasher::matchesCredential(const QString& typed, const QVariant& pas
     if (!hashed.isEmpty())
         return verify(typed, hashed);
 
+    spendVerification(typed);
     const PasswordBytes plain(plainPassword.isNull() ? QString() : plainPassword.toString());
     if (plain.bytes.isEmpty())
         return false;

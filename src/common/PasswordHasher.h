@@ -21,6 +21,11 @@ public:
     // hashes to it.
     static bool verify(const QString& password, const QString& storedHash);
 
+    // The work of one verify() against a hash of the default cost, whose
+    // result is thrown away: a login that finds no hash to check costs the
+    // same time as one that does, so the time does not tell which logins exist.
+    static void spendVerification(const QString& password);
+
     // True when stored starts with the prefix of a scheme verify() accepts.
     static bool isHashed(const QString& stored);
 
@@ -28,6 +33,7 @@ public:
     // either a hash (passwordHash not empty), which alone then counts, or the
     // password as plain text, compared exactly; an empty plain text matches
     // nothing, so an account without any credential cannot be logged into.
+    // Either form takes the time of one hash verification.
     static bool matchesCredential(const QString& typed, const QVariant& passwordHash,
                                   const QVariant& plainPassword);
 };

@@ -2,11 +2,13 @@
 
 #include "data/DatabaseError.h"
 #include "data/HostName.h"
+#include "data/LinkSafety.h"
 #include "data/NamedParameters.h"
 #include "data/ServerList.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
@@ -19,6 +21,9 @@ namespace {
 // Kept prepared writes per connection; a save uses a few texts, and the
 // limit keeps odd workloads from holding server statements without end.
 constexpr int maxPreparedWrites = 64;
+
+// Where Debian keeps the certificates of the authorities the system trusts.
+constexpr const char* systemCertificateStore = "/etc/ssl/certs";
 
 DatabaseError errorOf(const QSqlError& error, const QString& context = {})
 {
@@ -45,6 +50,17 @@ QString serverOf(const ConnectionSettings& s)
     if (!s.socket.isEmpty())
         return QStringLiteral("serwer na gnieździe %1").arg(s.socket);
     return QStringLiteral("serwer %1, port %2").arg(s.host).arg(s.port);
+}
+
+// The client library's or server's own text of a failed connect, without
+// the errno in parentheses ("(115)"), which says nothing to a user.
+QString clientText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    static const QRegularExpression errnoSuffix(QStringLiteral("\\s*\\(\\d+\\)$"));
+    return text.remove(errnoSuffix);
 }
 
 // A failed connect in Polish, naming where it went. The client library's
@@ -74,6 +90,20 @@ DatabaseError connectErrorOf(const QSqlError& error, const ConnectionSettings& s
                                                     "hasło).\nSprawdź ustawienia user i password w pliku "
                                                     "konfiguracji.").arg(s.user);
         break;
+    case 2026: // TLS could not be set up (none offered, or a certificate refused)
+        text = head + serverOf(s)
+               + QStringLiteral(" nie zestawił połączenia szyfrowanego (TLS), którego wymaga konfiguracja "
+                                "(ssl = on); nie wysłano hasła.\nSzczegóły: %1\nSprawdź, czy serwer obsługuje TLS "
+                                "i czy jego certyfikat jest wystawiony dla tej nazwy hosta przez urząd z ustawienia "
+                                "ssl_ca (bez niego: przez urząd znany systemowi).")
+                     .arg(clientText(error));
+        break;
+    case 5010: // an authentication method outside the allowed list
+        text = head + serverOf(s) + QStringLiteral(" zażądał przesłania hasła jawnym tekstem przez połączenie "
+                                                    "nieszyfrowane; odmówiono i nie wysłano hasła.\nWłącz "
+                                                    "szyfrowanie (ssl = on) w pliku konfiguracji albo połącz się "
+                                                    "przez gniazdo lokalne (socket).");
+        break;
     case 1049: // unknown database
         text = head + QStringLiteral("%1 nie ma bazy danych „%2”.\nSprawdź ustawienie database w pliku "
                                      "konfiguracji.").arg(serverOf(s), s.database);
@@ -84,14 +114,8 @@ DatabaseError connectErrorOf(const QSqlError& error, const ConnectionSettings& s
                                      "administrator bazy danych musi nadać kontu %2 prawa do niej (GRANT).")
                    .arg(serverOf(s), s.user, s.database);
         break;
-    default: {
-        QString server = error.databaseText().trimmed();
-        if (server.isEmpty())
-            server = error.driverText().trimmed();
-        static const QRegularExpression errnoSuffix(QStringLiteral("\\s*\\(\\d+\\)$"));
-        server.remove(errnoSuffix);
-        text = head + serverOf(s) + QStringLiteral(".\n") + server;
-    }
+    default:
+        text = head + serverOf(s) + QStringLiteral(".\n") + clientText(error);
     }
     return DatabaseError(text, code);
 }
@@ -177,8 +201,51 @@ QString DatabaseConnection::connectOptions() const
             requireNoSeparator(*value, QString::fromLatin1(key).toLower());
             options << QString::fromLatin1(key) + u'=' + *value;
         }
+        // Without a CA of its own the server's certificate is checked
+        // against the system's store (and its host name, see linkSafety()).
+        if (settings_.sslCa.isEmpty())
+            options << QStringLiteral("SSL_CAPATH=") + QString::fromLatin1(systemCertificateStore);
     }
     return options.join(u';');
+}
+
+LinkSafety DatabaseConnection::linkSafety() const
+{
+    LinkSafety safety;
+    safety.requireTls = settings_.ssl;
+    safety.verifyServerName = settings_.ssl && settings_.sslCa.isEmpty();
+    // Clear-text authentication only over TLS or the local socket.
+    if (!settings_.ssl && settings_.socket.isEmpty())
+        safety.allowedAuthentication = passwordKeepingAuthentication;
+    return safety;
+}
+
+// After an account was refused over a plain link: would the server take it
+// over TLS? An account created with REQUIRE SSL is refused exactly like a
+// wrong password, so the message would send the user the wrong way.
+bool DatabaseConnection::accountNeedsTls(const ServerAddress& server) const
+{
+    const QString probeName = name_ + QStringLiteral("-tls");
+    bool accepted = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), probeName);
+        probe.setHostName(server.host);
+        probe.setPort(server.port);
+        probe.setDatabaseName(settings_.database);
+        probe.setUserName(settings_.user);
+        probe.setPassword(settings_.password);
+        probe.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+        // TLS without a certificate check proves only that the account
+        // needs it: nothing but the password-keeping methods is allowed.
+        LinkSafety safety;
+        safety.requireTls = true;
+        safety.allowedAuthentication = passwordKeepingAuthentication;
+        const ScopedLinkSafety scope(safety);
+        accepted = probe.open();
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(probeName);
+    return accepted;
 }
 
 void DatabaseConnection::open()
@@ -238,8 +305,29 @@ void DatabaseConnection::openOn(const ServerAddress& server)
     db.setUserName(settings_.user);
     db.setPassword(settings_.password);
     db.setConnectOptions(connectOptions());
-    if (!db.open())
-        throw connectErrorOf(db.lastError(), where);
+    requireReadableFiles();
+    const LinkSafety safety = linkSafety();
+    if (!linkSafetyHookIsInPlace())
+        throw DatabaseError(QStringLiteral("Nie można bezpiecznie połączyć się z bazą danych: program nie może "
+                                           "ustawić opcji połączenia biblioteki klienta MariaDB (wymagane TLS, "
+                                           "dozwolone metody uwierzytelniania); nie wysłano hasła."));
+    bool opened = false;
+    {
+        const ScopedLinkSafety scope(safety);
+        opened = db.open();
+    }
+    if (!opened) {
+        const QSqlError error = db.lastError();
+        if (error.nativeErrorCode().toInt() == 1045 && !settings_.ssl && settings_.socket.isEmpty()
+            && accountNeedsTls(server))
+            throw DatabaseError(QStringLiteral("Nie można połączyć się z bazą danych: %1 przyjmuje konto %2 tylko "
+                                               "przez połączenie szyfrowane (TLS), a konfiguracja go nie włącza.\n"
+                                               "Ustaw ssl = on (i ssl_ca: plik certyfikatu urzędu, który wystawił "
+                                               "certyfikat serwera) w pliku konfiguracji.")
+                                    .arg(serverOf(where), settings_.user),
+                                1045);
+        throw connectErrorOf(error, where);
+    }
     try {
         setUpSession();
     } catch (...) {
@@ -251,6 +339,30 @@ void DatabaseConnection::openOn(const ServerAddress& server)
         serverInUse_ = shown;
         if (serverChanged_)
             serverChanged_(serverInUse_);
+    }
+}
+
+// A certificate file that is not there would make the client library fail
+// with a text that does not say which one.
+void DatabaseConnection::requireReadableFiles() const
+{
+    if (!settings_.ssl)
+        return;
+    const std::pair<const char*, const QString*> files[] = {
+        {"ssl_ca", &settings_.sslCa}, {"ssl_cert", &settings_.sslCert}, {"ssl_key", &settings_.sslKey}};
+    for (const auto& [key, path] : files) {
+        if (path->isEmpty())
+            continue;
+        const QFileInfo file(*path);
+        if (!file.exists())
+            throw DatabaseError(QStringLiteral("Nie ma pliku %1 podanego w ustawieniu %2 pliku konfiguracji.\n"
+                                               "Popraw ścieżkę albo umieść tam plik certyfikatu.")
+                                    .arg(*path, QString::fromLatin1(key)));
+        if (!file.isFile() || !file.isReadable())
+            throw DatabaseError(QStringLiteral("Nie można odczytać pliku %1 podanego w ustawieniu %2 pliku "
+                                               "konfiguracji.\nSprawdź, czy to plik i czy program ma prawo go "
+                                               "czytać.")
+                                    .arg(*path, QString::fromLatin1(key)));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ConnectionSettings.h"
+#include "data/LinkSafety.h"
 #include "data/ServerList.h"
 
 #include <QHash>
@@ -66,6 +67,9 @@ private:
     void openOn(const ServerAddress& server);
     void setUpSession();
     QString connectOptions() const;
+    LinkSafety linkSafety() const;
+    void requireReadableFiles() const;
+    bool accountNeedsTls(const ServerAddress& server) const;
 
     ConnectionSettings settings_;
     QString name_;

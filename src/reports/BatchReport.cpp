@@ -20,15 +20,40 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <csignal>
+#include <memory>
+#include <new>
 #include <optional>
+#include <vector>
 #include <stdexcept>
 
 namespace {
 
-// a complete file or none: written beside the target, then renamed over it
-void writeFile(const QString& path, const QByteArray& bytes)
+using zep3::reports::OutputFile;
+
+// A run's output files, each written beside its target and put in place
+// only when every one of them is complete: a run that fails leaves none of
+// them (and no temporary file) behind.
+class StagedOutputs {
+public:
+    // the file whose temporaryPath() becomes `path` at commit()
+    const OutputFile& stage(const QString& path)
+    {
+        files_.push_back(std::make_unique<OutputFile>(path));
+        return *files_.back();
+    }
+    void commit()
+    {
+        for (const auto& file : files_)
+            file->commit();
+    }
+
+private:
+    std::vector<std::unique_ptr<OutputFile>> files_;
+};
+
+void writeFile(const OutputFile& output, const QByteArray& bytes)
 {
-    zep3::reports::OutputFile output(path);
     QFile file(output.temporaryPath());
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
@@ -36,7 +61,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.close();
     if (file.error() != QFileDevice::NoError)
         output.failWith(errno);
-    output.commit();
 }
 
 // Where a run's time goes, for --timings: milliseconds per stage.
@@ -103,6 +127,20 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         err << QStringLiteral("Nieznany raport „%1”.\n\n").arg(options.report) << BatchReportOptions::usage();
         return Usage;
     }
+    // A target that must not be replaced (a device, a FIFO, a symbolic
+    // link, a read-only file) is refused before any work is done.
+    try {
+        for (const QString& path : options.outputs)
+            OutputFile::requireReplaceable(path);
+        if (!options.dataJson.isEmpty() && options.dataJson != QLatin1String("-"))
+            OutputFile::requireReplaceable(options.dataJson);
+    } catch (const zep3::reports::ExportError& e) {
+        err << e.message() << '\n';
+        return OtherError;
+    }
+    // A write beyond the file-size limit fails (EFBIG) instead of ending the
+    // process, so the temporary files are removed and the message given.
+    std::signal(SIGXFSZ, SIG_IGN);
     // read while the database is connected and the login checked
     std::optional<FontListWarmUp> fontList(std::in_place);
     const QString password = readPassword();
@@ -151,33 +189,39 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                 err << "Nie można zapisać danych raportu na standardowe wyjście.\n";
                 return OtherError;
             }
-        } else if (!options.dataJson.isEmpty()) {
+        }
+        StagedOutputs staged;
+        if (!options.dataJson.isEmpty() && options.dataJson != QLatin1String("-")) {
             try {
-                writeFile(options.dataJson, data.toJson());
+                writeFile(staged.stage(options.dataJson), data.toJson());
             } catch (const zep3::reports::ExportError& e) {
                 err << e.message() << '\n';
                 return OtherError;
             }
         }
-        if (!options.outputs.isEmpty()) {
-            try {
+        try {
+            if (!options.outputs.isEmpty()) {
                 times.restart(); // waiting for the font list counts as layout
                 fontList.reset(); // the layout's fonts come from that list
                 ReportOutput output(*report, data);
                 pages = output.pageCount();
                 times.book(QStringLiteral("układ"));
                 for (const QString& path : options.outputs) {
-                    output.exportTo(path);
+                    output.exportTo(path, staged.stage(path).temporaryPath());
                     times.book(path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("XLSX")
                                                                                             : QStringLiteral("PDF"));
                 }
-            } catch (const ReportOutput::WriteError& e) {
-                err << e.message() << '\n';
-                return OtherError;
-            } catch (const ReportOutput::TemplateError& e) {
-                err << e.message() << '\n';
-                return TemplateFailure;
             }
+            staged.commit();
+        } catch (const zep3::reports::ExportError& e) {
+            err << e.message() << '\n';
+            return OtherError;
+        } catch (const ReportOutput::WriteError& e) {
+            err << e.message() << '\n';
+            return OtherError;
+        } catch (const ReportOutput::TemplateError& e) {
+            err << e.message() << '\n';
+            return TemplateFailure;
         }
         if (options.timings)
             times.print(err, pages);
@@ -190,6 +234,10 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         return DatabaseFailure;
     } catch (const DatasetError& e) {
         err << e.message() << '\n';
+        return OtherError;
+    } catch (const std::bad_alloc&) {
+        err << "Zabrakło pamięci na przygotowanie raportu; nie zapisano żadnego pliku.\n"
+               "Zawęź dane raportu albo uruchom go na komputerze z większą ilością pamięci.\n";
         return OtherError;
     } catch (const std::exception& e) {
         err << QString::fromUtf8(e.what()) << '\n';

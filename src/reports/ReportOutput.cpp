@@ -42,17 +42,21 @@ ReportOutput::~ReportOutput() = default;
 
 int ReportOutput::pageCount() const { return int(engine_->pages().size()); }
 
-void ReportOutput::exportTo(const QString& path)
+void ReportOutput::exportTo(const QString& path, const QString& writeTo)
 {
+    const QString file = writeTo.isEmpty() ? path : writeTo;
     try {
         if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-            engine_->exportTo(zep3::reports::XlsxExporter(), path);
+            engine_->exportTo(zep3::reports::XlsxExporter(), file);
         else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            engine_->exportTo(zep3::reports::PdfExporter(), path);
+            engine_->exportTo(zep3::reports::PdfExporter(), file);
         else
             throw TemplateError(QStringLiteral("Plik „%1” nie ma rozszerzenia .pdf ani .xlsx.").arg(path));
     } catch (const zep3::reports::ExportError& e) {
-        throw WriteError(e.message());
+        QString message = e.message();
+        if (!writeTo.isEmpty()) // the user knows the file by its own name
+            message.replace(QDir::toNativeSeparators(writeTo), QDir::toNativeSeparators(path));
+        throw WriteError(message);
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }

@@ -48,8 +48,10 @@ public:
 
     // The format follows the file's extension (.pdf, .xlsx; anything else is
     // refused with TemplateError). Throws WriteError when the file cannot be
-    // written, TemplateError when the pages cannot be exported.
-    void exportTo(const QString& path);
+    // written, TemplateError when the pages cannot be exported. With
+    // `writeTo`, the file for `path` is written there instead (a staged copy
+    // that the caller puts in place).
+    void exportTo(const QString& path, const QString& writeTo = {});
 
     // Shows the pages in the modal preview window (print, export, zoom, find).
     void preview(QWidget* parent);

@@ -154,10 +154,14 @@ TEST(ConnectionSettingsFile, AFileOthersCanReadOrThatIsMissingIsRefused)
     file.write("[database]\nhost=h\npassword=sekret\n");
     file.close();
 
-    ::chmod(QFile::encodeName(path).constData(), 0644);
-    const QString loose = errorOf([&] { ConnectionSettingsFile::load(path); });
-    EXPECT_TRUE(loose.contains(QStringLiteral("chmod 600"))) << loose.toStdString();
-    EXPECT_FALSE(loose.contains(QStringLiteral("sekret")));
+    // read or written by group or others: one refusal for all
+    for (const mode_t mode : {0644, 0640, 0604, 0620, 0602, 0622}) {
+        SCOPED_TRACE(mode);
+        ::chmod(QFile::encodeName(path).constData(), mode);
+        const QString loose = errorOf([&] { ConnectionSettingsFile::load(path); });
+        EXPECT_TRUE(loose.contains(QStringLiteral("chmod 600"))) << loose.toStdString();
+        EXPECT_FALSE(loose.contains(QStringLiteral("sekret")));
+    }
 
     ::chmod(QFile::encodeName(path).constData(), 0600);
     EXPECT_EQ(ConnectionSettingsFile::load(path).password, QStringLiteral("sekret"));

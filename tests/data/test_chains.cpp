@@ -434,7 +434,8 @@ TEST_F(ChainsTest, StartUpRefusesADatabaseMissingATableOrAServerThatIsDown)
         TZEPMainDataModule dm(tls);
         FAIL() << "an unencrypted link was accepted although the settings ask for TLS";
     } catch (const DatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("nie jest szyfrowane"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nie zestawił połączenia szyfrowanego (TLS)")))
+            << e.message().toStdString();
     }
     ConnectionSettings wrongPassword = db().settings();
     wrongPassword.password += QStringLiteral("x");

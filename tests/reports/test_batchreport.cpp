@@ -14,6 +14,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <tuple>
+
 namespace {
 
 class BatchReportTest : public DatabaseTest {
@@ -168,27 +175,48 @@ TEST_F(BatchReportTest, DataJsonGoesToStandardOutputOnDash)
 // The tool as cron runs it: its own process, no XDG_RUNTIME_DIR (Qt warns about
 // it), outputs that cannot be written. Standard error holds one message naming
 // the file, and nothing is left behind.
-TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
+// The tool's own process (the exporters need its GUI application), given
+// the data-check report's usual options and `extra`; `limitFileSize` runs
+// it with that limit on the size of a file it writes (bytes).
+void runTool(const QStringList& common, const QStringList& extra, int& code, QString& stdErr,
+             QByteArray* stdOut = nullptr, rlim_t limitFileSize = 0)
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report");
     ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+    if (limitFileSize > 0)
+        p.setChildProcessModifier([limitFileSize] {
+            const rlimit limit{limitFileSize, limitFileSize};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    p.start(tool, common + extra);
+    p.write("tajne\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    stdErr = QString::fromUtf8(p.readAllStandardError());
+    if (stdOut)
+        *stdOut = p.readAllStandardOutput();
+}
+
+// Every entry of a folder, hidden ones included.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
+{
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/folder.pdf")));
     const auto runTool = [&](const QStringList& extra, int& code, QString& stdErr, QByteArray* stdOut = nullptr) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
-        p.start(tool, common("ala", "sprawdz-pokrycie") << extra);
-        p.write("tajne\n");
-        p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(60000));
-        code = p.exitCode();
-        stdErr = QString::fromUtf8(p.readAllStandardError());
-        if (stdOut)
-            *stdOut = p.readAllStandardOutput();
+        ::runTool(common("ala", "sprawdz-pokrycie"), extra, code, stdErr, stdOut);
     };
     struct Case {
         QString option, path;
@@ -222,6 +250,91 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
     // the temporary files were renamed into place, none stays behind
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
               (QStringList{"folder.pdf", "r.pdf", "r.xlsx"}));
+}
+
+// Only a missing file or a writable regular file is replaced: a device, a
+// FIFO, a symbolic link (to a descriptor, say) or a read-only file is left
+// exactly as it was, with one message and exit 1.
+TEST_F(BatchReportTest, TargetsThatAreNoWritableRegularFileAreLeftAsTheyWere)
+{
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QByteArray fifo = QFile::encodeName(out + QStringLiteral("/fifo.pdf"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+    const QString readOnly = out + QStringLiteral("/keep.pdf");
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fd/2"), out + QStringLiteral("/stderr.json")));
+    ASSERT_TRUE(QFile::link(readOnly, out + QStringLiteral("/link.xlsx")));
+    QStringList targets{QString::fromLocal8Bit(fifo), readOnly, out + QStringLiteral("/stderr.json"),
+                        out + QStringLiteral("/link.xlsx")};
+    if (::geteuid() == 0) { // a device node of our own, like /dev/null
+        const QByteArray node = QFile::encodeName(out + QStringLiteral("/null.json"));
+        ASSERT_EQ(::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        targets << QString::fromLocal8Bit(node);
+    }
+    const auto state = [](const QString& path) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        return std::tuple(st.st_mode, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    const QStringList before = entriesOf(out);
+    for (const QString& target : targets) {
+        const bool json = target.endsWith(QLatin1String(".json"));
+        SCOPED_TRACE(target.toStdString());
+        const auto was = state(target);
+        int code = -1;
+        QString stdErr;
+        runTool(common("ala", "sprawdz-pokrycie"), {json ? QStringLiteral("--data-json") : QStringLiteral("--output"), target},
+                code, stdErr);
+        EXPECT_EQ(code, 1) << stdErr.toStdString();
+        EXPECT_TRUE(stdErr.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(target))) << stdErr.toStdString();
+        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+        EXPECT_EQ(state(target), was);
+        EXPECT_EQ(entriesOf(out), before);
+    }
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+}
+
+// A run that fails leaves none of its outputs and no temporary file: a
+// later output that cannot be written, or the file-size limit reached
+// (the process is not killed by it, the write fails and is cleaned up).
+TEST_F(BatchReportTest, ARunThatFailsLeavesNoOutputAndNoTemporaryFile)
+{
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const struct {
+        const char* name;
+        QStringList extra;
+        rlim_t limit;
+        const char* message;
+    } cases[] = {
+        {"a later output cannot be written",
+         {QStringLiteral("--data-json"), out + QStringLiteral("/d.json"), QStringLiteral("--output"),
+          out + QStringLiteral("/r.pdf"), QStringLiteral("--output"), out + QStringLiteral("/brak/r.xlsx")},
+         0, "nie istnieje"},
+        {"the file-size limit, PDF", {QStringLiteral("--output"), out + QStringLiteral("/r.pdf")}, 4096,
+         "dopuszczalny rozmiar"},
+        {"the file-size limit, XLSX", {QStringLiteral("--output"), out + QStringLiteral("/r.xlsx")}, 2048,
+         "dopuszczalny rozmiar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int code = -1;
+        QString stdErr;
+        runTool(common("ala", "sprawdz-pokrycie"), c.extra, code, stdErr, nullptr, c.limit);
+        EXPECT_EQ(code, 1) << stdErr.toStdString();
+        EXPECT_TRUE(stdErr.contains(QString::fromUtf8(c.message))) << stdErr.toStdString();
+        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+        EXPECT_FALSE(stdErr.contains(QLatin1String("[ERROR]"))) << stdErr.toStdString();
+        EXPECT_EQ(entriesOf(out), QStringList()) << entriesOf(out).join(u' ').toStdString();
+    }
 }
 
 // --timings: one line on standard error with each stage the run went

@@ -2,6 +2,7 @@
 // that are complete or not there at all (temporary file renamed at the end).
 #include "ReportFixtures.h"
 
+#include "reports/engine/export/CellGrid.h"
 #include "reports/engine/export/OutputFile.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
@@ -11,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace zep3::reports;
 using namespace zep3::reports::testing;
@@ -157,4 +161,91 @@ TEST(Export, FilesAreCompleteOrLeftAsTheyWere)
             }
         }
     }
+}
+
+namespace {
+
+PageItem cell(double x, double y, double w, double h, const QString& text)
+{
+    PageItem item;
+    item.rect = QRectF(x, y, w, h);
+    item.text = text;
+    item.style.frameSides = TextStyle::AllSides;
+    return item;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// The sheet is written row by row (the library keeps one row in memory):
+// a box over several rows is still one merged range holding its value, and
+// the boxes beside it, on each of its rows, keep theirs.
+TEST(XlsxExport, RangesOverSeveralRowsAreMergedWhileRowsAreWrittenInOrder)
+{
+    Page p;
+    p.size = QSizeF(210, 297);
+    p.items = {cell(10, 10, 20, 15, QStringLiteral("wysoka")), cell(30, 10, 20, 5, QStringLiteral("r1")),
+               cell(30, 15, 20, 5, QStringLiteral("r2")),       cell(30, 20, 20, 5, QStringLiteral("r3")),
+               cell(50, 10, 20, 5, QStringLiteral("po prawej")), cell(10, 25, 60, 5, QStringLiteral("szeroka"))};
+    p.items[3].isNumber = true;
+    p.items[3].number = 2.5;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.xlsx"));
+    XlsxExporter().exportPages({p, p}, file);
+    const QString got = readBack(QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for m in sorted(ws.merged_cells.ranges, key=lambda m: (m.min_row, m.min_col)):
+    print(m.coord, ws.cell(m.min_row, m.min_col).value)
+print([c.value for row in ws.iter_rows() for c in row if c.value is not None])
+)"),
+                                 file);
+    if (got.contains(QStringLiteral("No module named")))
+        GTEST_SKIP() << "openpyxl is not available";
+    // the second page's rows follow the first's
+    EXPECT_EQ(got, QStringLiteral("A1:A3 wysoka\nA4:C4 szeroka\nA5:A7 wysoka\nA8:C8 szeroka\n"
+                                  "['wysoka', 'r1', 'po prawej', 'r2', 2.5, 'szeroka', 'wysoka', 'r1', 'po prawej', "
+                                  "'r2', 2.5, 'szeroka']"));
+}
+
+// Memory does not grow with the sheet: 120,000 cells of distinct texts and
+// numbers cost the export a few megabytes, not the tens that the library
+// holds when it keeps every cell until the end.
+TEST(XlsxExport, ALargeSheetIsWrittenInConstantMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory: the peak says nothing here";
+#endif
+    Pages pages;
+    for (int pg = 0; pg < 500; ++pg) {
+        Page p;
+        p.size = QSizeF(210, 297);
+        for (int r = 0; r < 60; ++r) {
+            const double y = 10 + r * 4.5;
+            const int n = pg * 60 + r;
+            p.items.push_back(cell(10, y, 60, 4.5, QStringLiteral("Przedmiot numer %1 z długą nazwą").arg(n)));
+            p.items.push_back(cell(70, y, 40, 4.5, QStringLiteral("Prowadzący %1").arg(n * 7)));
+            PageItem hours = cell(110, y, 20, 4.5, {});
+            hours.isNumber = true;
+            hours.number = n * 1.25;
+            p.items.push_back(hours);
+            p.items.push_back(cell(130, y, 20, 4.5, QStringLiteral("uwagi %1").arg(n % 977)));
+        }
+        pages.push_back(std::move(p));
+    }
+    QTemporaryDir dir;
+    // the grid and a first small export may raise the peak by themselves
+    XlsxExporter().exportPages({pages.front()}, dir.filePath(QStringLiteral("warm.xlsx")));
+    const CellGrid grid = CellGrid::build(pages);
+    const long before = peakKilobytes();
+    XlsxExporter().exportPages(pages, dir.filePath(QStringLiteral("big.xlsx")));
+    const long grown = peakKilobytes() - before;
+    EXPECT_LT(grown, 12 * 1024) << grown << " kB more at the peak";
+    EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("big.xlsx"))).size(), 500000);
 }

@@ -150,11 +150,87 @@ TEST(Templates, HostileTemplatesEndInAnErrorWithItsPlace)
               QString());
 
     // 10,000 expressions in one text are allowed, and read in linear time
+    // (their values short enough for a text's 32,767 characters)
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(loadError(withBody(QStringLiteral("<band><text text=\"%1\"/></band>").arg(repeat("[Q.&quot;nazwa&quot;]", 10000))), data),
+    EXPECT_EQ(loadError(withBody(QStringLiteral("<band><text text=\"%1\"/></band>").arg(repeat("[Q.&quot;nazwa&quot;]", 10000))),
+                        {{"Q", table({"nazwa"}, {{QStringLiteral("Fiz")}})}}),
               QString());
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// Values each within the limits above may still add up: a run as a whole
+// has a budget of script calls, text length, pages and cross-table columns,
+// each overrun a template error naming its place, in bounded time.
+TEST(Templates, ARunHasABudgetWhateverItsValuesAre)
+{
+    struct Case {
+        const char* what;
+        QString xml;
+        Data data;
+        const char* place;
+        const char* message;
+    };
+    const QString twentyTexts = repeat("<text text=\"[f(1)]\"/>", 20);
+    const Data oneRow{{"Q", table({"t"}, {{QStringLiteral("x")}})}};
+    QList<QVariantList> manyColumns;
+    for (int i = 0; i < 2500; ++i)
+        manyColumns << QVariantList{QStringLiteral("WFiIS"), i, 1};
+    const Case cases[] = {
+        {"a script doubling a text",
+         withBody(QStringLiteral("<band><text text=\"[d('x', 40)]\"/></band>"),
+                  QStringLiteral("function d(s, n) if n = 0 then s else d(s + s, n - 1) end")),
+         oneRow, "4:", "at most 32767"},
+        {"20 texts of 65,000 script calls each",
+         withBody(QStringLiteral("<band>%1</band>").arg(twentyTexts),
+                  QStringLiteral("function f(x) if x > 15 then 0 else f(x + 1) + f(x + 1) end")),
+         oneRow, "4:", "more than 1000000 times in one run"},
+        {"a data value of 100,000 characters",
+         withBody(QStringLiteral("<band><text text=\"[Q.&quot;t&quot;]\" wrap=\"true\"/></band>")),
+         {{"Q", table({"t"}, {{QString(100000, u'w')}})}}, "6:", "a text of 100000 characters"},
+        {"a text of many parts, each short enough",
+         withBody(QStringLiteral("<band><text text=\"%1\"/></band>").arg(repeat("[Q.&quot;t&quot;]", 40))),
+         {{"Q", table({"t"}, {{QString(1000, u'w')}})}}, "6:", "more than 32767 characters"},
+        {"a cross-table of 2,500 columns",
+         QStringLiteral("<report>\n<datasets><dataset alias=\"Q\"/></datasets>\n<page>\n<data alias=\"Q\" height=\"5\">\n"
+                        "<crosstab alias=\"Q\" rowField=\"a\" columnFields=\"b\" cellField=\"c\" rowHeaderWidth=\"30\" "
+                        "cellWidth=\"20\" rowHeight=\"5\"/>\n</data>\n</page>\n</report>\n"),
+         {{"Q", table({"a", "b", "c"}, manyColumns)}}, "5:", "more than 2000 columns"},
+        {"20,001 pages",
+         withBody(QStringLiteral("<data alias=\"Q\" height=\"270\"><text text=\"[Q.&quot;n&quot;]\"/></data>")),
+         {{"Q", table({"n"}, QList<QVariantList>(20001, QVariantList{1}))}}, "", "more than 20000 pages"},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = loadError(c.xml, c.data);
+        EXPECT_TRUE(error.startsWith(QStringLiteral("fixture.zrt:") + QString::fromUtf8(c.place)))
+            << c.what << ": " << error.left(300).toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.what << ": " << error.left(300).toStdString();
+        EXPECT_LT(clock.elapsed(), 20000) << c.what;
+    }
+}
+
+// A word longer than its line is broken inside in time of its length: the
+// lines of a 32,000-letter word (the most a text may have) in a narrow
+// wrapped box are found at once, and together hold the whole word.
+TEST(Templates, AVeryLongWordIsLaidOutInLinearTime)
+{
+    const QString word = QStringLiteral("Zażółć") + QString(31994, u'w');
+    QElapsedTimer clock;
+    clock.start();
+    const Pages pages =
+        run(withBody(QStringLiteral("<data alias=\"Q\" height=\"5\" stretch=\"true\"><text width=\"40\" height=\"5\" "
+                                    "wrap=\"true\" text=\"[Q.&quot;t&quot;]\"/></data>")),
+            {{"Q", table({"t"}, {{word}})}});
+    EXPECT_LT(clock.elapsed(), 5000);
+    QString printed;
+    for (const Page& p : pages)
+        for (const QString& t : texts(p))
+            printed += t;
+    printed.remove(QChar::LineSeparator);
+    EXPECT_EQ(printed, word);
+    EXPECT_GT(pages.size(), 3u);
 }
 
 TEST(Templates, AFileThatIsNotUtf8IsRefusedAtTheBadByte)

@@ -26,10 +26,15 @@ bool alive(qint64 pid)
 } // namespace
 
 // a short path: the server's socket path must stay under 108 bytes
-PrivateServer::PrivateServer() : dir_(QStringLiteral("/tmp/zep3-private-XXXXXX"))
+PrivateServer::PrivateServer(const std::function<void(const QString& folder)>& prepare)
+    : dir_(QStringLiteral("/tmp/zep3-private-XXXXXX"))
 {
     if (!dir_.isValid())
         throw std::runtime_error("cannot create a folder for a private server");
+    if (prepare) {
+        QDir().mkpath(folder());
+        prepare(folder());
+    }
     hadConfig_ = qEnvironmentVariableIsSet("ZEP3_TEST_CONFIG");
     previousConfig_ = qgetenv("ZEP3_TEST_CONFIG");
     start();

@@ -4,13 +4,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A MariaDB server of the test's own (scripts/dbserver in a temporary
 // folder), for faults that must not hit the shared test server: killing it,
 // restarting it. While it lives, ScratchDatabase creates its databases
 // there, so a test gets the usual schema and fixtures on it.
 class PrivateServer {
 public:
-    PrivateServer();  // starts the server; throws std::runtime_error
+    // starts the server; throws std::runtime_error. `prepare` gets the
+    // server's folder before the first start (to put a TLS certificate in
+    // its tls/ folder, for instance).
+    explicit PrivateServer(const std::function<void(const QString& folder)>& prepare = {});
     ~PrivateServer(); // stops it and removes its folder
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -21,6 +26,8 @@ public:
     void stop();
     void start();
     qint64 pid() const;
+    // The server's folder: mysqld.sock, zep3.ini, tls/.
+    QString folder() const { return dir_.filePath(QStringLiteral("db")); }
 
 private:
     void script(const char* command);

@@ -1,5 +1,7 @@
 #include "reports/engine/ReportEngine.h"
 
+#include "reports/engine/expr/Evaluator.h"
+
 #include "reports/engine/ReportError.h"
 #include "reports/engine/expr/EvaluationError.h"
 #include "reports/engine/export/PdfExporter.h"
@@ -96,6 +98,7 @@ const Pages& ReportEngine::prepare(const PageProgress& onPage)
     input.now = d->now.isValid() ? d->now : QDateTime::currentDateTime();
     input.onPage = onPage;
     try {
+        const Evaluator::RunBudget budget; // the run-wide limits of expressions and scripts
         d->pages = ReportLayout::run(input);
     } catch (const EvaluationError& e) {
         // a fault of the template found while it runs: where it is written

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zep3::reports {
 
@@ -23,6 +24,8 @@ QString reasonOf(int error)
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("brak miejsca na dysku");
+    case EFBIG:
+        return QStringLiteral("plik przekroczyłby dopuszczalny rozmiar pliku (limit systemu lub konta)");
     case EROFS:
         return QStringLiteral("system plików jest tylko do odczytu");
     case ENOENT:
@@ -61,8 +64,31 @@ QFileDevice::Permissions permissionsFor(const QString& target)
 
 } // namespace
 
+void OutputFile::requireReplaceable(const QString& target)
+{
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(target);
+    if (::lstat(path.constData(), &info) != 0)
+        return; // nothing there yet (or no folder, which the write reports)
+    const auto refuse = [&](const QString& reason) {
+        throw ExportError(QStringLiteral("Nie można zapisać pliku „%1”: %2.").arg(QDir::toNativeSeparators(target), reason));
+    };
+    if (S_ISDIR(info.st_mode))
+        refuse(QStringLiteral("w tym miejscu jest folder"));
+    // Renaming over it would put a regular file in place of a device, a
+    // FIFO, a socket or a symbolic link (and of what the link points to).
+    if (!S_ISREG(info.st_mode))
+        refuse(QStringLiteral("w tym miejscu jest plik specjalny lub dowiązanie symboliczne, nie zwykły plik; "
+                              "wybierz inną nazwę"));
+    // A file without write permission says "keep", even to root, who could
+    // replace it anyway; nor is a file replaced that this user may not write.
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || (::geteuid() != 0 && ::access(path.constData(), W_OK) != 0))
+        refuse(QStringLiteral("plik jest tylko do odczytu; wybierz inną nazwę albo zezwól na jego zapis"));
+}
+
 OutputFile::OutputFile(const QString& target) : m_target(target)
 {
+    requireReplaceable(target);
     const QFileInfo info(target);
     if (info.isDir())
         fail(QStringLiteral("w tym miejscu jest folder"));
@@ -104,6 +130,7 @@ void OutputFile::failWith(int error) const
 
 void OutputFile::commit()
 {
+    requireReplaceable(m_target); // it may have appeared while the file was written
     QFile::setPermissions(m_temporary, permissionsFor(m_target));
     // rename(2) replaces the target in one step: readers see the old file or the new one
     if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)

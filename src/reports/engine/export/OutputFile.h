@@ -16,7 +16,8 @@ public:
 
 // Writes a regular file the safe way: everything goes to a temporary file in
 // the target's folder, which replaces the target only when commit() is
-// called after a complete write. A failed or abandoned write leaves the
+// called after a complete write. Only a missing or writable regular file is
+// replaced. A failed or abandoned write leaves the
 // target as it was (and no temporary file behind).
 //
 //   OutputFile out(fileName);              // throws ExportError
@@ -28,6 +29,11 @@ public:
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
+
+    // Throws ExportError unless target is missing or a regular file that
+    // may be replaced: no device, FIFO, socket, symbolic link or folder,
+    // and no file without write permission (which says "keep").
+    static void requireReplaceable(const QString& target);
 
     const QString& target() const { return m_target; }
     const QString& temporaryPath() const { return m_temporary; }

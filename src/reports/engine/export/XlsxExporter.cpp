@@ -8,7 +8,14 @@
 #include <QHash>
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace zep3::reports {
 
@@ -181,6 +188,35 @@ QByteArray cellText(const QString& text)
     return clean.toUtf8();
 }
 
+// Standard error goes nowhere while it lives (the library reports its
+// failures there besides returning them).
+class LibraryMessagesSilenced {
+public:
+    LibraryMessagesSilenced()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~LibraryMessagesSilenced()
+    {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    LibraryMessagesSilenced(const LibraryMessagesSilenced&) = delete;
+    LibraryMessagesSilenced& operator=(const LibraryMessagesSilenced&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // A spreadsheet cell holds at most this many characters.
 constexpr int maxCellText = 32767;
 
@@ -211,7 +247,15 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, cons
                         .arg(LXW_COL_MAX));
 
     const QByteArray path = QFile::encodeName(output.temporaryPath());
-    lxw_workbook* wb = workbook_new(path.constData());
+    // The library prints its own "[ERROR]" lines on standard error; the
+    // failure reaches the user as one message of ours instead.
+    const LibraryMessagesSilenced quiet;
+    // Constant memory: the library keeps only the row being written (rows
+    // in order, a row once left cannot be written again), so a sheet of
+    // millions of cells needs no more memory than one of a few.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(path.constData(), &options);
     if (!wb)
         output.fail();
     // closes (and frees) the workbook however the export ends
@@ -250,28 +294,74 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, cons
 
     for (size_t c = 0; c < grid.columnWidths().size(); ++c)
         check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columnChars(grid.columnWidths()[c]), nullptr));
-    for (size_t r = 0; r < grid.rowHeights().size(); ++r)
-        check(worksheet_set_row(ws, lxw_row_t(r), grid.rowHeights()[r] * 72.0 / 25.4, nullptr));
 
+    // The cells row by row. A merged range is handed to the library on its
+    // last row: the library takes a range only while that row is not left
+    // yet, and pads the range with blanks (those on rows already left it
+    // drops), so on that row it comes before the cells of the row.
+    const std::vector<CellGrid::Placement>& placements = grid.placements();
+    std::vector<size_t> byFirstRow(placements.size());
+    for (size_t i = 0; i < byFirstRow.size(); ++i)
+        byFirstRow[i] = i;
+    std::stable_sort(byFirstRow.begin(), byFirstRow.end(), [&](size_t a, size_t b) {
+        return placements[a].firstRow < placements[b].firstRow;
+    });
+    std::vector<size_t> spanning; // merged over the current row, begun on an earlier one
     FormatCache formats(wb);
-    size_t page = 0;
-    for (const CellGrid::Placement& pl : grid.placements()) {
-        for (; onPage && page < pl.page; ++page)
-            onPage(int(page) + 1, int(pages.size()));
-        const PageItem& item = pages[pl.page].items[pl.item];
-        lxw_format* f = formats.get(item);
+    const auto formatOf = [&](const CellGrid::Placement& pl) {
+        lxw_format* f = formats.get(pages[pl.page].items[pl.item]);
         if (!f)
             output.fail();
-        const auto row = lxw_row_t(pl.firstRow);
-        const auto column = lxw_col_t(pl.firstColumn);
-        if (pl.merged())
-            check(worksheet_merge_range(ws, row, column, lxw_row_t(pl.lastRow), lxw_col_t(pl.lastColumn), "", f));
-        if (item.isNumber && std::isfinite(item.number))
-            check(worksheet_write_number(ws, row, column, item.number, f));
-        else if (!item.text.isEmpty())
-            check(worksheet_write_string(ws, row, column, cellText(item.text).constData(), f));
-        else if (!pl.merged())
-            check(worksheet_write_blank(ws, row, column, f));
+        return f;
+    };
+    const auto writeBlanks = [&](lxw_row_t row, int from, int to, lxw_format* f) {
+        for (int c = from; c <= to; ++c)
+            check(worksheet_write_blank(ws, row, lxw_col_t(c), f));
+    };
+    size_t next = 0;
+    size_t page = 0;
+    std::vector<size_t> starting, ending;
+    for (size_t r = 0; r < grid.rowHeights().size(); ++r) {
+        const auto row = lxw_row_t(r);
+        check(worksheet_set_row(ws, row, grid.rowHeights()[r] * 72.0 / 25.4, nullptr));
+        starting.clear();
+        for (; next < byFirstRow.size() && size_t(placements[byFirstRow[next]].firstRow) == r; ++next)
+            starting.push_back(byFirstRow[next]);
+        ending.clear();
+        for (const size_t i : spanning)
+            if (size_t(placements[i].lastRow) == r)
+                ending.push_back(i);
+        for (const size_t i : starting)
+            if (placements[i].merged() && size_t(placements[i].lastRow) == r)
+                ending.push_back(i);
+        for (const size_t i : ending) {
+            const CellGrid::Placement& pl = placements[i];
+            check(worksheet_merge_range(ws, lxw_row_t(pl.firstRow), lxw_col_t(pl.firstColumn), lxw_row_t(pl.lastRow),
+                                        lxw_col_t(pl.lastColumn), "", formatOf(pl)));
+        }
+        for (const size_t i : spanning) {
+            const CellGrid::Placement& pl = placements[i];
+            writeBlanks(row, pl.firstColumn, pl.lastColumn, formatOf(pl));
+        }
+        for (const size_t i : starting) {
+            const CellGrid::Placement& pl = placements[i];
+            for (; onPage && page < pl.page; ++page)
+                onPage(int(page) + 1, int(pages.size()));
+            const PageItem& item = pages[pl.page].items[pl.item];
+            lxw_format* f = formatOf(pl);
+            const auto column = lxw_col_t(pl.firstColumn);
+            if (item.isNumber && std::isfinite(item.number))
+                check(worksheet_write_number(ws, row, column, item.number, f));
+            else if (!item.text.isEmpty())
+                check(worksheet_write_string(ws, row, column, cellText(item.text).constData(), f));
+            else
+                check(worksheet_write_blank(ws, row, column, f));
+            writeBlanks(row, pl.firstColumn + 1, pl.lastColumn, f);
+        }
+        std::erase_if(spanning, [&](size_t i) { return size_t(placements[i].lastRow) <= r; });
+        for (const size_t i : starting)
+            if (size_t(placements[i].lastRow) > r)
+                spanning.push_back(i);
     }
 
     // a break above the first row of every page but the first (the format keeps 1,023)
@@ -287,9 +377,14 @@ void XlsxExporter::exportPages(const Pages& pages, const QString& fileName, cons
         onPage(int(page) + 1, int(pages.size()));
 
     closer.wb = nullptr;
+    errno = 0;
     const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR)
+    if (err != LXW_NO_ERROR) {
+        // a full disk or the file-size limit: the system's reason, in Polish
+        if (errno != 0)
+            output.failWith(errno);
         output.fail(QString::fromUtf8(lxw_strerror(err)));
+    }
     output.commit();
 }
 

@@ -24,12 +24,26 @@ struct Budget {
     int rootDepth = 0; // an evaluation entered at this depth starts a new value
     int scriptDepth = 0;
     qint64 scriptCalls = 0;
+    // the run's, while a RunBudget lives
+    bool inRun = false;
+    qint64 runScriptCalls = 0;
+    qint64 runSteps = 0;
 };
 thread_local Budget budget;
+
+void spend(const ExprNode& n, qint64 steps)
+{
+    budget.runSteps += steps;
+    if (budget.inRun && budget.runSteps > Evaluator::maxStepsPerRun)
+        throw EvaluationError(n, QStringLiteral("the report's expressions and scripts do too much work: more than %1 "
+                                                "evaluation steps in one run")
+                                     .arg(Evaluator::maxStepsPerRun));
+}
 
 struct Enter {
     explicit Enter(const ExprNode& n)
     {
+        spend(n, 1);
         if (budget.depth == budget.rootDepth)
             budget.scriptCalls = 0;
         if (++budget.depth > Evaluator::maxDepth) {
@@ -54,6 +68,11 @@ struct EnterScript {
             throw EvaluationError(n, QStringLiteral("script function '%1' is called more than %2 times for one value")
                                          .arg(n.name)
                                          .arg(Evaluator::maxScriptCalls));
+        if (budget.inRun && ++budget.runScriptCalls > Evaluator::maxScriptCallsPerRun)
+            throw EvaluationError(n, QStringLiteral("script functions are called more than %1 times in one run "
+                                                    "(here '%2')")
+                                         .arg(Evaluator::maxScriptCallsPerRun)
+                                         .arg(n.name));
         ++budget.scriptDepth;
     }
     ~EnterScript() { --budget.scriptDepth; }
@@ -132,10 +151,41 @@ Value Evaluator::binary(ExprNode::Op op, const Value& l, const Value& r)
     }
 }
 
+Evaluator::RunBudget::RunBudget() : m_outer(!budget.inRun)
+{
+    if (m_outer) {
+        budget.inRun = true;
+        budget.runScriptCalls = 0;
+        budget.runSteps = 0;
+    }
+}
+
+Evaluator::RunBudget::~RunBudget()
+{
+    if (m_outer)
+        budget.inRun = false;
+}
+
 Value Evaluator::evaluate(const ExprNode& n, EvalContext& ctx)
 {
-    using Kind = ExprNode::Kind;
     const Enter enter(n);
+    Value v = evaluateNode(n, ctx);
+    if (v.isString()) {
+        // a text costs its length, and may not grow without end (a script
+        // doubling a string would otherwise take gigabytes)
+        const qsizetype length = v.toString().size();
+        if (length > maxTextLength)
+            throw EvaluationError(n, QStringLiteral("a text of %1 characters is made here; a text may have at most %2")
+                                         .arg(length)
+                                         .arg(maxTextLength));
+        spend(n, length / 64);
+    }
+    return v;
+}
+
+Value Evaluator::evaluateNode(const ExprNode& n, EvalContext& ctx)
+{
+    using Kind = ExprNode::Kind;
     switch (n.kind) {
     case Kind::Literal:
         return n.literal;

@@ -1,5 +1,7 @@
 #include "reports/engine/layout/BandBuilder.h"
 
+#include "reports/engine/ReportError.h"
+
 #include "reports/engine/expr/Evaluator.h"
 #include "reports/engine/layout/TextMeasurer.h"
 
@@ -124,14 +126,19 @@ QString BandBuilder::evaluateText(const TextObject& o, Value& sole)
     for (const auto& seg : o.text.segments()) {
         if (!seg.expression) {
             text += seg.literal;
-            continue;
+        } else {
+            const Value v = Evaluator::evaluate(*seg.expression, m_context);
+            if (o.text.segments().size() == 1)
+                sole = v;
+            if (o.hideZeros && v.isNumber() && v.toDouble() == 0.0)
+                continue;
+            text += o.format.format(v, m_locale);
         }
-        const Value v = Evaluator::evaluate(*seg.expression, m_context);
-        if (o.text.segments().size() == 1)
-            sole = v;
-        if (o.hideZeros && v.isNumber() && v.toDouble() == 0.0)
-            continue;
-        text += o.format.format(v, m_locale);
+        // many parts, each within the limit, make no longer text either
+        if (text.size() > Evaluator::maxTextLength)
+            throw ReportError(m_t.fileName, o.position.line, o.position.column,
+                              QStringLiteral("the text of this object has more than %1 characters")
+                                  .arg(Evaluator::maxTextLength));
     }
     return text;
 }

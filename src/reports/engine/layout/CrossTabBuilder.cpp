@@ -63,6 +63,9 @@ std::vector<CrossTabBuilder::Result> CrossTabBuilder::build(const CrossTab& t, c
         rowIndex.emplace(Value::fromVariant(data.value(r, rowCol)), 0);
         colIndex.emplace(Key(Value::fromVariant(data.value(r, colCols[0])),
                              twoLevels ? Value::fromVariant(data.value(r, colCols[1])) : Value()), 0);
+        if (colIndex.size() > size_t(maxColumns))
+            throw ReportError(fileName, t.position.line, t.position.column,
+                              QStringLiteral("the cross-table has more than %1 columns").arg(maxColumns));
     }
     int n = 0;
     for (auto& [k, i] : rowIndex)

@@ -17,6 +17,10 @@ namespace zep3::reports {
 // headers and the totals of its columns, printed one per page.
 class CrossTabBuilder {
 public:
+    // columns of one cross-table (one per distinct column key); more is a
+    // template error, as the table's cells and parts grow with them
+    static constexpr int maxColumns = 2000;
+
     struct Result {
         std::vector<PageItem> items; // relative to the band's top left
         double height = 0;

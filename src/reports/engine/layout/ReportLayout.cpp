@@ -55,6 +55,11 @@ public:
           m_cursor(in.sources.size(), 0), m_builder(m_t, *this, in.sources, in.locale),
           m_paginator([this](const BuiltBand& placed) { m_builder.remember(placed); },
                       [this](int pages) {
+                          if (pages > ReportLayout::maxPages)
+                              throw ReportError(m_t.fileName, 0, 0,
+                                                QStringLiteral("the report has more than %1 pages; a run may lay "
+                                                               "out at most that many")
+                                                    .arg(ReportLayout::maxPages));
                           if (m_in.onPage)
                               m_in.onPage(pages, m_totalPages);
                       },

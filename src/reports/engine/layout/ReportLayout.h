@@ -19,6 +19,10 @@ namespace zep3::reports {
 // the total page count, the first pass only counting pages.
 class ReportLayout {
 public:
+    // A run lays out at most this many pages (memory grows with them); more
+    // is a template error.
+    static constexpr int maxPages = 20000;
+
     struct Input {
         const ReportTemplate* report = nullptr;
         std::vector<const ReportDataSource*> sources; // by alias slot

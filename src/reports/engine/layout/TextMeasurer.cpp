@@ -5,10 +5,12 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zep3::reports {
 
@@ -61,6 +63,62 @@ using Measured = TextMeasurer::Lines;
 // session does not grow without end.
 constexpr qsizetype maxRemembered = 100000;
 
+// Words are never broken inside (a word too wide for its box is set in a
+// smaller size instead); but a "word" of hundreds of letters is not one a
+// reader would misread when cut, and laying it out whole costs the square
+// of its length. Not a number (or a date, a code of digits): half of it on
+// the next line reads as another number.
+bool mayCutLongWords(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// Qt's line breaking measures a word that does not fit again from the
+// line's start for every line it fills, so one long word costs the square
+// of its length (a 100,000-character word: over a minute). A word longer
+// than this many characters gets a break opportunity (a zero-width space)
+// every this many characters, between two characters as the user sees
+// them; each line is then found in time of its own length.
+constexpr int longWord = 64;
+
+struct Pieces {
+    QString text;
+    std::vector<int> inserted; // ascending: where in text a break was put
+};
+
+Pieces breakLongWords(const QString& text)
+{
+    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar::LineSeparator; };
+    Pieces out;
+    out.text.reserve(text.size() + text.size() / longWord);
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        if (end == i) {
+            out.text += text[i++];
+            continue;
+        }
+        if (end - i > longWord) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text.constData() + i, end - i);
+            qsizetype from = 0, count = 0;
+            for (qsizetype at = graphemes.toNextBoundary(); at > 0 && i + at < end; at = graphemes.toNextBoundary()) {
+                if (++count % longWord != 0)
+                    continue;
+                out.text += QStringView(text).mid(i + from, at - from);
+                out.inserted.push_back(int(out.text.size()));
+                out.text += QChar(0x200B);
+                from = at;
+            }
+            out.text += QStringView(text).mid(i + from, end - i - from);
+        } else {
+            out.text += QStringView(text).mid(i, end - i);
+        }
+        i = end;
+    }
+    return out;
+}
+
 // Lines stacked as QPainter::drawText stacks them (each line's top on a
 // whole pixel), so that the height is the one drawText needs at this
 // resolution.
@@ -68,12 +126,14 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
 {
     const double pxPerMm = measureDpi / 25.4;
     const double width = std::max(1.0, (widthMm - 2 * TextMeasurer::paddingX) * pxPerMm);
-    QString lines = text;
+    Pieces pieces = style.wordWrap && mayCutLongWords(text) ? breakLongWords(text) : Pieces{text, {}};
+    QString& lines = pieces.text;
     lines.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(lines, font, measuringDevice());
     QTextOption option;
     // lines break between words only: half a word on the next line misreads
-    // ("Spe" / "c"), half a number reads as another number
+    // ("Spe" / "c"), half a number reads as another number; the break points
+    // put into very long words are the only exception
     option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout.setTextOption(option);
     const double leading = QFontMetricsF(font, measuringDevice()).leading();
@@ -84,7 +144,10 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
         line.setLineWidth(style.wordWrap ? width : qreal(0x01000000));
         height = std::ceil(height + leading);
         height += line.ascent() + line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
-        out.starts.push_back(line.textStart());
+        // where the line starts in the text itself, without the breaks put in
+        const int start = line.textStart();
+        const auto before = std::lower_bound(pieces.inserted.begin(), pieces.inserted.end(), start);
+        out.starts.push_back(start - int(before - pieces.inserted.begin()));
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout.endLayout();

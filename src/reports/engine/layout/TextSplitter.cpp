@@ -11,16 +11,27 @@ TextSplitter::Parts TextSplitter::split(const QString& text, const TextStyle& st
     if (TextMeasurer::textHeight(text, style, widthMm) <= heightMm)
         return {text, QString()};
     const QList<int> starts = TextMeasurer::lineStarts(text, style, widthMm);
-    // the most whole lines whose height fits; the measurer has the last word
-    for (qsizetype lines = starts.size() - 1; lines > 0; --lines) {
-        const int cut = starts[lines];
-        QString head = text.left(cut);
+    const auto headOf = [&](qsizetype lines) {
+        QString head = text.left(starts[lines]);
         while (!head.isEmpty() && (head.back() == u'\n' || head.back() == u' '))
             head.chop(1);
-        if (TextMeasurer::textHeight(head, style, widthMm) <= heightMm)
-            return {head, text.mid(cut)};
+        return head;
+    };
+    // The most whole lines whose height fits; the measurer has the last
+    // word. More lines are never less tall, so a binary search finds them
+    // with a few layouts rather than one per line (a long text over many
+    // pages would cost the square of its length).
+    qsizetype fits = 0, tooMany = starts.size();
+    while (tooMany - fits > 1) {
+        const qsizetype lines = fits + (tooMany - fits) / 2;
+        if (TextMeasurer::textHeight(headOf(lines), style, widthMm) <= heightMm)
+            fits = lines;
+        else
+            tooMany = lines;
     }
-    return {QString(), text};
+    if (fits == 0)
+        return {QString(), text};
+    return {headOf(fits), text.mid(starts[fits])};
 }
 
 } // namespace zep3::reports
