@@ -2,6 +2,7 @@
 #include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
+#include "support/ReportsWorkDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,8 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
+        // what a run writes by a relative name stays out of the source tree
+        ASSERT_TRUE(dir.enter()) << dir.error().toStdString();
         config = dir.filePath(QStringLiteral("zep3.ini"));
         writeConfig(db().settings());
     }
@@ -51,7 +54,7 @@ protected:
                 QString::fromLatin1(report)};
     }
 
-    QTemporaryDir dir;
+    ReportsWorkDir dir;
     QString config, out, err;
 };
 
@@ -180,7 +183,7 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.setWorkingDirectory(dir.path());
         p.start(tool, common("ala", "sprawdz-pokrycie") << extra);
         p.write("tajne\n");
         p.closeWriteChannel();
@@ -233,7 +236,7 @@ TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.setWorkingDirectory(dir.path());
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report"),
                 common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings") << extra);
         p.write("tajne\n");

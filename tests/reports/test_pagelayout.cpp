@@ -155,7 +155,7 @@ TEST(PageLayout, LineRestartsInTheInnermostGroupOrWhereTheBandSays)
         {"lineScope=\"band\"", {"1", "2", "razem 2", "3", "razem 3", "4", "5", "razem 5"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts(run(xml.arg(QLatin1String(c.attribute)), data)[0]), c.expected) << c.attribute;
+        EXPECT_EQ(texts(pageAt(run(xml.arg(QLatin1String(c.attribute)), data))), c.expected) << c.attribute;
     EXPECT_TRUE(loadError(xml.arg(QStringLiteral("lineScope=\"Semestr\"")), data).contains(QStringLiteral("lineScope")));
 }
 
