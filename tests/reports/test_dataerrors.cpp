@@ -181,7 +181,7 @@ TEST(Export, PdfHasTheTextEmbeddedFontsAndPageSizes)
     bool ok = false;
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &ok);
     if (!ok)
-        ZEP3_WITHOUT_TOOL("pdftotext");
+        ZEP3_TOOL_FAILED("pdftotext", text);
     EXPECT_TRUE(text.contains(QStringLiteral("Błędy w danych realizacji przedmiotów")));
     EXPECT_TRUE(text.contains(QStringLiteral("dla: Wydział Fizyki i Informatyki Stosowanej")));
     EXPECT_TRUE(text.contains(QStringLiteral("Analiza matematyczna")));
@@ -226,7 +226,7 @@ print('title_lines', cells[[k for k in cells if str(k).startswith('Błędy')][0]
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
     if (!p.waitForStarted(5000))
         ZEP3_WITHOUT_TOOL("python3");
-    p.waitForFinished(60000);
+    ASSERT_TRUE(p.waitForFinished(60000)) << "python3 did not end within 60 s";
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     if (p.exitCode() != 0 && QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("No module named")))
         ZEP3_WITHOUT_TOOL("openpyxl");

@@ -89,7 +89,7 @@ TEST(Layout, GroupsWithFootersRepeatedHeadersAndLineNumbers)
     EXPECT_EQ(p2.value(0), QStringLiteral("Grupa 2"));
     EXPECT_TRUE(p2.contains(QStringLiteral("6/12")));
     EXPECT_TRUE(p2.contains(QStringLiteral("Suma 57 max r9"))); // texts compare as texts: r9 > r12
-    EXPECT_EQ(p2.last(), QStringLiteral("Ogółem 78"));
+    EXPECT_EQ(p2.value(p2.size() - 1), QStringLiteral("Ogółem 78"));
 }
 
 TEST(Layout, KeepTogetherAndStartNewPageMoveWholeGroups)

@@ -61,7 +61,7 @@ TEST_F(Rotation, PdfPrintsTurnedCaptionsAsText)
     bool ok = false;
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &ok);
     if (!ok)
-        ZEP3_WITHOUT_TOOL("pdftotext");
+        ZEP3_TOOL_FAILED("pdftotext", text);
     // turned texts come out whole, apart from the horizontal ones
     EXPECT_TRUE(text.contains(QStringLiteral("Kierunek"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Liczba grup"))) << text.toStdString();

@@ -126,7 +126,7 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
         bool ok = false;
         const std::vector<Word> found = wordsOf(file, &ok);
         if (!ok)
-            ZEP3_WITHOUT_TOOL("pdftotext");
+            ZEP3_TOOL_FAILED("pdftotext", file);
         for (const PageItem& item : page.items) {
             QString shown;
             const QRectF inside = item.rect.adjusted(-0.05, -0.05, 0.05, 0.05);
@@ -213,7 +213,7 @@ TEST(TextFit, AStretchedRowKeepsItsWholeTextInThePdfAndItsHeightInTheSheet)
         if (box->rect.contains(w.box.center()))
             shown += w.text;
     if (!ok)
-        ZEP3_WITHOUT_TOOL("pdftotext");
+        ZEP3_TOOL_FAILED("pdftotext", pdf);
     EXPECT_EQ(shown, withoutSpaces(statement));
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));

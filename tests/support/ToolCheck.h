@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -18,4 +19,14 @@ inline bool required() { return qEnvironmentVariable("CI") == QLatin1String("tru
         if (ToolCheck::required())                                                                                   \
             FAIL() << tool << " is not available; scripts/setup installs it";                                        \
         GTEST_SKIP() << tool << " is not available";                                                                 \
+    } while (false)
+
+// Ends the current GoogleTest after a run of `tool` that did not succeed: as
+// above when the tool is missing; a tool that is there and failed (or did not
+// end) fails the test, with what it printed.
+#define ZEP3_TOOL_FAILED(tool, printed)                                                                              \
+    do {                                                                                                             \
+        if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                                          \
+            ZEP3_WITHOUT_TOOL(tool);                                                                                 \
+        FAIL() << tool << " did not succeed: " << QString(printed).left(2000).toStdString();                         \
     } while (false)
