@@ -1,6 +1,7 @@
 #include "app/TFormLogin.h"
 
 #include "common/Authenticator.h"
+#include "common/Clock.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/LengthLimit.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDate>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -77,7 +77,7 @@ void TFormLogin::closeEvent(QCloseEvent* event)
 
 void TFormLogin::FormShow()
 {
-    ui->ComboBoxLoginRok->setCurrentText(QString::number(QDate::currentDate().year()));
+    ui->ComboBoxLoginRok->setCurrentText(QString::number(Clock::today().year()));
 }
 
 void TFormLogin::przywrocKolorPolaEdit(QLineEdit* edit) { FieldConventions::przywrocKolorPolaEdit(edit); }
@@ -111,7 +111,7 @@ void TFormLogin::ButtonLoginZalogujClick()
     if (!isNumber) {
         MessageBoxes::current().error(
             this, QStringLiteral("„%1” nie jest prawidłowym rokiem. Wpisz rok akademicki jako liczbę całkowitą, "
-                                 "np. %2.").arg(ui->ComboBoxLoginRok->currentText()).arg(QDate::currentDate().year()));
+                                 "np. %2.").arg(ui->ComboBoxLoginRok->currentText()).arg(Clock::today().year()));
         return;
     }
 

@@ -132,8 +132,12 @@ BatchReportOptions BatchReportOptions::parse(const QStringList& arguments)
             o.person = number(a, value());
         else if (a == QLatin1String("--output"))
             o.outputs << value();
-        else if (a == QLatin1String("--data-json"))
+        else if (a == QLatin1String("--data-json")) {
             o.dataJson = value();
+            // an empty name would write nothing and still end in success
+            if (o.dataJson.isEmpty())
+                fail(QStringLiteral("--data-json wymaga nazwy pliku albo „-” (standardowe wyjście)."));
+        }
         else if (a == QLatin1String("--timings"))
             o.timings = true;
         else

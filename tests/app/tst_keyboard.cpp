@@ -276,6 +276,8 @@ void TestKeyboard::tabOrders()
         top = dialog.get();
     }
     activate(top);
+    QVERIFY(!order.isEmpty());
+    QVERIFY2(top->findChild<QWidget*>(order.first()), qPrintable(order.first()));
     top->findChild<QWidget*>(order.first())->setFocus(Qt::TabFocusReason);
     QStringList visited{focusName()};
     for (int i = 1; i < order.size(); ++i) {

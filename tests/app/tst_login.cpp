@@ -7,6 +7,7 @@
 #include "common/FieldConventions.h"
 #include "data/TZEPMainDataModule.h"
 #include "support/Fixtures.h"
+#include "support/ScopedClock.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDate>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +25,11 @@
 #include <memory>
 
 using Kind = RecordingMessageBoxes::Kind;
+
+namespace {
+// The test faculty's year; the dialog's "today" falls in it unless a test says otherwise.
+const QDate fixtureDay(2026, 3, 2);
+} // namespace
 
 // The login dialog and the password page, driven through their controls
 // against a scratch database holding the small test faculty.
@@ -45,6 +50,8 @@ private Q_SLOTS:
     void yearAndSemesterAsTyped_data();
     void yearAndSemesterAsTyped();
     void yearThatIsNoNumberStopsBeforeAnythingIsWritten();
+    void defaultYearIsTodaysCalendarYear_data();
+    void defaultYearIsTodaysCalendarYear();
     void rolesMakeDepartmentUsers_data();
     void rolesMakeDepartmentUsers();
     void demoUsersLogIn();
@@ -55,7 +62,8 @@ private Q_SLOTS:
     void passwordChangeMadeMeanwhileBySomeoneElseIsRefused();
 
 private:
-    TFormLogin& showLogin();
+    // Shows a new dialog; false when it did not become the active window.
+    [[nodiscard]] bool showLogin();
     void type(QWidget* w, const QString& text);
     void logIn(const QString& login, const QString& password, const QString& year = {},
                const QString& semester = {});
@@ -67,6 +75,7 @@ private:
     std::unique_ptr<TZEPMainDataModule> dm_;
     std::unique_ptr<TFormLogin> login_;
     std::unique_ptr<ScopedMessageBoxes> boxes_;
+    std::unique_ptr<ScopedClock> clock_;
 };
 
 void TestLogin::initTestCase()
@@ -81,6 +90,7 @@ void TestLogin::init()
                  .arg(PasswordHasher::hash(QStringLiteral("Zażółć1"))));
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     boxes_ = std::make_unique<ScopedMessageBoxes>();
+    clock_ = std::make_unique<ScopedClock>(fixtureDay);
 }
 
 void TestLogin::cleanup()
@@ -89,15 +99,15 @@ void TestLogin::cleanup()
     dm_.reset();
     db_.reset();
     boxes_.reset();
+    clock_.reset();
 }
 
-TFormLogin& TestLogin::showLogin()
+bool TestLogin::showLogin()
 {
     login_ = std::make_unique<TFormLogin>();
     login_->show();
     QApplication::setActiveWindow(login_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(login_.get());
-    return *login_;
+    return QTest::qWaitForWindowActive(login_.get());
 }
 
 void TestLogin::type(QWidget* w, const QString& text)
@@ -119,7 +129,9 @@ void TestLogin::type(QWidget* w, const QString& text)
 
 void TestLogin::logIn(const QString& login, const QString& password, const QString& year, const QString& semester)
 {
-    TFormLogin& form = login_ ? *login_ : showLogin();
+    if (!login_)
+        QVERIFY2(showLogin(), "the login dialog did not become active");
+    TFormLogin& form = *login_;
     type(form.findChild<QLineEdit*>(QStringLiteral("EditLoginLogin")), login);
     type(form.findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo")), password);
     if (!year.isNull())
@@ -137,7 +149,8 @@ QString TestLogin::credentialOf(const QString& login)
 
 void TestLogin::emptyFieldsAreMarkedAndNothingIsRead()
 {
-    TFormLogin& form = showLogin();
+    QVERIFY(showLogin());
+    TFormLogin& form = *login_;
     auto* login = form.findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"));
     auto* password = form.findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"));
     QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
@@ -198,7 +211,7 @@ void TestLogin::aWrongPasswordThenTheRightOneLogsIn()
     QCOMPARE(user.idWydzial(), 1);
     QCOMPARE(user.idZaklad(), 2);
     QCOMPARE(user.rola(), 2);
-    QCOMPARE(login_->sesja()->rok(), QDate::currentDate().year());
+    QCOMPARE(login_->sesja()->rok(), fixtureDay.year());
     QCOMPARE(login_->sesja()->semestr(), 0);
 }
 
@@ -249,7 +262,8 @@ void TestLogin::yearAndSemesterAsTyped()
     QFETCH(QString, semester);
     QFETCH(int, rok);
     QFETCH(int, semestr);
-    TFormLogin& form = showLogin();
+    QVERIFY(showLogin());
+    TFormLogin& form = *login_;
     auto* years = form.findChild<QComboBox*>(QStringLiteral("ComboBoxLoginRok"));
     const QPixmap banner = form.findChild<QLabel*>(QStringLiteral("ImageLoginBanner"))->pixmap();
     QCOMPARE(banner.size(), QSize(405, 65));
@@ -258,7 +272,7 @@ void TestLogin::yearAndSemesterAsTyped()
     QCOMPARE(years->count(), 10);
     QCOMPARE(years->itemText(0), QStringLiteral("2022"));
     QCOMPARE(years->itemText(9), QStringLiteral("2013"));
-    QCOMPARE(years->currentText(), QString::number(QDate::currentDate().year()));
+    QCOMPARE(years->currentText(), QStringLiteral("2026"));
     logIn(QStringLiteral("ola"), QStringLiteral("Zażółć1"), year, semester);
     QVERIFY(login_->sesja());
     QCOMPARE(login_->sesja()->rok(), rok);
@@ -277,6 +291,33 @@ void TestLogin::yearThatIsNoNumberStopsBeforeAnythingIsWritten()
     (*boxes_)->clear();
     logIn(QStringLiteral("ala"), QStringLiteral("zle"), QStringLiteral("20x6"));
     QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("Nieprawidłowy login lub hasło")});
+}
+
+void TestLogin::defaultYearIsTodaysCalendarYear_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("new year's day far ahead") << QDate(2031, 1, 1);
+    QTest::newRow("november, years back") << QDate(2019, 11, 20);
+    QTest::newRow("new year's eve") << QDate(2026, 12, 31);
+}
+
+void TestLogin::defaultYearIsTodaysCalendarYear()
+{
+    QFETCH(QDate, today);
+    const QString year = QString::number(today.year());
+    clock_.reset(); // the fixture's day first goes back to the system's calendar
+    clock_ = std::make_unique<ScopedClock>(today);
+    QVERIFY(showLogin());
+    QCOMPARE(login_->findChild<QComboBox*>(QStringLiteral("ComboBoxLoginRok"))->currentText(), year);
+    // a year that is no number is answered with today's year as the example
+    logIn(QStringLiteral("ala"), QStringLiteral("tajne"), QStringLiteral("rok"));
+    QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("„rok” nie jest prawidłowym rokiem. Wpisz rok akademicki "
+                                                            "jako liczbę całkowitą, np. %1.").arg(year)});
+    // shown again, the dialog logs in on today's year when none is typed
+    login_.reset();
+    logIn(QStringLiteral("ala"), QStringLiteral("tajne"));
+    QVERIFY(login_->sesja());
+    QCOMPARE(login_->sesja()->rok(), today.year());
 }
 
 void TestLogin::rolesMakeDepartmentUsers_data()

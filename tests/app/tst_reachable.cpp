@@ -187,6 +187,7 @@ void TestReachable::gridsShowTheirCurrentRowAndWholeTexts()
     if (auto* splitter = window->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot")); splitter && page == 1) {
         // The grid made lower keeps its current row in view.
         const QList<int> sizes = splitter->sizes();
+        QCOMPARE(sizes.size(), 2);
         splitter->setSizes({sizes[0] / 2, sizes[1] + sizes[0] - sizes[0] / 2});
         settle(window);
     }
@@ -232,9 +233,11 @@ void TestReachable::sizeAndSplitterAreRememberedBetweenRuns()
     auto* splitter = main_->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"));
     QVERIFY(splitter);
     const QList<int> sizes = splitter->sizes();
+    QCOMPARE(sizes.size(), 2);
     splitter->setSizes({sizes[0] - 40, sizes[1] + 40});
     settle(main_.get());
     const QList<int> moved = splitter->sizes();
+    QCOMPARE(moved.size(), 2);
     Q_EMIT splitter->splitterMoved(moved[0], 1); // as a drag of the handle reports it
     main_->close();
 

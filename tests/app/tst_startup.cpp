@@ -151,6 +151,7 @@ void TestStartUp::closingTheMainWindowEndsTheProgramThoughTheLoginLives()
                  QVERIFY(login);
                  login->findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
                  login->findChild<QLineEdit*>(QStringLiteral("EditLoginHaslo"))->setText(QStringLiteral("tajne"));
+                 login->findChild<QComboBox*>(QStringLiteral("ComboBoxLoginRok"))->setEditText(QStringLiteral("2026"));
                  QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj")), Qt::LeftButton);
                  auto* main = qobject_cast<TMainForm*>(visibleTopLevel("TMainForm"));
                  QVERIFY(main);

@@ -9,6 +9,7 @@
 #include "data/TZEPMainDataModule.h"
 #include "reports/TabSheetRaporty.h"
 #include "staff/TabSheetProwadzacy.h"
+#include "support/EventsUntilIdle.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
@@ -117,7 +118,9 @@ TabSheetPrzedmiot& TestCoursesTab::showPage(const QString& login)
     main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
     main_->show();
     QApplication::setActiveWindow(main_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+    // a failure is recorded here; the caller's checks then fail on their own
+    QTest::qVerify(QTest::qWaitForWindowActive(main_.get()), "qWaitForWindowActive", "the main window did not become active",
+                   __FILE__, __LINE__);
     page_ = main_->TabSheetPrzedmiot();
     return *page_;
 }
@@ -199,7 +202,7 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     // saving names it again, in one message, and writes nothing
     (*boxes_)->clear();
     click("BtnZapiszZmPrzedmiotu");
-    QTest::qWait(20);
+    QVERIFY(processEventsUntilIdle()); // no second message follows from the focus leaving the field
     QCOMPARE((*boxes_)->texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
     QCOMPARE(db_->scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
     type(english, QStringLiteral("0"));
@@ -412,7 +415,9 @@ std::unique_ptr<TFormDodajPrzedmiot> TestCoursesTab::openDialog(bool kopia)
     dialog->setSesja(sesja_.get());
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(dialog.get());
+    // a failure is recorded here; the caller's checks then fail on their own
+    QTest::qVerify(QTest::qWaitForWindowActive(dialog.get()), "qWaitForWindowActive", "the dialog did not become active",
+                   __FILE__, __LINE__);
     return dialog;
 }
 
@@ -581,7 +586,7 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QCOMPARE((*boxes_)->count(), 0); // nothing is reported while typing
     // leaving the field for the save button reports it once, with the save
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(processEventsUntilIdle());
 
     QCOMPARE((*boxes_)->count(), 1);
     QCOMPARE(int((*boxes_)->last().kind), kind);

@@ -92,7 +92,7 @@ void TestSearchGrids::showPage(QWidget* page)
     main_->PageControlMainForm()->setCurrentWidget(page);
     main_->show();
     QApplication::setActiveWindow(main_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+    QVERIFY2(QTest::qWaitForWindowActive(main_.get()), "the window did not become active");
 }
 
 void TestSearchGrids::type(QLineEdit* edit, const QString& text)

@@ -11,6 +11,7 @@
 #include "support/PrivateServer.h"
 
 #include <QSqlDatabase>
+#include <QDeadlineTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -116,12 +117,17 @@ TEST_F(ServerFaultsTest, ServerKilledBetweenTwoStatementsOfASaveLeavesNothingAnd
     renameBoth(courses, QStringLiteral("Pierwsza"), QStringLiteral("Druga"));
 
     const ConnectionSettings settings = db().settings();
-    std::thread killer([settings] {
-        {
+    std::atomic<bool> sleeping{false};
+    std::string watchError;
+    std::thread killer([&] {
+        try {
             OtherUser watcher(settings); // the kill lands while the second statement runs
-            watcher.waitFor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'"));
+            sleeping = watcher.waitFor(
+                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User sleep'"));
+        } catch (const std::exception& e) {
+            watchError = e.what();
         }
-        server_->kill();
+        server_->kill(); // also when the watch failed, so that the save ends
     });
     try {
         courses.applyUpdates(0);
@@ -133,6 +139,7 @@ TEST_F(ServerFaultsTest, ServerKilledBetweenTwoStatementsOfASaveLeavesNothingAnd
                                  "zapisano, Twoje zmiany czekają: zapisz ponownie, gdy serwer będzie dostępny."));
     }
     killer.join();
+    EXPECT_TRUE(sleeping) << "the save's second statement was never seen running before the kill " << watchError;
     EXPECT_EQ(courses.changeCount(), 2);
 
     server_->start();
@@ -197,24 +204,42 @@ TEST_F(ServerFaultsTest, DeadlockIsReportedRolledBackAndTheLogKept)
     // our smaller transaction as the victim), then waits for course 1, which
     // our save holds while it waits for course 2.
     std::atomic<int> otherResult{-1};
-    std::atomic<bool> holding{false};
+    enum class Other { Starting, Holding, Failed };
+    std::atomic<Other> state{Other::Starting};
+    std::atomic<bool> ourSaveWaited{false};
+    std::string otherError;
     const ConnectionSettings settings = db().settings();
     std::thread otherThread([&] {
-        OtherUser other(settings);
-        other.run(QStringLiteral("START TRANSACTION"));
-        other.run(QStringLiteral("UPDATE przedmiot SET nazwa = 'Cudza' WHERE idPrzedmiot = 2"));
-        other.run(QStringLiteral("UPDATE osoba SET uwagi = 'x'"));
-        other.run(QStringLiteral("UPDATE osoba_przedmiot SET w_g = w_g"));
-        other.run(QStringLiteral("UPDATE przedmiot SET kod = kod WHERE idPrzedmiot = 3"));
-        holding = true;
-        other.waitFor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                                     "AND INFO LIKE 'UPDATE%przedmiot%'"));
-        // our save holds course 1 and waits for course 2
-        const int code = other.run(QStringLiteral("UPDATE przedmiot SET kod = 'K' WHERE idPrzedmiot = 1"));
-        otherResult = code == 0 ? other.run(QStringLiteral("COMMIT")) : code;
+        try {
+            OtherUser other(settings);
+            int failed = 0;
+            for (const char* sql : {"START TRANSACTION", "UPDATE przedmiot SET nazwa = 'Cudza' WHERE idPrzedmiot = 2",
+                                    "UPDATE osoba SET uwagi = 'x'", "UPDATE osoba_przedmiot SET w_g = w_g",
+                                    "UPDATE przedmiot SET kod = kod WHERE idPrzedmiot = 3"})
+                if (!failed && (failed = other.run(QString::fromLatin1(sql))) != 0)
+                    otherError = std::string(sql) + ": error " + std::to_string(failed);
+            if (failed) {
+                state = Other::Failed;
+                return;
+            }
+            state = Other::Holding;
+            ourSaveWaited = other.waitFor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                                         "CONNECTION_ID() AND INFO LIKE 'UPDATE%przedmiot%'"));
+            // our save holds course 1 and waits for course 2
+            const int code = other.run(QStringLiteral("UPDATE przedmiot SET kod = 'K' WHERE idPrzedmiot = 1"));
+            otherResult = code == 0 ? other.run(QStringLiteral("COMMIT")) : code;
+        } catch (const std::exception& e) {
+            otherError = e.what();
+            state = Other::Failed;
+        }
     });
-    while (!holding)
+    const QDeadlineTimer deadline(30000);
+    while (state == Other::Starting && !deadline.hasExpired())
         QThread::msleep(10);
+    if (state != Other::Holding) {
+        otherThread.join();
+        FAIL() << "the other user never held its locks: " << otherError;
+    }
     int code = 0;
     try {
         courses.applyUpdates(0);
@@ -224,6 +249,7 @@ TEST_F(ServerFaultsTest, DeadlockIsReportedRolledBackAndTheLogKept)
                                                           "użytkownika"))) << e.message().toStdString();
     }
     otherThread.join();
+    EXPECT_TRUE(ourSaveWaited) << "our save was never seen waiting for the other user's lock";
     EXPECT_EQ(code, 1213) << "our save was not the deadlock's victim";
     EXPECT_EQ(otherResult, 0);
     EXPECT_EQ(courses.changeCount(), 2);

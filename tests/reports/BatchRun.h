@@ -1,15 +1,14 @@
 #pragma once
 
 // Runs zep3-report in-process as the user "ala" (password "tajne") against a
-// test database, from the source tree so that ./reports holds the templates,
-// and reads its outputs back with pdftotext and openpyxl.
+// test database, in a temporary working directory whose reports/ is the
+// project's, and reads its outputs back with pdftotext and openpyxl.
 #include "reports/BatchReport.h"
 #include "support/ConfigFile.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScratchDatabase.h"
 
-#include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace zep3::reports::testing {
@@ -19,13 +18,13 @@ struct BatchRun {
     QString err;
 };
 
-inline BatchRun runBatchTool(const ScratchDatabase& db, const QTemporaryDir& dir, QStringList args)
+inline BatchRun runBatchTool(const ScratchDatabase& db, ReportsWorkDir& dir, QStringList args)
 {
     const QString config = dir.filePath(QStringLiteral("zep3.ini"));
     if (!writeConfigFile(config, db.settings()))
         return {-1, QStringLiteral("cannot write ") + config};
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString()));
+    if (!dir.enter())
+        return {-1, QStringLiteral("cannot enter ") + dir.path() + QStringLiteral(": ") + dir.error()};
     QString out, err;
     QTextStream o(&out), e(&err);
     args = QStringList{QStringLiteral("zep3-report"), QStringLiteral("--config"), config, QStringLiteral("--login"),
@@ -33,28 +32,35 @@ inline BatchRun runBatchTool(const ScratchDatabase& db, const QTemporaryDir& dir
            args;
     const int code = BatchReport::run(args, [] { return QStringLiteral("tajne"); }, o, e);
     e.flush();
-    QDir::setCurrent(previous);
+    dir.leave();
     return {code, err};
+}
+
+// What a helper program printed on standard output, or why it gave nothing.
+inline QString outputOf(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(5000))
+        return program + QStringLiteral(" did not start (scripts/setup installs it)");
+    if (!p.waitForFinished(30000))
+        return program + QStringLiteral(" did not end within 30 s");
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError());
 }
 
 // the PDF's text as pdftotext -layout gives it
 inline QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return outputOf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // what a Python snippet prints about the workbook's first sheet `ws`
 inline QString xlsxFacts(const QString& xlsx, const QString& python)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import openpyxl,sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n") + python, xlsx});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() + QString::fromUtf8(p.readAllStandardError());
+    return outputOf(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import openpyxl,sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n") + python,
+                     xlsx});
 }
 
 } // namespace zep3::reports::testing

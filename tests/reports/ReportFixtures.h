@@ -67,6 +67,14 @@ inline QStringList texts(const Page& page)
     return out;
 }
 
+// The page at `index`, or an empty page when there is none, so that a check
+// of a page that is missing fails showing the values instead of crashing.
+inline const Page& pageAt(const Pages& pages, size_t index = 0)
+{
+    static const Page none;
+    return index < pages.size() ? pages[index] : none;
+}
+
 inline const PageItem* find(const Page& page, const QString& text)
 {
     for (const auto& item : page.items)

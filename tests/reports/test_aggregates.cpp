@@ -85,10 +85,10 @@ TEST(Aggregates, KeyedByBandRangeAndAliasWithPolishExtremes)
                                            {1, 2, QStringLiteral("Lublin")},
                                            {2, 20, QStringLiteral("Mielec")}});
     Pages pages = run(xml, {{"A", a}, {"B", table({"x"}, {{4}, {5}, {6}})}});
-    EXPECT_EQ(texts(pages[0]), QStringList({"S1 3,5 Łódź Lublin", "S2 33,5 Zabrze Lublin", "B 15 3 6"}));
+    EXPECT_EQ(texts(pageAt(pages)), QStringList({"S1 3,5 Łódź Lublin", "S2 33,5 Zabrze Lublin", "B 15 3 6"}));
     // an alias without rows: the band that counts it prints nothing
     pages = run(xml, {{"A", a}, {"B", table({"x"}, {})}});
-    EXPECT_EQ(texts(pages[0]), QStringList({"S1 3,5 Łódź Lublin", "S2 33,5 Zabrze Lublin"}));
+    EXPECT_EQ(texts(pageAt(pages)), QStringList({"S1 3,5 Łódź Lublin", "S2 33,5 Zabrze Lublin"}));
 }
 
 TEST(Aggregates, ASumOverNoRowsPrintsZeroOrNothingAsTheTemplateSays)
@@ -105,11 +105,11 @@ TEST(Aggregates, ASumOverNoRowsPrintsZeroOrNothingAsTheTemplateSays)
   </page>
 </report>)");
     const auto none = table({"h"}, {});
-    EXPECT_EQ(texts(run(xml.arg(QString()), {{"Q", none}})[0]), QStringList({"Razem 0|0|", "Zero 0", "Puste "}));
-    EXPECT_EQ(texts(run(xml.arg(QStringLiteral("emptySum=\"blank\"")), {{"Q", none}})[0]),
+    EXPECT_EQ(texts(pageAt(run(xml.arg(QString()), {{"Q", none}}))), QStringList({"Razem 0|0|", "Zero 0", "Puste "}));
+    EXPECT_EQ(texts(pageAt(run(xml.arg(QStringLiteral("emptySum=\"blank\"")), {{"Q", none}}))),
               QStringList({"Razem |0|", "Zero 0", "Puste "}));
     // rows whose values are all empty are rows: their Sum is 0
-    EXPECT_EQ(texts(run(xml.arg(QStringLiteral("emptySum=\"blank\"")), {{"Q", table({"h"}, {{QVariant()}})}})[0]),
+    EXPECT_EQ(texts(pageAt(run(xml.arg(QStringLiteral("emptySum=\"blank\"")), {{"Q", table({"h"}, {{QVariant()}})}}))),
               QStringList({"Razem 0|0|", "Zero 0", "Puste 0"}));
     EXPECT_TRUE(loadError(xml.arg(QStringLiteral("emptySum=\"none\"")), {{"Q", none}}).contains(QStringLiteral("emptySum")));
 }

@@ -2,6 +2,7 @@
 #include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
+#include "support/ReportsWorkDir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,6 +33,8 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped())
             return;
+        // what a run writes by a relative name stays out of the source tree
+        ASSERT_TRUE(dir.enter()) << dir.error().toStdString();
         config = dir.filePath(QStringLiteral("zep3.ini"));
         writeConfig(db().settings());
     }
@@ -58,7 +61,7 @@ protected:
                 QString::fromLatin1(report)};
     }
 
-    QTemporaryDir dir;
+    ReportsWorkDir dir;
     QString config, out, err;
 };
 
@@ -178,7 +181,8 @@ TEST_F(BatchReportTest, DataJsonGoesToStandardOutputOnDash)
 // The tool's own process (the exporters need its GUI application), given
 // the data-check report's usual options and `extra`; `limitFileSize` runs
 // it with that limit on the size of a file it writes (bytes).
-void runTool(const QStringList& common, const QStringList& extra, int& code, QString& stdErr,
+// Runs the tool in `workDir` (the run's own folder, never the checkout).
+void runTool(const QString& workDir, const QStringList& common, const QStringList& extra, int& code, QString& stdErr,
              QByteArray* stdOut = nullptr, rlim_t limitFileSize = 0)
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report");
@@ -188,7 +192,7 @@ void runTool(const QStringList& common, const QStringList& extra, int& code, QSt
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
-    p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+    p.setWorkingDirectory(workDir);
     if (limitFileSize > 0)
         p.setChildProcessModifier([limitFileSize] {
             const rlimit limit{limitFileSize, limitFileSize};
@@ -216,7 +220,7 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
     const QString out = dir.filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/folder.pdf")));
     const auto runTool = [&](const QStringList& extra, int& code, QString& stdErr, QByteArray* stdOut = nullptr) {
-        ::runTool(common("ala", "sprawdz-pokrycie"), extra, code, stdErr, stdOut);
+        ::runTool(dir.path(), common("ala", "sprawdz-pokrycie"), extra, code, stdErr, stdOut);
     };
     struct Case {
         QString option, path;
@@ -289,7 +293,7 @@ TEST_F(BatchReportTest, TargetsThatAreNoWritableRegularFileAreLeftAsTheyWere)
         const auto was = state(target);
         int code = -1;
         QString stdErr;
-        runTool(common("ala", "sprawdz-pokrycie"), {json ? QStringLiteral("--data-json") : QStringLiteral("--output"), target},
+        runTool(dir.path(), common("ala", "sprawdz-pokrycie"), {json ? QStringLiteral("--data-json") : QStringLiteral("--output"), target},
                 code, stdErr);
         EXPECT_EQ(code, 1) << stdErr.toStdString();
         EXPECT_TRUE(stdErr.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(target))) << stdErr.toStdString();
@@ -328,7 +332,7 @@ TEST_F(BatchReportTest, ARunThatFailsLeavesNoOutputAndNoTemporaryFile)
         SCOPED_TRACE(c.name);
         int code = -1;
         QString stdErr;
-        runTool(common("ala", "sprawdz-pokrycie"), c.extra, code, stdErr, nullptr, c.limit);
+        runTool(dir.path(), common("ala", "sprawdz-pokrycie"), c.extra, code, stdErr, nullptr, c.limit);
         EXPECT_EQ(code, 1) << stdErr.toStdString();
         EXPECT_TRUE(stdErr.contains(QString::fromUtf8(c.message))) << stdErr.toStdString();
         EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
@@ -346,7 +350,7 @@ TEST_F(BatchReportTest, TimingsNameEachStageOnStandardError)
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(ScratchDatabase::sourcePath(QStringLiteral(".")));
+        p.setWorkingDirectory(dir.path());
         p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/zep3-report"),
                 common("ala", "sprawdz-pokrycie") << QStringLiteral("--timings") << extra);
         p.write("tajne\n");

@@ -83,7 +83,8 @@ TEST(CrossTab, ATableWiderThanThePageContinuesWithItsRowHeaders)
     EXPECT_EQ(columns, QStringList({"k01", "k02", "k03", "k04", "k05", "k06", "k07", "k08", "k09", "k10"}));
     // the totals of the last part's one column, and the legend after the last part
     EXPECT_TRUE(texts(pages[3]).contains(QStringLiteral("110,00")));
-    EXPECT_EQ(texts(pages[3]).last(), QStringLiteral("Legenda:"));
+    const QStringList last = texts(pages[3]);
+    EXPECT_EQ(last.value(last.size() - 1), QStringLiteral("Legenda:"));
     EXPECT_EQ(count(pages, QStringLiteral("Legenda:")), 1);
     EXPECT_EQ(count(pages, QStringLiteral("Zestawienie")), 1);
     // the caption wraps within the narrower last part instead of running past it

@@ -6,6 +6,7 @@
 #include "reports/engine/export/CellGrid.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
+#include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(DataErrorsReport, ListsMismatchedCoursesWithRedCellsAndSums)
     ASSERT_EQ(pages.size(), 1u);
     const Page& page = pages[0];
     const QStringList t = texts(page);
-    EXPECT_EQ(t.first(), QStringLiteral("Błędy w danych realizacji przedmiotów \nw roku 2014/2015 w semestrze letnim\n"
+    EXPECT_EQ(t.value(0), QStringLiteral("Błędy w danych realizacji przedmiotów \nw roku 2014/2015 w semestrze letnim\n"
                                         "dla: Wydział Fizyki i Informatyki Stosowanej"));
     EXPECT_TRUE(t.contains(QStringLiteral("Lista przedmiotów z błędami")));
     for (const char* header : {"Lp", "Sto-\npień", "Wy-\ndział", "Liczba godzin wg planu studiów",
@@ -180,7 +181,7 @@ TEST(Export, PdfHasTheTextEmbeddedFontsAndPageSizes)
     bool ok = false;
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &ok);
     if (!ok)
-        GTEST_SKIP() << "pdftotext is not available";
+        ZEP3_TOOL_FAILED("pdftotext", text);
     EXPECT_TRUE(text.contains(QStringLiteral("Błędy w danych realizacji przedmiotów")));
     EXPECT_TRUE(text.contains(QStringLiteral("dla: Wydział Fizyki i Informatyki Stosowanej")));
     EXPECT_TRUE(text.contains(QStringLiteral("Analiza matematyczna")));
@@ -224,11 +225,11 @@ print('title_lines', cells[[k for k in cells if str(k).startswith('Błędy')][0]
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file});
     if (!p.waitForStarted(5000))
-        GTEST_SKIP() << "python3 is not available";
-    p.waitForFinished(60000);
+        ZEP3_WITHOUT_TOOL("python3");
+    ASSERT_TRUE(p.waitForFinished(60000)) << "python3 did not end within 60 s";
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     if (p.exitCode() != 0 && QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("No module named")))
-        GTEST_SKIP() << "openpyxl is not available";
+        ZEP3_WITHOUT_TOOL("openpyxl");
     ASSERT_EQ(p.exitCode(), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("name_fill FFFF0000"))) << out.toStdString();
     // Lp, name, degree, faculty, then ten hour cells as numbers

@@ -6,6 +6,7 @@
 #include "reports/engine/export/OutputFile.h"
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
+#include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ print(s.paperSize, s.orientation, '%sx%s' % (1 if s.fitToWidth is None else s.fi
 )"),
                                      file);
         if (got.contains(QStringLiteral("No module named")))
-            GTEST_SKIP() << "openpyxl is not available";
+            ZEP3_WITHOUT_TOOL("openpyxl");
         EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.page;
     }
 }
@@ -86,6 +87,8 @@ TEST(XlsxExport, TextsTheSheetCannotHoldAreRefusedOrCleaned)
     const QString file = dir.filePath(QStringLiteral("t.xlsx"));
     // over a cell's 32,767 characters: refused, nothing written
     Pages pages = pagesOf(page({}));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_FALSE(pages[0].items.empty());
     pages[0].items[0].text = QString(40000, u'x');
     try {
         XlsxExporter().exportPages(pages, file);
@@ -111,7 +114,7 @@ print([c.value for row in ws.iter_rows() for c in row if c.value])
 )"),
                                  file);
     if (got.contains(QStringLiteral("No module named")))
-        GTEST_SKIP() << "openpyxl is not available";
+        ZEP3_WITHOUT_TOOL("openpyxl");
     EXPECT_EQ(got, QStringLiteral("['przedpo']"));
 }
 

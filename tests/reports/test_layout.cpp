@@ -43,7 +43,7 @@ TEST(Layout, PageBreaksRepeatHeadersAndCountPages)
     ASSERT_EQ(pages.size(), 3u);
     // page 1: title, header, 3 rows (title+header take 10 of 45 mm); then 4 a page
     EXPECT_EQ(texts(pages[0]), QStringList({"Tytuł", "Nagłówek", "r1", "1", "r2", "2", "r3", "3", "str 1/3"}));
-    EXPECT_EQ(texts(pages[1]).first(), QStringLiteral("Nagłówek"));
+    EXPECT_EQ(texts(pages[1]).value(0), QStringLiteral("Nagłówek"));
     EXPECT_TRUE(texts(pages[1]).contains(QStringLiteral("r7")));
     EXPECT_EQ(texts(pages[2]), QStringList({"Nagłówek", "r8", "8", "r9", "9", "Razem 45", "str 3/3"}));
     // the footer sits at the bottom margin whatever the body holds
@@ -86,10 +86,10 @@ TEST(Layout, GroupsWithFootersRepeatedHeadersAndLineNumbers)
     EXPECT_TRUE(p1.contains(QStringLiteral("Suma 21 max r6")));
     // the second group starts on page 1, continues on page 2 under its header again
     EXPECT_EQ(p1.mid(p1.indexOf(QStringLiteral("Suma 21 max r6")) + 1, 3), QStringList({"Grupa 2", "1/7", "r7"}));
-    EXPECT_EQ(p2.first(), QStringLiteral("Grupa 2"));
+    EXPECT_EQ(p2.value(0), QStringLiteral("Grupa 2"));
     EXPECT_TRUE(p2.contains(QStringLiteral("6/12")));
     EXPECT_TRUE(p2.contains(QStringLiteral("Suma 57 max r9"))); // texts compare as texts: r9 > r12
-    EXPECT_EQ(p2.last(), QStringLiteral("Ogółem 78"));
+    EXPECT_EQ(p2.value(p2.size() - 1), QStringLiteral("Ogółem 78"));
 }
 
 TEST(Layout, KeepTogetherAndStartNewPageMoveWholeGroups)
@@ -117,7 +117,7 @@ TEST(Layout, KeepTogetherAndStartNewPageMoveWholeGroups)
     pages = run(xml.arg("false", "true"), data);
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(texts(pages[0]), QStringList({"Wstęp"}));
-    EXPECT_EQ(texts(pages[2]).first(), QStringLiteral("Grupa 2"));
+    EXPECT_EQ(texts(pages[2]).value(0), QStringLiteral("Grupa 2"));
 }
 
 TEST(Layout, RowsStretchToTheirTallestCell)

@@ -124,7 +124,7 @@ TEST(PageLayout, GroupsStartOnNewPagesWithTheirHeaderRepeated)
     EXPECT_EQ(t[1].mid(0, 3), QStringList({"Nagłówek strony", "Osoba 2", "r7 1"}));
     EXPECT_EQ(t[1].size(), 2 + 7);
     EXPECT_EQ(t[2].mid(0, 3), QStringList({"Nagłówek strony", "Osoba 2", "r14 8"}));
-    EXPECT_EQ(t[2].last(), QStringLiteral("Podpis 2"));
+    EXPECT_EQ(t[2].value(t[2].size() - 1), QStringLiteral("Podpis 2"));
     EXPECT_EQ(t[3], QStringList({"Nagłówek strony", "Osoba 3", "r19 1", "Podpis 3"}));
 }
 
@@ -155,7 +155,7 @@ TEST(PageLayout, LineRestartsInTheInnermostGroupOrWhereTheBandSays)
         {"lineScope=\"band\"", {"1", "2", "razem 2", "3", "razem 3", "4", "5", "razem 5"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts(run(xml.arg(QLatin1String(c.attribute)), data)[0]), c.expected) << c.attribute;
+        EXPECT_EQ(texts(pageAt(run(xml.arg(QLatin1String(c.attribute)), data))), c.expected) << c.attribute;
     EXPECT_TRUE(loadError(xml.arg(QStringLiteral("lineScope=\"Semestr\"")), data).contains(QStringLiteral("lineScope")));
 }
 

@@ -11,6 +11,8 @@
 #include "reports/ReportRunner.h"
 #include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
+#include "support/ReportsWorkDir.h"
+#include "support/ToolCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -232,13 +234,13 @@ TEST_F(PeopleReportsTest, ContractListSectionContinuesUnderItsRepeatedHeader)
         EXPECT_TRUE(t.contains(doctors)) << i;
         EXPECT_TRUE(t.contains(QStringLiteral("Kwota wypłaty"))) << i;
         if (i > 0) {
-            EXPECT_EQ(t.first(), doctors) << "the section title opens the continued page";
+            EXPECT_EQ(t.value(0), doctors) << "the section title opens the continued page";
         }
     }
     // numbered through the report: 61 doctors, then the engineer
     const auto majewski = pagesWith(pages, QStringLiteral("Jacek Majewski"));
     ASSERT_EQ(majewski.size(), 1u);
-    EXPECT_EQ(rowOf(*majewski[0], QStringLiteral("Jacek Majewski")).first(), QStringLiteral("62"));
+    EXPECT_EQ(rowOf(*majewski[0], QStringLiteral("Jacek Majewski")).value(0), QStringLiteral("62"));
 }
 
 TEST_F(PeopleReportsTest, PayOrderSectionsAndTheGrandTotal)
@@ -302,11 +304,10 @@ TEST_F(PeopleReportsTest, TeachingDutiesOnePagePerPersonInPositionOrder)
 
 TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
 {
-    QTemporaryDir dir;
+    ReportsWorkDir dir;
+    ASSERT_TRUE(dir.enter()) << dir.error().toStdString();
     const QString config = dir.filePath(QStringLiteral("zep3.ini"));
     ASSERT_TRUE(writeConfigFile(config, db().settings()));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
     struct Case {
         const char* key;
         int semestr;
@@ -334,8 +335,8 @@ TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         if (!text.waitForStarted(5000))
-            GTEST_SKIP() << "pdftotext is not available";
-        text.waitForFinished(30000);
+            ZEP3_WITHOUT_TOOL("pdftotext");
+        ASSERT_TRUE(text.waitForFinished(30000)) << "pdftotext did not end within 30 s";
         // pdftotext gives the thousands separator (a no-break space) as a space; words are
         // compared with single spaces
         const QString printed = QString::fromUtf8(text.readAllStandardOutput())
@@ -357,10 +358,19 @@ TEST_F(PeopleReportsTest, BatchToolWritesEachReportAsPdf)
                                  "    texts = [v for v in cells if isinstance(v, str) and re.fullmatch(r'[-\\d\\s,]+', v)]\n"
                                  "    print(724.5 in cells or 1200.5 in cells, 69 in cells or 98 in cells, texts)\n"),
                   dir.filePath(QStringLiteral("wykaz-osob-0.xlsx")), dir.filePath(QStringLiteral("polecenie-wyplaty-0.xlsx"))});
-    if (python.waitForStarted(5000) && python.waitForFinished(30000) && python.exitCode() == 0) {
-        EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True True []\nTrue True []"));
-    }
-    QDir::setCurrent(previous);
+    if (!python.waitForStarted(5000))
+        ZEP3_WITHOUT_TOOL("python3");
+    ASSERT_TRUE(python.waitForFinished(30000)) << "python3 did not end within 30 s";
+    const QString problems = QString::fromUtf8(python.readAllStandardError());
+    if (problems.contains(QStringLiteral("No module named")))
+        ZEP3_WITHOUT_TOOL("openpyxl");
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True True []\nTrue True []"))
+        << problems.toStdString();
+    // the run wrote what it was asked for, and nothing else
+    EXPECT_EQ(dir.written(), (QStringList{"osobowy-0.pdf", "osobowy-0.xlsx", "polecenie-wyplaty-0.pdf",
+                                          "polecenie-wyplaty-0.xlsx", "ustalenie-obowiazkow-0.pdf",
+                                          "ustalenie-obowiazkow-0.xlsx", "wykaz-osob-0.pdf", "wykaz-osob-0.xlsx",
+                                          "wykaz-osob-1.pdf", "wykaz-osob-1.xlsx", "zep3.ini"}));
 }
 
 } // namespace

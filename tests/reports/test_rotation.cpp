@@ -4,6 +4,7 @@
 
 #include "reports/engine/export/PdfExporter.h"
 #include "reports/engine/export/XlsxExporter.h"
+#include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(Rotation, PdfPrintsTurnedCaptionsAsText)
     bool ok = false;
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}, &ok);
     if (!ok)
-        GTEST_SKIP() << "pdftotext is not available";
+        ZEP3_TOOL_FAILED("pdftotext", text);
     // turned texts come out whole, apart from the horizontal ones
     EXPECT_TRUE(text.contains(QStringLiteral("Kierunek"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Liczba grup"))) << text.toStdString();
@@ -81,7 +82,7 @@ TEST_F(Rotation, XlsxCellsTurnedBy90)
     bool ok = false;
     const QString out = runTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file}, &ok);
     if (!ok && out.contains(QStringLiteral("No module named")))
-        GTEST_SKIP() << "openpyxl is not available";
+        ZEP3_WITHOUT_TOOL("openpyxl");
     ASSERT_TRUE(ok) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Kierunek=90"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Liczba grup=90"))) << out.toStdString();

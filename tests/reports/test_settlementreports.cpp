@@ -258,10 +258,11 @@ TEST_F(SettlementReportsTest, RmwStatementGroupsBySemesterAndTotalsFourForms)
     EXPECT_TRUE(t.contains(QStringLiteral("Dziekan wydziału zlecającego")));
 
     const Pages winter = layOut("rmw", runReport("rmw", 2026, 0));
+    ASSERT_EQ(winter.size(), 1u);
     const QStringList w = texts(winter[0]);
     EXPECT_FALSE(w.contains(QStringLiteral("semestr letni")));
     EXPECT_FALSE(w.contains(QStringLiteral("Bazy danych")));
-    EXPECT_EQ(w.first(), QStringLiteral("Rozliczenie zajęć zlecanych w roku akademickim 2026/2027 za semestr zimowy"));
+    EXPECT_EQ(w.value(0), QStringLiteral("Rozliczenie zajęć zlecanych w roku akademickim 2026/2027 za semestr zimowy"));
 }
 
 TEST_F(SettlementReportsTest, CommissionedClassesStatementPricesLinesAndTotalsUnroundedAmounts)
@@ -298,8 +299,9 @@ TEST_F(SettlementReportsTest, CommissionedClassesStatementPricesLinesAndTotalsUn
         thirds.aliases[2].rows.push_back({10.0, QStringLiteral("1"), QString::fromLatin1(kind), QString::fromLatin1(kind),
                                           1.0, 0.3333});
     const Pages rounded = layOut("zajecia-zlecane", thirds);
-    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("a")).at(6), QStringLiteral("3,33"));
-    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("Razem do rozliczenia:     ")).at(3), QStringLiteral("10,00"));
+    ASSERT_EQ(rounded.size(), 1u);
+    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("a")).value(6), QStringLiteral("3,33"));
+    EXPECT_EQ(lineOf(rounded[0], QStringLiteral("Razem do rozliczenia:     ")).value(3), QStringLiteral("10,00"));
 }
 
 TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLevelInColumns)
@@ -331,19 +333,20 @@ TEST_F(SettlementReportsTest, SummaryCrossTablePutsFacultiesInRowsAndKindAndLeve
 
     // a semester without courses prints the title only; a year whose rate is empty prints 357, a year
     // without a rate prints none
-    const QStringList empty = texts(layOut("zzwr", runReport("zzwr", 2027, 0, std::nullopt))[0]);
+    const QStringList empty = texts(pageAt(layOut("zzwr", runReport("zzwr", 2027, 0, std::nullopt))));
     EXPECT_EQ(empty.mid(3, 2), (QStringList{"stawka kh: 357zł.", "Rok akademicki: 2027/2028 Sprawodzanie za okres: zimowy "}));
     EXPECT_EQ(empty.size(), 6) << empty.join(u'|').toStdString(); // and the dean's signature in the footer
-    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))[0])
+    EXPECT_TRUE(texts(pageAt(layOut("zzwr", runReport("zzwr", 2028, 0, std::nullopt))))
                     .contains(QStringLiteral("stawka kh: zł.")));
     // a rate kept in single precision prints as typed
-    EXPECT_TRUE(texts(layOut("zzwr", runReport("zzwr", 2029, 0, std::nullopt))[0])
+    EXPECT_TRUE(texts(pageAt(layOut("zzwr", runReport("zzwr", 2029, 0, std::nullopt))))
                     .contains(QStringLiteral("stawka kh: 380,12zł.")));
 }
 
 TEST_F(SettlementReportsTest, BatchToolWritesTheThreeStatementsToPdfAndXlsx)
 {
-    QTemporaryDir dir;
+    ReportsWorkDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.error().toStdString();
     const struct {
         QStringList args;
         QStringList printed;
@@ -366,6 +369,7 @@ TEST_F(SettlementReportsTest, BatchToolWritesTheThreeStatementsToPdfAndXlsx)
                                                  "for r in ws.iter_rows() for c in r))")
                                       .arg(QString::fromLatin1(r.number))),
                   QStringLiteral("True"));
+        EXPECT_EQ(dir.written(), (QStringList{"out.pdf", "out.xlsx", "zep3.ini"}));
     }
 }
 

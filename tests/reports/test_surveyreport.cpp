@@ -145,14 +145,15 @@ TEST_F(SurveyReportTest, ListHasNumberedCaptionsRotatedWhereNarrowAndOneRowPerCl
     EXPECT_TRUE(t.contains(QStringLiteral("str. 1/1")));
 
     // a semester without assignments: the title and the header only
-    const QStringList empty = texts(layOut(runSurvey(0, 2030))[0]);
+    const QStringList empty = texts(pageAt(layOut(runSurvey(0, 2030))));
     EXPECT_TRUE(empty.contains(QStringLiteral("Kierunek")));
     EXPECT_EQ(empty.at(empty.indexOf(QStringLiteral("13")) + 1), QStringLiteral("str. 1/1"));
 }
 
 TEST_F(SurveyReportTest, BatchToolKeepsTheRotatedCaptionsInPdfAndXlsx)
 {
-    QTemporaryDir dir;
+    ReportsWorkDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.error().toStdString();
     const QString pdf = dir.filePath(QStringLiteral("ankiety.pdf")), xlsx = dir.filePath(QStringLiteral("ankiety.xlsx"));
     const BatchRun run = runBatchTool(db(), dir, {"--year", "2026", "--semester", "0", "--report", "ankietyzacja",
                                                  "--output", pdf, "--output", xlsx});
@@ -165,6 +166,7 @@ TEST_F(SurveyReportTest, BatchToolKeepsTheRotatedCaptionsInPdfAndXlsx)
                                              "if isinstance(c.value, str)}\n"
                                              "print(rot.get('Kierunek'), rot.get('Liczba grup'), rot.get('Uwagi'))")),
               QStringLiteral("90 90 0"));
+    EXPECT_EQ(dir.written(), (QStringList{"ankiety.pdf", "ankiety.xlsx", "zep3.ini"}));
 }
 
 } // namespace

@@ -74,14 +74,14 @@ TEST(TeachingTemplates, PartBMarksComputedHoursThatDoNotAddUp)
         {1, person("LatoZle", {10, 0, 0, 0.5, 0, 0}, {99, 10, 110}), false, true, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row.first().toString().toStdString());
+        SCOPED_TRACE(c.row.value(0).toString().toStdString());
         ReportEngine engine;
         const Pages pages = prepare(engine, "Bv2-01",
                                     {{"DBXQuery1", table({"opis"}, {{QStringLiteral("Wydział Fizyki")}})},
                                      {"DBXQuery2", table(personColumns, {c.row})}},
                                     c.semestr);
         ASSERT_EQ(pages.size(), 1u);
-        const QString name = c.row.first().toString() + QStringLiteral(" Jan");
+        const QString name = c.row.value(0).toString() + QStringLiteral(" Jan");
         const PageItem* z = cellAt(pages[0], name, zima);
         const PageItem* l = cellAt(pages[0], name, lato);
         const PageItem* r = cellAt(pages[0], name, rok);

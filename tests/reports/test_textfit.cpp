@@ -7,6 +7,7 @@
 #include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/PagePainter.h"
+#include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(TextFit, AMeasuredBoxShowsItsWholeTextAtEveryResolution)
         bool ok = false;
         const std::vector<Word> found = wordsOf(file, &ok);
         if (!ok)
-            GTEST_SKIP() << "pdftotext is not available";
+            ZEP3_TOOL_FAILED("pdftotext", file);
         for (const PageItem& item : page.items) {
             QStringList shown;
             const QRectF inside = item.rect.adjusted(-0.05, -0.05, 0.05, 0.05);
@@ -314,7 +315,7 @@ TEST(TextFit, AStretchedRowKeepsItsWholeTextInThePdfAndItsHeightInTheSheet)
         if (box->rect.contains(w.box.center()))
             shown += w.text;
     if (!ok)
-        GTEST_SKIP() << "pdftotext is not available";
+        ZEP3_TOOL_FAILED("pdftotext", pdf);
     EXPECT_EQ(shown, withoutSpaces(statement));
 
     const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
@@ -331,6 +332,6 @@ for row in ws.iter_rows():
     ASSERT_TRUE(p.waitForStarted(5000) && p.waitForFinished(60000));
     const QString got = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
     if (got.contains(QStringLiteral("No module named")))
-        GTEST_SKIP() << "openpyxl is not available";
+        ZEP3_WITHOUT_TOOL("openpyxl");
     EXPECT_EQ(got, QStringLiteral("%1 True").arg(box->rect.height() * 72 / 25.4, 0, 'f', 2));
 }

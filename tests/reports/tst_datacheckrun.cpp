@@ -6,6 +6,7 @@
 #include "reports/engine/ReportEngine.h"
 #include "support/ConfigFile.h"
 #include "support/Fixtures.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -45,20 +46,19 @@ private:
     int runBatch(const QStringList& extra, QString* err = nullptr);
 
     std::unique_ptr<ScratchDatabase> db_;
-    QTemporaryDir dir_;
+    QTemporaryDir dir_; // the configuration and the outputs; no templates
+    ReportsWorkDir work_;
     QString config_;
-    QString previousDir_;
 };
 
 void TestDataCheckRun::initTestCase()
 {
     ZEP3_REQUIRE_TEST_SERVER();
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
 }
 
 void TestDataCheckRun::init()
 {
+    QVERIFY2(work_.enter(), qPrintable(work_.error()));
     db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
     // course 1 loses its lecturer's hours partly: 20 of 30 assigned
     db_->run(QStringLiteral("UPDATE osoba_przedmiot SET w_g = 20 WHERE idPrzedmiot = 1;"));
@@ -69,7 +69,7 @@ void TestDataCheckRun::init()
 void TestDataCheckRun::cleanup()
 {
     db_.reset();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString()));
+    work_.leave();
 }
 
 int TestDataCheckRun::runBatch(const QStringList& extra, QString* err)
@@ -116,8 +116,13 @@ void TestDataCheckRun::batchToolWritesPdfAndXlsx()
     QCOMPARE(runBatch({QStringLiteral("--output"), pdf, QStringLiteral("--output"), xlsx}, &err), 0);
     QVERIFY2(err.isEmpty(), qPrintable(err));
 
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"check.pdf", "check.xlsx", "zep3.ini"}));
+    QCOMPARE(work_.written(), QStringList());
+
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY2(text.waitForStarted(5000), "pdftotext did not start (scripts/setup installs it)");
     QVERIFY(text.waitForFinished(30000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(printed.contains(QStringLiteral("Błędy w danych realizacji przedmiotów")), qPrintable(printed));
@@ -136,16 +141,19 @@ void TestDataCheckRun::batchToolWritesPdfAndXlsx()
                                  "print(30 in nums, 20 in nums, any('Elektrotechnika' == t for t in texts))\n"),
                   xlsx});
     QVERIFY(python.waitForFinished(30000));
-    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("True True True"));
+    const QString problems = QString::fromUtf8(python.readAllStandardError());
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed() + problems, QStringLiteral("True True True"));
 }
 
 void TestDataCheckRun::aMissingTemplateStopsTheRunWithItsName()
 {
     QDir::setCurrent(dir_.path());
+    const auto entries = [&] { return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    const QStringList before = entries();
     QString err;
     QCOMPARE(runBatch({QStringLiteral("--output"), dir_.filePath(QStringLiteral("x.pdf"))}, &err), 6);
     QVERIFY2(err.contains(QStringLiteral("dataErrors.zrt")), qPrintable(err));
-    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("x.pdf"))));
+    QCOMPARE(entries(), before); // no x.pdf, no temporary file left
 }
 
 QTEST_MAIN(TestDataCheckRun)

@@ -7,6 +7,7 @@
 #include "reports/TabSheetRaporty.h"
 #include "reports/engine/ReportEngine.h"
 #include "support/ScopedMessageBoxes.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
 
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<Sesja> sesja_;
     std::unique_ptr<TabSheetRaporty> page_;
     QTemporaryDir empty_;
+    ReportsWorkDir work_;
 };
 
 void TestPeopleReportsRun::initTestCase()
@@ -64,7 +66,7 @@ void TestPeopleReportsRun::initTestCase()
 
 void TestPeopleReportsRun::init()
 {
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+    QVERIFY2(work_.enter(), qPrintable(work_.error()));
     db_ = std::make_unique<ScratchDatabase>(QString::fromUtf8(peopleReportsFixture));
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
     CachedDataset& staff = dm_->ClientDataSetOsoby();
@@ -82,7 +84,7 @@ void TestPeopleReportsRun::init()
 void TestPeopleReportsRun::cleanup()
 {
     PreviewPresenter::install(nullptr);
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString()));
+    work_.leave();
     page_.reset();
     dm_.reset();
     db_.reset();
@@ -148,7 +150,7 @@ void TestPeopleReportsRun::thePersonChosenHoldsForOneRunOnly()
     QCOMPARE(presenter.captions, QStringList());
 
     // everyone again: nothing of the person's condition is left
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString()));
+    QVERIFY(work_.enter());
     child<QRadioButton>("RadioBtnWszyscyRosobowy")->click();
     QVERIFY(child<QRadioButton>("RadioBtnWszyscyRosobowy")->isChecked());
     QTest::mouseClick(run, Qt::LeftButton);

@@ -298,6 +298,7 @@ void TestPreview::printsThroughThePrinterDialog()
         dialogs.printToPdf = dir_->filePath(file);
         trigger(QStringLiteral("actionPrint"));
         QCOMPARE(boxes->texts(), QStringList());
+        QVERIFY(!dialogs.printerOrientations.isEmpty() && !dialogs.printedDocuments.isEmpty());
         QCOMPARE(dialogs.printerOrientations.last(), landscapeSetUp ? QPageLayout::Landscape : QPageLayout::Portrait);
         QCOMPARE(dialogs.printedDocuments.last(), caption);
         QCOMPARE(pdfPages(dialogs.printToPdf), std::make_pair(pages, size));

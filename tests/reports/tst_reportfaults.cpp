@@ -5,6 +5,7 @@
 #include "reports/engine/ReportEngine.h"
 #include "support/Fixtures.h"
 #include "support/PrivateServer.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -52,22 +55,20 @@ private:
     std::unique_ptr<TZEPMainDataModule> dm_;
     std::unique_ptr<TMainForm> main_;
     std::unique_ptr<Sesja> sesja_;
-    QTemporaryDir dir_;
-    QString sourceDir_;
+    QTemporaryDir dir_; // a reports/ of its own, with the faulty templates
+    ReportsWorkDir work_;
 };
 
 void TestReportFaults::initTestCase()
 {
     ZEP3_REQUIRE_TEST_SERVER();
     server_ = std::make_unique<PrivateServer>();
-    sourceDir_ = ScratchDatabase::sourcePath(QString());
     QVERIFY(QDir().mkpath(dir_.filePath(QStringLiteral("reports"))));
 }
 
 void TestReportFaults::cleanupTestCase()
 {
     server_.reset();
-    QDir::setCurrent(sourceDir_);
 }
 
 void TestReportFaults::init()
@@ -80,7 +81,7 @@ void TestReportFaults::init()
     main_->PageControlMainForm()->setCurrentIndex(1);
     main_->show();
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    QDir::setCurrent(sourceDir_);
+    QVERIFY2(work_.enter(), qPrintable(work_.error()));
 }
 
 void TestReportFaults::cleanup()
@@ -88,7 +89,7 @@ void TestReportFaults::cleanup()
     main_.reset();
     dm_.reset();
     db_.reset();
-    QDir::setCurrent(sourceDir_);
+    work_.leave();
 }
 
 QStringList TestReportFaults::runDataCheck(RecordingPresenter& presenter)
@@ -123,7 +124,10 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
 {
     // Another connection holds a write lock on the courses, so the run's query
     // waits inside the server; the server is killed while it waits.
-    std::atomic<bool> locked{false};
+    enum class Lock { Pending, Held, Refused };
+    std::atomic<Lock> lock{Lock::Pending};
+    std::atomic<bool> queryWaited{false};
+    QString lockError; // written before lock turns Refused
     const ConnectionSettings s = db_->settings();
     std::thread other([&] {
         const QString name = QStringLiteral("locker");
@@ -136,27 +140,36 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
             db.setDatabaseName(s.database);
             QSqlQuery q(db);
             if (db.open() && q.exec(QStringLiteral("LOCK TABLES przedmiot WRITE"))) {
-                locked = true;
-                for (int i = 0; i < 400; ++i) {
+                lock = Lock::Held;
+                // up to 20 s for the run's query to wait on the lock
+                for (int i = 0; i < 400 && !queryWaited; ++i) {
                     QSqlQuery waiting(db);
                     if (waiting.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE "
                                                     "ID <> CONNECTION_ID() AND STATE LIKE 'Waiting for table%'"))
                         && waiting.next() && waiting.value(0).toInt() > 0)
-                        break;
-                    QThread::msleep(50);
+                        queryWaited = true;
+                    else
+                        QThread::msleep(50);
                 }
+                server_->kill();
             } else {
-                locked = true; // the run then fails on its own, and the checks below say so
+                lockError = db.lastError().text() + u' ' + q.lastError().text();
+                lock = Lock::Refused;
             }
-            server_->kill();
         }
         QSqlDatabase::removeDatabase(name);
     });
-    while (!locked)
+    const QDeadlineTimer deadline(30000);
+    while (lock == Lock::Pending && !deadline.hasExpired())
         QThread::msleep(10);
+    if (lock != Lock::Held) {
+        other.join();
+        QFAIL(qPrintable(QStringLiteral("the courses could not be locked: ") + lockError));
+    }
     RecordingPresenter presenter;
     const QStringList shown = runDataCheck(presenter);
     other.join();
+    QVERIFY2(queryWaited, "the run's query never waited for the locked table, so the server was killed before it");
     QCOMPARE(presenter.shown, 0);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)

@@ -5,6 +5,7 @@
 #include "reports/engine/ReportEngine.h"
 #include "reports/TabSheetRaporty.h"
 #include "support/Fixtures.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -213,12 +214,13 @@ void TestReportsPage::facultyReportsPreviewFromTheirButtons()
         void show(QWidget*, const QString& shownCaption, const zep3::reports::ReportEngine& engine) override
         {
             captions << shownCaption;
-            for (const auto& item : engine.pages().at(0).items)
-                firstPage << item.text;
+            if (!engine.pages().empty())
+                for (const auto& item : engine.pages().front().items)
+                    firstPage << item.text;
         }
     } presenter;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+    ReportsWorkDir work;
+    QVERIFY2(work.enter(), qPrintable(work.error()));
     auto* faculties = child<QComboBox>("DBLComboBoxWydzialyRMW");
     faculties->setCurrentIndex(faculties->findData(2));
     ScopedMessageBoxes boxes;
@@ -227,7 +229,8 @@ void TestReportsPage::facultyReportsPreviewFromTheirButtons()
     QVERIFY(run && run->isEnabled());
     QTest::mouseClick(run, Qt::LeftButton);
     PreviewPresenter::install(nullptr);
-    QDir::setCurrent(previous);
+    QCOMPARE(work.written(), QStringList()); // a preview writes no file
+    work.leave();
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(presenter.captions, QStringList{caption});
     QVERIFY2(presenter.firstPage.contains(printed), qPrintable(presenter.firstPage.join(u'|')));

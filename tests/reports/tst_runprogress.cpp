@@ -9,6 +9,7 @@
 #include "reports/PreviewPresenter.h"
 #include "reports/RunProgressDialog.h"
 #include "support/Fixtures.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -158,8 +159,8 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     QFETCH(QStringList, labels);
     QFETCH(int, previews);
     ZEP3_REQUIRE_TEST_SERVER();
-    const QString previousDir = QDir::currentPath();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+    ReportsWorkDir work;
+    QVERIFY2(work.enter(), qPrintable(work.error()));
     ScratchDatabase db(smallFacultyFixture());
     TZEPMainDataModule dm(db.settings());
     ScopedMessageBoxes boxes;
@@ -199,7 +200,7 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     watch.start();
     QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz")), Qt::LeftButton);
     watch.stop();
-    QDir::setCurrent(previousDir);
+    work.leave();
 
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(seen, labels);

@@ -9,6 +9,7 @@
 #include "reports/TabSheetRaporty.h"
 #include "reports/engine/ReportEngine.h"
 #include "support/ConfigFile.h"
+#include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
@@ -55,14 +56,14 @@ private:
     QString printed(const char* report, int semestr, const QString& login);
 
     std::unique_ptr<ScratchDatabase> db_;
-    QTemporaryDir dir_;
+    ReportsWorkDir dir_;
     QString config_;
 };
 
 void TestTeachingReportsRun::initTestCase()
 {
     ZEP3_REQUIRE_TEST_SERVER();
-    QDir::setCurrent(ScratchDatabase::sourcePath(QString())); // templates are read from ./reports
+    QVERIFY2(dir_.enter(), qPrintable(dir_.error()));
 }
 
 void TestTeachingReportsRun::init()
@@ -103,8 +104,10 @@ QString TestTeachingReportsRun::printed(const char* report, int semestr, const Q
     }
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForStarted(5000))
+        return QStringLiteral("pdftotext did not start (scripts/setup installs it)");
     if (!text.waitForFinished(30000))
-        return {};
+        return QStringLiteral("pdftotext did not end within 30 s");
     QStringList lines;
     for (const QString& line : QString::fromUtf8(text.readAllStandardOutput()).split(u'\n'))
         if (!line.trimmed().isEmpty())

@@ -75,7 +75,7 @@ void TestLecturers::showPanel(const Sesja& sesja)
     panel_->resize(900, 400);
     panel_->show();
     QApplication::setActiveWindow(panel_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(panel_.get());
+    QVERIFY2(QTest::qWaitForWindowActive(panel_.get()), "the window did not become active");
     QVERIFY(courses().locate(QStringLiteral("idPrzedmiot"), 1));
 }
 
@@ -189,7 +189,7 @@ void TestLecturers::dialogListsTheFacultysStaffBySurname()
         QCOMPARE(hours->mapTo(&dialog, QPoint()), before);
         QCOMPARE(find<QLabel>(&dialog, "LabelWybranaOsoba")->text(), QStringLiteral("Kowalski Jan\ndr, adiunkt"));
         clickTitle(grid, 1);
-        QCOMPARE(columnTexts(grid, 1).first(), QStringLiteral("Źdźbło"));
+        QCOMPARE(columnTexts(grid, 1).value(0), QStringLiteral("Źdźbło"));
     });
 }
 

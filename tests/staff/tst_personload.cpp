@@ -99,7 +99,7 @@ void TestPersonLoad::showPage(QWidget* page)
     main_->PageControlMainForm()->setCurrentWidget(page);
     main_->show();
     QApplication::setActiveWindow(main_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
+    QVERIFY2(QTest::qWaitForWindowActive(main_.get()), "the window did not become active");
 }
 
 QHash<qlonglong, double> TestPersonLoad::partBYear()

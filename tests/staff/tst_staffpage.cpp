@@ -4,6 +4,7 @@
 #include "data/CachedDataset.h"
 #include "staff/TFormDodajOsobe.h"
 #include "staff/TabSheetProwadzacy.h"
+#include "support/EventsUntilIdle.h"
 #include "support/TestServer.h"
 
 #include <QPushButton>
@@ -65,7 +66,7 @@ void TestStaffPage::showPage()
         page_->resize(1000, 700);
         page_->show();
         QApplication::setActiveWindow(page_.get());
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(page_.get());
+        QVERIFY2(QTest::qWaitForWindowActive(page_.get()), "the window did not become active");
     }
     page_->TabSheetProwadzacyShow();
 }
@@ -114,7 +115,7 @@ void TestStaffPage::gridOpensSortedBySurnameIgnoringCaseAndSortsByClickedTitles(
     clickTitle(grid, 7);
     QCOMPARE(staff().indexName(), QStringLiteral("txtZakladDescIndex"));
     QCOMPARE(staff().indexNames(), QStringList{"txtZakladDescIndex"});
-    QCOMPARE(columnTexts(grid, 7).first(), QStringLiteral("Zakład Układów Łączności"));
+    QCOMPARE(columnTexts(grid, 7).value(0), QStringLiteral("Zakład Układów Łączności"));
     QCOMPARE((*boxes_)->count(), 0);
 }
 
@@ -165,7 +166,7 @@ void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
     QVERIFY2((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")), qPrintable((*boxes_)->last().text));
     (*boxes_)->clear();
     QTest::mouseClick(find<QPushButton>(page_.get(), "ButtonOsobaZapisz"), Qt::LeftButton);
-    QTest::qWait(20);
+    QVERIFY(processEventsUntilIdle()); // no second message follows from the focus leaving the field
     QCOMPARE((*boxes_)->count(), 1);
     QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Pensum”: ")));
     QCOMPARE(scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = 1")).toDouble(), 240.0);
