@@ -106,6 +106,8 @@ void PanelPrzedmiotOsoby::bind()
     }
     connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
     connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
+    connect(&dm.DataSourcePrzedmiotyWylicz(), &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
+    connect(&dm.DataSourcePrzedmiotyWylicz(), &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
     loadLine_ = new LecturerLoadLine({ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
                                       ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG},
                                      [this] { return sesja_; }, this);
@@ -115,16 +117,23 @@ void PanelPrzedmiotOsoby::bind()
 
 void PanelPrzedmiotOsoby::enableHours()
 {
-    // Without an assignment row an edit would start a new row with no person.
-    bool rowShown = false;
+    // Without an assignment row an edit would start a new row with no person;
+    // without a course shown (a search that matches nothing) there is nothing
+    // to assign to or save for.
+    bool rowShown = false, courseShown = false;
     if (bound_ && TZEPMainDataModule::exists()) {
-        const CachedDataset& ds = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-        rowShown = ds.isActive() && ds.currentRow() >= 0;
+        TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+        const CachedDataset& course = dm.ClientDataSetPrzedmiotyWylicz();
+        courseShown = course.isActive() && course.currentRow() >= 0;
+        const CachedDataset& ds = dm.ClientDataSetOsobaPrzedmiot();
+        rowShown = courseShown && ds.isActive() && ds.currentRow() >= 0;
     }
     for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
                          ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
         e->setEnabled(rowShown);
     ui->ButtonProwadzacyUsun->setEnabled(rowShown);
+    ui->ButtonProwadzacyDodaj->setEnabled(courseShown);
+    ui->ButtonProwadzacyZapisz->setEnabled(courseShown);
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick()
