@@ -107,7 +107,6 @@ void TFormDodajPrzedmiot::buildControls()
     EditNowyPrzedmiotKod = new QLineEdit(left);
     addField(QStringLiteral("Kod"), EditNowyPrzedmiotKod, QStringLiteral("EditNowyPrzedmiotKod"));
     EditNowyPrzedmiotLiczbaStud = new QLineEdit(QStringLiteral("0"), left);
-    allowDigitsOnly(EditNowyPrzedmiotLiczbaStud);
     addField(QStringLiteral("Liczba studentów"), EditNowyPrzedmiotLiczbaStud, QStringLiteral("EditNowyPrzedmiotLiczbaStud"));
 
     auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
@@ -118,7 +117,6 @@ void TFormDodajPrzedmiot::buildControls()
         auto* edit = new QLineEdit(QStringLiteral("0"), plan);
         edit->setObjectName(QStringLiteral("EditNowyPrzedmiot%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
-        allowDigitsOnly(edit);
         planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
         planLayout->addWidget(edit, 1, int(f));
         planned_[f] = edit;
@@ -205,7 +203,11 @@ void TFormDodajPrzedmiot::buildControls()
             return QString();
         };
     };
-    const auto integer = problemOf([](const QString& text) { readInteger(text); });
+    // Whole numbers take digits only: "1,5" is refused, not read as 15.
+    const auto integer = [read = problemOf([](const QString& text) { readInteger(text); })](const QString& text) {
+        const QString wrong = NumberFields::wholeNumberProblem(text);
+        return wrong.isEmpty() ? read(text) : wrong;
+    };
     numbers_->add(EditNowyPrzedmiotLiczbaStud, QString(), integer);
     for (size_t f = 0; f < 5; ++f) {
         for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize()}) {

@@ -202,7 +202,6 @@ void TabSheetPrzedmiot::buildControls()
     addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
     DBEditLiczbaStudentow = new QLineEdit(left);
     DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
-    allowDigitsOnly(DBEditLiczbaStudentow);
     DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
     addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
     addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
@@ -215,7 +214,6 @@ void TabSheetPrzedmiot::buildControls()
         auto* edit = new QLineEdit(plan);
         edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
-        allowDigitsOnly(edit);
         auto* caption = new QLabel(form.plannedLabel, plan);
         caption->setBuddy(edit);
         planLayout->addWidget(caption, 0, int(f));

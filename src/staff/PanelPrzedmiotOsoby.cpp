@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
 #include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -16,8 +17,6 @@
 #include "ui_PanelPrzedmiotOsoby.h"
 
 #include <QApplication>
-#include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
 
 PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::PanelPrzedmiotOsoby>()), conventions_(new FieldConventions(this))
@@ -30,11 +29,6 @@ PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     button(ui->ButtonProwadzacyDodaj, &PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick);
     button(ui->ButtonProwadzacyUsun, &PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick);
     button(ui->ButtonProwadzacyZapisz, &PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick);
-    // Hours are whole and never negative, as in the assign-lecturers dialog.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
-                         ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
-        e->setValidator(digits);
     if (TZEPMainDataModule::exists())
         bind();
     enableHours();
@@ -69,11 +63,9 @@ void PanelPrzedmiotOsoby::bind()
                            ui->DBGridPrzedmiotOsoby);
     grid->fitColumns(QStringLiteral("osoba_nazwa"));
 
-    // While saving, the save reports a wrong text once itself.
-    const auto report = [this](const QString& message) {
-        if (!savingEdits_)
-            MessageBoxes::current().error(this, message);
-    };
+    // Hours are whole and never negative: a wrong text turns its edit red
+    // as it is typed and is named once when the user leaves it or saves.
+    numbers_ = new NumberFields(*conventions_, this);
     const struct {
         QLineEdit* hours;
         const char* field;
@@ -86,7 +78,8 @@ void PanelPrzedmiotOsoby::bind()
                  {ui->DBEditProwadzacyLkG, "l_lk", ui->DBEditProwadzacyLkWsp, "wsp_lk"}};
     for (const auto& f : forms) {
         auto* binding = new EditBinding(assignments, QLatin1String(f.field), f.hours);
-        binding->setErrorHandler(report);
+        binding->setErrorHandler([](const QString&) {});
+        numbers_->add(f.hours, QString(), NumberFields::fieldProblem(assignments, QLatin1String(f.field)));
         hours_ << binding;
         QLineEdit* edit = f.hours;
         conventions_->clearZeroOnEnter(edit);
@@ -159,14 +152,13 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); 
 
 bool PanelPrzedmiotOsoby::savePendingChanges()
 {
-    {
-        const QScopedValueRollback saving(savingEdits_, true);
-        for (EditBinding* binding : hours_) {
-            if (!binding->updateRecord()) {
-                auto* edit = qobject_cast<QLineEdit*>(binding->parent());
-                throw DatasetError(
-                    QStringLiteral("„%1” nie jest prawidłową liczbą godzin.").arg(edit ? edit->text() : QString()));
-            }
+    if (numbers_ && !numbers_->check())
+        return false;
+    for (EditBinding* binding : hours_) {
+        if (!binding->updateRecord()) {
+            auto* edit = qobject_cast<QLineEdit*>(binding->parent());
+            throw DatasetError(QStringLiteral("Pole „%1”: „%2” nie jest prawidłową liczbą godzin.")
+                                   .arg(NumberFields::captionOf(edit), edit ? edit->text() : QString()));
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();

@@ -56,10 +56,6 @@ TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
     button(ui->ButtonOsobaZapisz, &TabSheetProwadzacy::ButtonOsobaZapiszClick);
     button(ui->ButtonOsobaDodaj, &TabSheetProwadzacy::ButtonOsobaDodajClick);
     button(ui->ButtonOsobaUsun, &TabSheetProwadzacy::ButtonOsobaUsunClick);
-    // Hours of absence are whole and never negative.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    ui->DBEditOsobaNieobecnosciZima->setValidator(digits);
-    ui->DBEditOsobaNieobecnosciLato->setValidator(digits);
     new ComboListCloseWatcher(ui->DBLUComboBoxOsobaStanowisko,
                               [this] { runShowingErrors(this, [this] { DBLUComboBoxOsobaStanowiskoExit(); }); });
 

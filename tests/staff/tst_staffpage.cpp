@@ -223,10 +223,17 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
     typeInto(duty, QStringLiteral("240"));
 
-    // absences take digits only
+    // absences are whole hours: a separator or a sign is refused by name, not dropped
     auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
-    typeInto(winter, QStringLiteral("-1x2"));
-    QCOMPARE(winter->text(), QStringLiteral("12"));
+    for (const QString& wrong : {QStringLiteral("1,5"), QStringLiteral("-12")}) {
+        typeInto(winter, wrong);
+        QCOMPARE(winter->text(), wrong);
+        (*boxes_)->clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE((*boxes_)->count(), 1);
+        QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Godziny nieobecności – zima”: „") + wrong));
+        QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    }
 
     // absences are zero-filled on leaving (Tab passes from winter to summer) and saved
     typeInto(winter, QString());
