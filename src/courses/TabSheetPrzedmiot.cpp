@@ -9,6 +9,7 @@
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/NumberFields.h"
+#include "common/PendingChanges.h"
 #include "common/StatusMessage.h"
 #include "common/Sesja.h"
 #include "common/WindowMemory.h"
@@ -579,6 +580,15 @@ bool TabSheetPrzedmiot::hasPendingChanges() const
         return false;
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     return dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges() || dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges();
+}
+
+QString TabSheetPrzedmiot::pendingDescription() const
+{
+    if (!TZEPMainDataModule::exists())
+        return {};
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    return pendingChangesLine(QStringLiteral("Przedmiot"), dm.ClientDataSetPrzedmiotyWylicz().pendingRowCount()
+                                                               + dm.ClientDataSetOsobaPrzedmiot().pendingRowCount());
 }
 
 bool TabSheetPrzedmiot::savePendingChanges()

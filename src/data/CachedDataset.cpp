@@ -901,6 +901,23 @@ void CachedDataset::revertRecord()
 
 int CachedDataset::changeCount() const { return int(d->log.size()); }
 
+int CachedDataset::pendingRowCount() const
+{
+    if (!d->active)
+        return 0;
+    int rows = int(d->log.size());
+    const bool inLog = d->current && std::find(d->log.begin(), d->log.end(), d->current) != d->log.end();
+    if (d->state == DatasetState::Insert && !inLog)
+        return rows + 1;
+    if (d->state == DatasetState::Edit && d->current && !inLog) {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
+                return rows + 1;
+        }
+    }
+    return rows;
+}
+
 bool CachedDataset::hasPendingChanges() const
 {
     if (!d->active)

@@ -83,7 +83,7 @@ void TFormProwadzacyDodaj::FormShow()
     if (!mayDropPendingChanges(this, staff.hasPendingChanges(), [&staff] {
             staff.post();
             return staff.applyUpdates(0) == 0;
-        }))
+        }, pendingChangesLine(QStringLiteral("Prowadzący"), staff.pendingRowCount())))
         return;
     staff.close();
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));

@@ -173,7 +173,8 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         askBeforeDeletingPersons(dm);
         CachedDataset& staff = dm.ClientDataSetOsoby();
         // The re-read below drops unsaved edits: the user decides first.
-        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); }))
+        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); },
+                                   pendingDescription()))
             return;
         const DisplayUpdatesSuspended suspended(staff);
         dm.ClientDataSetWydzial().open();
@@ -227,6 +228,23 @@ bool TabSheetProwadzacy::hasPendingChanges() const
     if (!TZEPMainDataModule::exists())
         return false;
     return TZEPMainDataModule::instance().ClientDataSetOsoby().hasPendingChanges();
+}
+
+QString TabSheetProwadzacy::pendingDescription() const
+{
+    if (!TZEPMainDataModule::exists())
+        return {};
+    return pendingChangesLine(QStringLiteral("Prowadzący"),
+                              TZEPMainDataModule::instance().ClientDataSetOsoby().pendingRowCount());
+}
+
+void TabSheetProwadzacy::discardPendingChanges()
+{
+    if (!TZEPMainDataModule::exists())
+        return;
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    if (staff.isActive())
+        staff.cancelUpdates();
 }
 
 bool TabSheetProwadzacy::savePendingChanges()

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void ctrlFMovesToTheBoxAndEscEmptiesIt();
     void aRowThatCannotBePostedKeepsTheListAsItWas();
     void lecturersPanelFollowsTheListedCourse();
+    void leavingTheStaffPageWithUnsavedEditsAsksThen();
     void staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay();
 
 private:
@@ -302,6 +304,61 @@ void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
     checkPanelFollowsTheCourse("search cleared");
     QCOMPARE(boxes_->boxes().count(), 0);
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+}
+
+void TestSearchGrids::leavingTheStaffPageWithUnsavedEditsAsksThen()
+{
+    QWidget* staffPage = main_->TabSheetProwadzacy();
+    showPage(staffPage);
+    QTabBar* tabs = main_->PageControlMainForm()->tabBar();
+    const auto clickTab = [this, tabs](QWidget* page) {
+        const int index = main_->PageControlMainForm()->indexOf(page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    };
+    auto* surname = control<QLineEdit>(staffPage, "DBEditOsobaNazwisko");
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
+    const QString stored = staff.value(QStringLiteral("nazwisko")).toString();
+    const auto storedName = [this] {
+        return db_->scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString();
+    };
+    using Answer = MessageBoxes::SaveAnswer;
+    auto& boxes = boxes_->boxes();
+
+    // asked on leaving, saying what waits; Anuluj stays with the edit
+    type(surname, QStringLiteral("Kowalczyk"));
+    QPointer<QWidget> shownWhenAsked;
+    boxes.setOnCall([&](const RecordingMessageBoxes::Call&) {
+        shownWhenAsked = main_->PageControlMainForm()->currentWidget();
+    });
+    boxes.answerNextSaveQuestion(Answer::Cancel);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.texts(), QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
+    QCOMPARE(shownWhenAsked.data(), staffPage); // over the page being left
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), staffPage);
+    QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
+
+    // Nie leaves without saving, and coming back asks nothing
+    boxes.clear();
+    boxes.answerNextSaveQuestion(Answer::Discard);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    boxes.clear();
+    clickTab(staffPage);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
+    QCOMPARE(surname->text(), stored);
+    QCOMPARE(storedName(), stored);
+
+    // Tak saves before the page is left
+    type(surname, QStringLiteral("Kowalewski"));
+    boxes.answerNextSaveQuestion(Answer::Save);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QCOMPARE(storedName(), QStringLiteral("Kowalewski"));
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    boxes.setOnCall({});
 }
 
 QTEST_MAIN(TestSearchGrids)

@@ -340,7 +340,8 @@ void TestLecturers::openingTheDialogAsksBeforeItReReadsUnsavedStaffEdits()
     using Answer = MessageBoxes::SaveAnswer;
     (*boxes_)->answerNextSaveQuestion(Answer::Cancel);
     inDialog([](TFormProwadzacyDodaj&) {});
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE((*boxes_)->texts(),
+             QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
     QVERIFY(staff.hasPendingChanges());
     QCOMPARE(staff.value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalewski"));
     QCOMPARE(storedName(), QStringLiteral("Kowalski"));

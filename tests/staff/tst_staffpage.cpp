@@ -196,7 +196,9 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     (*boxes_)->clear();
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
     showPage();
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    // the question says what waits where
+    QCOMPARE((*boxes_)->texts(),
+             QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
     QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalczyk"));
     QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
@@ -251,7 +253,7 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     (*boxes_)->clear();
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Save);
     showPage();
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE((*boxes_)->count(Kind::AskToSave), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
 }
