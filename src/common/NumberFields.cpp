@@ -104,8 +104,14 @@ void NumberFields::leave(Watched& w)
             return;
         w.reportPending = false;
         const QString now = w.problem(w.edit->text());
-        if (!now.isEmpty())
-            MessageBoxes::current().error(window_, line(w.caption, now));
+        if (now.isEmpty())
+            return;
+        // Back to the field to correct it. A neighbour entered on the way
+        // out (its lone "0" cleared) is so left again and gets its "0"
+        // back; the box would take the focus without leaving it.
+        if (w.edit->isVisible() && w.edit->isEnabled())
+            w.edit->setFocus(Qt::OtherFocusReason);
+        MessageBoxes::current().error(window_, line(w.caption, now));
     }, Qt::QueuedConnection);
 }
 

@@ -7,6 +7,7 @@
 #include "support/TestServer.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
     void aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving();
+    void aRefusedDutyChangesNoOtherField();
     void deletionAsksAndIsSavedAtOnce();
     void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
@@ -171,6 +173,40 @@ void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
     QCOMPARE(scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = 1")).toDouble(), 240.0);
     typeInto(duty, QStringLiteral("245"));
     QVERIFY(!FieldConventions::isMarkedMissing(duty)); // a number again: the normal colour
+}
+
+// "1.5" left with Tab: the winter absences were entered on the way (their
+// "0" cleared) and then the message came; they stayed empty and were saved
+// as null, and the duty kept the "1" typed on the way.
+void TestStaffPage::aRefusedDutyChangesNoOtherField()
+{
+    // the program's number format: a decimal point is no number
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    db_->run(QStringLiteral("UPDATE osoba SET nieobecnosci_zima = 0, nieobecnosci_lato = 8 WHERE idOsoba = 1;"));
+    showPage();
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
+    typeInto(duty, QStringLiteral("1.5"));
+    leaveField(duty);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QVERIFY(duty->hasFocus()); // back to the field to correct
+    QCOMPARE(duty->text(), QStringLiteral("1.5"));
+    QCOMPARE(winter->text(), QStringLiteral("0"));
+    QCOMPARE(staff().value(QStringLiteral("pensum")).toDouble(), 240.0);
+    QCOMPARE(staff().value(QStringLiteral("nieobecnosci_zima")).toString(), QStringLiteral("0"));
+
+    // corrected where it is and saved: only the duty changed
+    duty->selectAll();
+    QTest::keyClicks(duty, QStringLiteral("120"));
+    (*boxes_)->clear();
+    find<QPushButton>(page_.get(), "ButtonOsobaZapisz")->click();
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT_WS('/', pensum, IFNULL(nieobecnosci_zima, 'NULL'), nieobecnosci_lato) "
+                                   "FROM osoba WHERE idOsoba = 1")).toString(),
+             QStringLiteral("120/0/8"));
 }
 
 void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
