@@ -5,6 +5,8 @@
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
 
+#include <new>
+
 QString errorText(const std::exception& e)
 {
     if (const auto* c = dynamic_cast<const ConfigurationError*>(&e))
@@ -13,6 +15,9 @@ QString errorText(const std::exception& e)
         return d->message();
     if (const auto* s = dynamic_cast<const DatasetError*>(&e))
         return s->message();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return QStringLiteral("Zabrakło pamięci na wykonanie tej operacji. Zamknij inne programy albo wybierz mniej "
+                              "danych (na przykład raport jednego zakładu lub jednej osoby) i spróbuj ponownie.");
     return QString::fromUtf8(e.what());
 }
 
