@@ -52,7 +52,7 @@ public:
     void exportTo(const QString& path);
 
     // Shows the pages in the modal preview window (print, export, zoom, find).
-    void preview(QWidget* parent);
+    void preview(QWidget* parent, const QString& title);
 
     int pageCount() const;
     static QString templatePath(const ReportDefinition& report);
