@@ -117,7 +117,9 @@ void TFormDodajPrzedmiot::buildControls()
         auto* edit = new QLineEdit(QStringLiteral("0"), plan);
         edit->setObjectName(QStringLiteral("EditNowyPrzedmiot%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
-        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        auto* caption = new QLabel(form.plannedLabel, plan);
+        caption->setBuddy(edit); // for its access key
+        planLayout->addWidget(caption, 0, int(f));
         planLayout->addWidget(edit, 1, int(f));
         planned_[f] = edit;
     }
