@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,7 @@ private Q_SLOTS:
     void aStoppedExportOrPrintLeavesNoFile_data();
     void aStoppedExportOrPrintLeavesNoFile();
     void fileDialogsStartInTheDocumentsThenWhereTheUserSaved();
+    void aPageWiderThanThePreviewOpensAtItsWidth();
 
 private:
     void trigger(const QString& action) const
@@ -464,6 +467,29 @@ void TestPreview::fileDialogsStartInTheDocumentsThenWhereTheUserSaved()
     QCOMPARE(files(), QStringList{caption + QStringLiteral(".pdf")});
     QCOMPARE(exportFolder(), QDir(dir_->path()).absolutePath());
     QCOMPARE(boxes->texts(), QStringList());
+}
+
+// Landscape reports opened cut off on the right at 100 %.
+void TestPreview::aPageWiderThanThePreviewOpensAtItsWidth()
+{
+    QCOMPARE(window_->preview()->zoom(), 1.0); // a portrait page fits as it is
+    ReportEngine landscape;
+    QString text = threePages;
+    text.replace(QStringLiteral("orientation=\"portrait\""), QStringLiteral("orientation=\"landscape\""))
+        .replace(QStringLiteral("height=\"250\""), QStringLiteral("height=\"150\""));
+    testing::load(landscape, text,
+                  {{QStringLiteral("Q"), testing::table({QStringLiteral("name"), QStringLiteral("hours")},
+                                                        {{QStringLiteral("Elektrotechnika"), 30}})}});
+    QCOMPARE(landscape.prepare().size(), size_t(1));
+    PreviewWindow wide(nullptr, caption, landscape);
+    wide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wide));
+    ReportPreview& preview = *wide.preview();
+    QVERIFY2(preview.zoom() < 1.0, qPrintable(QString::number(preview.zoom())));
+    auto* view = preview.findChild<QScrollArea*>();
+    QVERIFY(view);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0); // the whole width is shown
+    QVERIFY(view->widget()->width() > view->viewport()->width() * 9 / 10); // and not much less
 }
 
 QTEST_MAIN(TestPreview)
