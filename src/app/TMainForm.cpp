@@ -79,6 +79,8 @@ void TMainForm::setSesja(const Sesja* sesja)
         }
     }
     addYearMenu();
+    // A department user has no menu: no empty strip above the tabs.
+    menuBar()->setVisible(!menuBar()->actions().isEmpty());
 }
 
 void TMainForm::addYearMenu()

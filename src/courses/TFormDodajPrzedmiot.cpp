@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -239,6 +240,18 @@ void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
         layout()->activate();
         resize(minimumSize());
         formsPanel_->setMinimumWidth(0);
+        // Qt centred the dialog at its size before this one: centred again
+        // on the main window, inside the screen.
+        if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+            QRect placed = geometry();
+            placed.moveCenter(over->geometry().center());
+            if (const QScreen* screen = over->screen()) {
+                const QRect free = screen->availableGeometry();
+                placed.moveLeft(std::clamp(placed.left(), free.left(), std::max(free.left(), free.right() - placed.width())));
+                placed.moveTop(std::clamp(placed.top(), free.top(), std::max(free.top(), free.bottom() - placed.height())));
+            }
+            move(placed.topLeft());
+        }
         runShowingErrors(this, [this] { FormShow(); });
     }
 }

@@ -17,6 +17,9 @@
 #include "ui_PanelPrzedmiotOsoby.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::PanelPrzedmiotOsoby>()), conventions_(new FieldConventions(this))
@@ -62,6 +65,12 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
     grid->fitColumns(QStringLiteral("osoba_nazwa"));
+    // Room for five lecturers (a course seldom has more) whatever the window
+    // leaves: the courses list above gives way instead.
+    QTableView* lecturers = ui->DBGridPrzedmiotOsoby;
+    lecturers->setMinimumHeight(lecturers->horizontalHeader()->sizeHint().height()
+                                + 5 * lecturers->verticalHeader()->defaultSectionSize() + 2 * lecturers->frameWidth()
+                                + lecturers->horizontalScrollBar()->sizeHint().height());
 
     // Hours are whole and never negative: a wrong text turns its edit red
     // as it is typed and is named once when the user leaves it or saves.

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -434,6 +435,7 @@ void TestCoursesTab::departmentRestrictionFollowsTheRole()
     QCOMPARE(main_->isPageVisible(main_->TabSheetRaporty()), staffAndReports);
     QCOMPARE(main_->TabSheetProwadzacy()->isEnabled(), staffAndReports);
     QVERIFY(main_->isPageVisible(main_->TabSheetHaslo()));
+    QCOMPARE(main_->menuBar()->isHidden(), !staffAndReports); // no empty strip where no menu is
     // the department is bound as a value, never spliced into the text
     QCOMPARE(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")),
              !staffAndReports);

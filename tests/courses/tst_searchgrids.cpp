@@ -277,6 +277,11 @@ void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
     auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
     auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
     CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    // five lecturers fit at the window's default size
+    auto* lecturers = control<QTableView>(page, "DBGridPrzedmiotOsoby");
+    QCOMPARE(main_->size(), QSize(958, 836));
+    QVERIFY2(lecturers->viewport()->height() >= 5 * lecturers->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(lecturers->viewport()->height())));
     type(box, QStringLiteral("elektrot"));
     QCOMPARE(courses.value(QStringLiteral("idPrzedmiot")).toInt(), 1);
     checkPanelFollowsTheCourse("found by a search");
