@@ -40,6 +40,7 @@ private Q_SLOTS:
     void typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees();
     void aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame();
     void aPersonAddedSinceTheReadHasNoHoursInBothGrids();
+    void theStaffGridShowsItsTopRowWhole();
 
 private:
     void showPage(QWidget* page);
@@ -311,6 +312,25 @@ void TestPersonLoad::aPersonAddedSinceTheReadHasNoHoursInBothGrids()
     dialog.show();
     QCOMPARE(loadTexts(control<QTableView>(&dialog, "DBGrid1")), (QStringList{"0", "-240"}));
     dialog.reject();
+}
+
+// Scrolled to a person near the end, the grid cut its top row in half.
+void TestPersonLoad::theStaffGridShowsItsTopRowWhole()
+{
+    showPage(main_->TabSheetProwadzacy());
+    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QVERIFY(staff.recordCount() > 30);
+    for (int row : {staff.recordCount() - 1, staff.recordCount() - 4, 10, 0}) {
+        staff.setCurrentRow(row);
+        QCoreApplication::processEvents();
+        const int top = grid->rowAt(0);
+        QVERIFY(top >= 0);
+        QVERIFY2(grid->rowViewportPosition(top) == 0,
+                 qPrintable(QStringLiteral("row %1: top row at %2").arg(row).arg(grid->rowViewportPosition(top))));
+        const QRect current = grid->visualRect(grid->model()->index(row, 0));
+        QVERIFY(current.top() >= 0 && current.top() < grid->viewport()->height());
+    }
 }
 
 QTEST_MAIN(TestPersonLoad)
