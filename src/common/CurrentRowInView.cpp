@@ -23,12 +23,14 @@ void CurrentRowInView::scrollToCurrent(QAbstractItemView* view)
     const int row = table ? table->verticalHeader()->defaultSectionSize() : 0;
     if (row <= 0 || bar->value() % row == 0)
         return;
-    // down to a whole row at the top; the current row stays whole unless
-    // it is the last one, which then loses less than a row's height
+    // A whole row at the top, a row up or down, as long as the current row
+    // stays whole; the last row at the very end keeps the end.
     const int whole = bar->value() / row * row;
     const QRect shown = view->visualRect(current);
-    const bool currentStaysWhole = shown.bottom() + (bar->value() - whole) < view->viewport()->height();
-    bar->setValue(currentStaysWhole || whole + row > bar->maximum() ? whole : whole + row);
+    if (shown.bottom() + (bar->value() - whole) < view->viewport()->height())
+        bar->setValue(whole);
+    else if (whole + row <= bar->maximum())
+        bar->setValue(whole + row);
 }
 
 bool CurrentRowInView::eventFilter(QObject* watched, QEvent* event)
