@@ -2,6 +2,7 @@
 
 #include "common/ErrorText.h"
 #include "common/MessageBoxes.h"
+#include "common/Mnemonics.h"
 #include "common/Sesja.h"
 #include "data/DatasetError.h"
 #include "data/TZEPMainDataModule.h"
@@ -33,6 +34,9 @@ TFormNowyRok::TFormNowyRok(QWidget* parent) : QDialog(parent), ui(std::make_uniq
             [this] { runShowingErrors(this, [this] { showPreview(); }); });
     connect(ui->ButtonUtworz, &QPushButton::clicked, this, [this] { runShowingErrors(this, [this] { ButtonUtworzClick(); }); });
     connect(ui->ButtonZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    // every control reachable with Alt+letter, as in the other windows
+    QString keys;
+    Mnemonics::apply(this, keys);
 }
 
 TFormNowyRok::~TFormNowyRok() = default;

@@ -24,6 +24,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -57,6 +61,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), ui(std::make_unique
     tabSheetProwadzacy_->installEventFilter(this);
     tabSheetPrzedmiot_->installEventFilter(this);
     tabSheetObciazenie_->installEventFilter(this);
+    pages->installEventFilter(this);
+    pages->tabBar()->installEventFilter(this);
 
     statusBar(); // there from the start, so the pages are laid out with it
     resize(958, 836);
@@ -112,6 +118,8 @@ void TMainForm::setSesja(const Sesja* sesja)
     if (!findChild<QLabel*>(QStringLiteral("LabelSerwer")))
         showServerInUse();
     addHistoryMenu();
+    // A department user has no menu: no empty strip above the tabs.
+    menuBar()->setVisible(!menuBar()->actions().isEmpty());
 }
 
 void TMainForm::addHistoryMenu()
@@ -149,7 +157,7 @@ void TMainForm::addYearMenu()
             goOn = mayDropPendingChanges(this, pending, [this] {
                 return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
                        && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
-            });
+            }, pendingDescription());
         });
         if (!goOn)
             return;
@@ -194,8 +202,71 @@ bool TMainForm::isPageVisible(QWidget* page) const
     return pages->isTabVisible(pages->indexOf(page));
 }
 
+bool TMainForm::leavesCurrentPage(QObject* watched, QEvent* event) const
+{
+    QTabWidget* pages = ui->PageControlMainForm;
+    QTabBar* tabs = pages->tabBar();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        if (watched != tabs)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int index = tabs->tabAt(mouse->position().toPoint());
+        return mouse->button() == Qt::LeftButton && index >= 0 && index != tabs->currentIndex();
+    }
+    case QEvent::Wheel:
+    case QEvent::Shortcut: // a tab's access key
+        return watched == tabs;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == tabs)
+            return key->modifiers() == Qt::NoModifier
+                   && QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End}
+                          .contains(key->key());
+        return watched == pages && (key->modifiers() & Qt::ControlModifier)
+               && QList<int>{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_PageUp, Qt::Key_PageDown}.contains(key->key());
+    }
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::mayLeaveStaffPage()
+{
+    if (ui->PageControlMainForm->currentWidget() != tabSheetProwadzacy_ || !tabSheetProwadzacy_->hasPendingChanges())
+        return true;
+    bool goOn = false;
+    bool discard = true;
+    runShowingErrors(this, [&] {
+        goOn = mayDropPendingChanges(this, true, [&] {
+            discard = false;
+            return tabSheetProwadzacy_->savePendingChanges();
+        }, tabSheetProwadzacy_->pendingDescription());
+    });
+    // Nie: the edits go now, so that coming back asks nothing.
+    if (goOn && discard)
+        tabSheetProwadzacy_->discardPendingChanges();
+    return goOn;
+}
+
+QString TMainForm::pendingDescription() const
+{
+    QStringList lines;
+    for (const QString& line : {tabSheetProwadzacy_->pendingDescription(), tabSheetPrzedmiot_->pendingDescription()}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(u'\n');
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    QTabWidget* pages = ui->PageControlMainForm;
+    if ((watched == pages || watched == pages->tabBar()) && leavesCurrentPage(watched, event)
+        && !mayLeaveStaffPage()) {
+        event->accept();
+        return true;
+    }
     // A page is shown when its tab is chosen and when the window appears on it;
     // a window coming back from being minimised shows nothing new.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
@@ -217,7 +288,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     const bool goOn = mayDropPendingChanges(this, pending, [this] {
         return (!tabSheetPrzedmiot_->hasPendingChanges() || tabSheetPrzedmiot_->savePendingChanges())
                && (!tabSheetProwadzacy_->hasPendingChanges() || tabSheetProwadzacy_->savePendingChanges());
-    });
+    }, pendingDescription());
     if (!goOn) {
         event->ignore();
         return;

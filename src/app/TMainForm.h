@@ -55,6 +55,13 @@ private:
     void showPersonOnStaffPage(qlonglong idOsoba);
     // "Historia zmian": the year's latest changes, when the database keeps them.
     void addHistoryMenu();
+    // Whether a user's event on the tabs would show another page.
+    bool leavesCurrentPage(QObject* watched, QEvent* event) const;
+    // Leaving the staff page with unsaved edits asks first (its next showing
+    // reads the list again); false when the user stays.
+    bool mayLeaveStaffPage();
+    // The pending lines of both pages, for the question on closing.
+    QString pendingDescription() const;
 
     std::unique_ptr<Ui::TMainForm> ui;
     const Sesja* sesja_ = nullptr;

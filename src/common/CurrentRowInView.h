@@ -11,6 +11,11 @@ class CurrentRowInView : public QObject {
 public:
     explicit CurrentRowInView(QAbstractItemView* view);
 
+    // Scrolls the current row into view with the top row whole: scrolled to
+    // the end by whole rows, a grid shows its last row at the bottom and cuts
+    // the top one in half.
+    static void scrollToCurrent(QAbstractItemView* view);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

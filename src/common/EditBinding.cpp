@@ -15,6 +15,7 @@ EditBinding::EditBinding(DataSource& source, const QString& field, QLineEdit* ed
 {
     const auto showAfresh = [this] {
         unstored_ = false;
+        typing_ = false;
         show();
     };
     connect(&source_, &DataSource::reset, this, showAfresh);
@@ -30,8 +31,18 @@ EditBinding::EditBinding(DataSource& source, const QString& field, QLineEdit* ed
         unstored_ = false;
         show();
     });
-    connect(edit_, &QLineEdit::textEdited, this, [this] { store(false); });
-    connect(edit_, &QLineEdit::editingFinished, this, [this] { store(true); });
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (!typing_) {
+            typing_ = true;
+            const CachedDataset& ds = source_.dataset();
+            valueBeforeTyping_ = ds.isActive() && ds.hasField(field_) ? ds.value(field_) : QVariant();
+        }
+        store(false);
+    });
+    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+        if (store(true))
+            typing_ = false;
+    });
     show();
 }
 
@@ -43,8 +54,10 @@ void EditBinding::show()
     const bool ready = ds.isActive() && ds.hasField(field_);
     const QString text = ready ? fieldText(ds.field(field_), ds.value(field_)) : QString();
     // Setting the text already shown would move the cursor and count as no change.
-    if (edit_->text() != text)
+    if (edit_->text() != text) {
+        typing_ = false;
         edit_->setText(text);
+    }
     edit_->setReadOnly(displayOnly_ || (ready && ds.field(field_).readOnly));
     // No more characters than the column holds can be typed or pasted.
     if (ready && ds.field(field_).type == FieldType::String && ds.field(field_).size > 0)
@@ -79,6 +92,15 @@ bool EditBinding::store(bool report)
         unstored_ = false;
     } catch (const DatasetError& e) {
         ok = false;
+        // Typing "1.5" stored the "1" on the way: a refused text leaves the
+        // field as it was before the user began typing, never a part of it.
+        if (typing_ && ds.state() != DatasetState::Browse && !sameFieldValue(ds.value(field_), valueBeforeTyping_)) {
+            try {
+                ds.setValue(field_, valueBeforeTyping_);
+            } catch (const DatasetError&) {
+                // that value was the row's own: it cannot be refused now
+            }
+        }
         unstored_ = true;
         valueWhenRefused_ = ds.value(field_);
         if (report && onError_)

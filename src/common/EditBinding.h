@@ -37,5 +37,7 @@ private:
     bool displayOnly_ = false;
     bool unstored_ = false;      // the edit holds a text that is no value of the field
     QVariant valueWhenRefused_;  // the field's value when that text was refused
+    bool typing_ = false;        // the user has typed since the edit last showed or stored the field
+    QVariant valueBeforeTyping_; // the field's value then: what a refused text leaves in the row
     std::function<void(const QString&)> onError_;
 };

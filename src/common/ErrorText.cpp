@@ -16,8 +16,8 @@ QString errorText(const std::exception& e)
     if (const auto* s = dynamic_cast<const DatasetError*>(&e))
         return s->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
-        return QStringLiteral("Zabrakło pamięci na wykonanie tej czynności; przerwano ją i nic nie zapisano.\n"
-                              "Zawęź dane (na przykład raportu) albo zamknij inne programy i spróbuj ponownie.");
+        return QStringLiteral("Zabrakło pamięci na wykonanie tej operacji. Zamknij inne programy albo wybierz mniej "
+                              "danych (na przykład raport jednego zakładu lub jednej osoby) i spróbuj ponownie.");
     return QString::fromUtf8(e.what());
 }
 

@@ -31,6 +31,12 @@ NumberFields::Problem NumberFields::fieldProblem(DataSource& source, const QStri
         const CachedDataset& ds = source.dataset();
         if (!ds.isActive() || !ds.hasField(field))
             return {};
+        const FieldType type = ds.field(field).type;
+        if (type == FieldType::Integer || type == FieldType::LargeInt) {
+            const QString wrong = wholeNumberProblem(text);
+            if (!wrong.isEmpty())
+                return wrong;
+        }
         try {
             fieldValueFromText(ds.field(field), text);
         } catch (const DatasetError& e) {
@@ -38,6 +44,17 @@ NumberFields::Problem NumberFields::fieldProblem(DataSource& source, const QStri
         }
         return {};
     };
+}
+
+QString NumberFields::wholeNumberProblem(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return QStringLiteral("„%1” nie jest liczbą całkowitą: wpisz same cyfry, bez przecinka, kropki i znaku.")
+                .arg(text);
+    }
+    return {};
 }
 
 QString NumberFields::captionOf(const QWidget* w)
@@ -87,8 +104,14 @@ void NumberFields::leave(Watched& w)
             return;
         w.reportPending = false;
         const QString now = w.problem(w.edit->text());
-        if (!now.isEmpty())
-            MessageBoxes::current().error(window_, line(w.caption, now));
+        if (now.isEmpty())
+            return;
+        // Back to the field to correct it. A neighbour entered on the way
+        // out (its lone "0" cleared) is so left again and gets its "0"
+        // back; the box would take the focus without leaving it.
+        if (w.edit->isVisible() && w.edit->isEnabled())
+            w.edit->setFocus(Qt::OtherFocusReason);
+        MessageBoxes::current().error(window_, line(w.caption, now));
     }, Qt::QueuedConnection);
 }
 

@@ -27,8 +27,12 @@ public:
 
     // Watches edit; caption names it in messages (empty: captionOf(edit)).
     void add(QLineEdit* edit, const QString& caption, Problem problem);
-    // The problem of a dataset field's conversion from text.
+    // The problem of a dataset field's conversion from text; an integer
+    // field takes digits only.
     static Problem fieldProblem(DataSource& source, const QString& field);
+    // What is wrong with a text for a whole number of hours, students or
+    // groups: anything but digits ("1,5", "2.5", "-1"); empty is no problem.
+    static QString wholeNumberProblem(const QString& text);
     // The caption of the label whose buddy is w, with the title of the group
     // box holding that label in front ("Wykłady – LG"); w's object name when
     // no label names it. Only a box holding the label directly counts.

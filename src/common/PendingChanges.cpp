@@ -5,11 +5,24 @@
 
 #include <QString>
 
-bool mayDropPendingChanges(QWidget* parent, bool pending, const std::function<bool()>& save)
+QString pendingChangesLine(const QString& page, int rows)
+{
+    if (rows <= 0)
+        return {};
+    return QStringLiteral("Niezapisane zmiany na stronie „%1”: w %2 %3.")
+        .arg(page)
+        .arg(rows)
+        .arg(rows == 1 ? QStringLiteral("wierszu") : QStringLiteral("wierszach"));
+}
+
+bool mayDropPendingChanges(QWidget* parent, bool pending, const std::function<bool()>& save, const QString& detail)
 {
     if (!pending)
         return true;
-    switch (MessageBoxes::current().askToSave(parent, QStringLiteral("Zapisać zmiany?"))) {
+    QString question = QStringLiteral("Zapisać zmiany?");
+    if (!detail.isEmpty())
+        question += QStringLiteral("\n\n") + detail;
+    switch (MessageBoxes::current().askToSave(parent, question)) {
     case MessageBoxes::SaveAnswer::Save:
         try {
             return save();

@@ -6,12 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
-
-void allowDigitsOnly(QLineEdit* edit)
-{
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-}
 
 void makeComputedField(QLineEdit* edit)
 {
@@ -44,10 +38,8 @@ FormOfClassesBox::FormOfClassesBox(int form, const QString& namePrefix, const QS
     };
 
     groups_ = numberEdit(namePrefix + QStringLiteral("Edit%1LG").arg(f.letter), QStringLiteral("LG"), 0, 0);
-    allowDigitsOnly(groups_);
     if (form != FormW) {
         groupSize_ = numberEdit(namePrefix + QStringLiteral("Edit%1_s").arg(f.checkLetter), QStringLiteral("L"), 1, 0);
-        allowDigitsOnly(groupSize_);
     }
     total_ = numberEdit(namePrefix + QStringLiteral("Edit%1GW").arg(f.letter), QStringLiteral("GW"), 0, 2);
     makeComputedField(total_);

@@ -33,7 +33,5 @@ private:
     QLineEdit* english_ = nullptr;
 };
 
-// "digits only" for the number edits.
-void allowDigitsOnly(QLineEdit* edit);
 // Read-only with the shaded background of a computed field.
 void makeComputedField(QLineEdit* edit);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -107,7 +108,6 @@ void TFormDodajPrzedmiot::buildControls()
     EditNowyPrzedmiotKod = new QLineEdit(left);
     addField(QStringLiteral("Kod"), EditNowyPrzedmiotKod, QStringLiteral("EditNowyPrzedmiotKod"));
     EditNowyPrzedmiotLiczbaStud = new QLineEdit(QStringLiteral("0"), left);
-    allowDigitsOnly(EditNowyPrzedmiotLiczbaStud);
     addField(QStringLiteral("Liczba studentów"), EditNowyPrzedmiotLiczbaStud, QStringLiteral("EditNowyPrzedmiotLiczbaStud"));
 
     auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
@@ -118,8 +118,9 @@ void TFormDodajPrzedmiot::buildControls()
         auto* edit = new QLineEdit(QStringLiteral("0"), plan);
         edit->setObjectName(QStringLiteral("EditNowyPrzedmiot%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
-        allowDigitsOnly(edit);
-        planLayout->addWidget(new QLabel(form.plannedLabel, plan), 0, int(f));
+        auto* caption = new QLabel(form.plannedLabel, plan);
+        caption->setBuddy(edit); // for its access key
+        planLayout->addWidget(caption, 0, int(f));
         planLayout->addWidget(edit, 1, int(f));
         planned_[f] = edit;
     }
@@ -205,7 +206,11 @@ void TFormDodajPrzedmiot::buildControls()
             return QString();
         };
     };
-    const auto integer = problemOf([](const QString& text) { readInteger(text); });
+    // Whole numbers take digits only: "1,5" is refused, not read as 15.
+    const auto integer = [read = problemOf([](const QString& text) { readInteger(text); })](const QString& text) {
+        const QString wrong = NumberFields::wholeNumberProblem(text);
+        return wrong.isEmpty() ? read(text) : wrong;
+    };
     numbers_->add(EditNowyPrzedmiotLiczbaStud, QString(), integer);
     for (size_t f = 0; f < 5; ++f) {
         for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize()}) {
@@ -235,6 +240,18 @@ void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
         layout()->activate();
         resize(minimumSize());
         formsPanel_->setMinimumWidth(0);
+        // Qt centred the dialog at its size before this one: centred again
+        // on the main window, inside the screen.
+        if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
+            QRect placed = geometry();
+            placed.moveCenter(over->geometry().center());
+            if (const QScreen* screen = over->screen()) {
+                const QRect free = screen->availableGeometry();
+                placed.moveLeft(std::clamp(placed.left(), free.left(), std::max(free.left(), free.right() - placed.width())));
+                placed.moveTop(std::clamp(placed.top(), free.top(), std::max(free.top(), free.bottom() - placed.height())));
+            }
+            move(placed.topLeft());
+        }
         runShowingErrors(this, [this] { FormShow(); });
     }
 }

@@ -11,6 +11,7 @@
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/NumberFields.h"
+#include "common/PendingChanges.h"
 #include "common/StatusMessage.h"
 #include "common/TFormHistoriaZmian.h"
 #include "common/Sesja.h"
@@ -215,7 +216,6 @@ void TabSheetPrzedmiot::buildControls()
     addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
     DBEditLiczbaStudentow = new QLineEdit(left);
     DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
-    allowDigitsOnly(DBEditLiczbaStudentow);
     DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
     addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
     addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
@@ -228,7 +228,6 @@ void TabSheetPrzedmiot::buildControls()
         auto* edit = new QLineEdit(plan);
         edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
         edit->setMaximumWidth(48);
-        allowDigitsOnly(edit);
         auto* caption = new QLabel(form.plannedLabel, plan);
         caption->setBuddy(edit);
         planLayout->addWidget(caption, 0, int(f));
@@ -601,6 +600,15 @@ bool TabSheetPrzedmiot::hasPendingChanges() const
         return false;
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     return dm.ClientDataSetPrzedmiotyWylicz().hasPendingChanges() || dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges();
+}
+
+QString TabSheetPrzedmiot::pendingDescription() const
+{
+    if (!TZEPMainDataModule::exists())
+        return {};
+    TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+    return pendingChangesLine(QStringLiteral("Przedmiot"), dm.ClientDataSetPrzedmiotyWylicz().pendingRowCount()
+                                                               + dm.ClientDataSetOsobaPrzedmiot().pendingRowCount());
 }
 
 bool TabSheetPrzedmiot::savePendingChanges()

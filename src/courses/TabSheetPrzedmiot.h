@@ -54,6 +54,8 @@ public:
     // buttons do (a refusal is shown or thrown), true when all were saved.
     bool hasPendingChanges() const;
     bool savePendingChanges();
+    // The line naming this page and how many rows wait (empty: none).
+    QString pendingDescription() const;
 
     // Total hours of a form, run when its planned hours or groups change.
     void DBEditWLGPlanowaChange() { recomputeTotalHours(0); }

@@ -273,10 +273,23 @@ public:
         fetchedRanges.insert(rangeKey(key));
     }
 
+    // Whether a row belongs to the master's current row (never, without one).
+    bool inMasterRange(const Row* row) const
+    {
+        const Visibility v = visibility();
+        return !v.noMaster && sameFieldValue(shownValues(row)[v.detailIndex], v.key);
+    }
+
     void followMaster()
     {
         if (!active)
             return;
+        // A row being edited belongs to the master row it was started on:
+        // once that row is no longer current the edit is posted, as a move
+        // of the master posts it. Kept in edit, it would stay shown (and be
+        // saved) under whatever master row came next, or under none.
+        if (editing() && current && !inMasterRange(current))
+            q.post();
         fetchRange();
         rebuildView(nullptr);
         notifyReset();
@@ -596,6 +609,7 @@ void CachedDataset::refresh()
 {
     d->requireActive();
     d->checkBrowseMode();
+    d->postDetails();
     if (!d->log.empty())
         throw DatasetError(QStringLiteral(
             "Nie można odświeżyć danych zbioru %1: są w nim niezapisane zmiany.").arg(d->name));
@@ -887,6 +901,23 @@ void CachedDataset::revertRecord()
 
 int CachedDataset::changeCount() const { return int(d->log.size()); }
 
+int CachedDataset::pendingRowCount() const
+{
+    if (!d->active)
+        return 0;
+    int rows = int(d->log.size());
+    const bool inLog = d->current && std::find(d->log.begin(), d->log.end(), d->current) != d->log.end();
+    if (d->state == DatasetState::Insert && !inLog)
+        return rows + 1;
+    if (d->state == DatasetState::Edit && d->current && !inLog) {
+        for (int i = 0; i < d->fields.size(); ++i) {
+            if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
+                return rows + 1;
+        }
+    }
+    return rows;
+}
+
 bool CachedDataset::hasPendingChanges() const
 {
     if (!d->active)
@@ -1045,6 +1076,7 @@ void CachedDataset::deleteIndex(const QString& name)
         if (d->indexes[i].name == name) {
             d->indexes.removeAt(i);
             if (d->indexName == name) {
+                d->postDetails();
                 d->indexName.clear();
                 d->rebuildView(nullptr);
                 d->notifyReset();
@@ -1064,6 +1096,7 @@ void CachedDataset::setIndexName(const QString& name)
             throw DatasetError(QStringLiteral("Zbiór %1 nie ma indeksu %2.").arg(d->name, name));
     }
     d->checkBrowseMode();
+    d->postDetails();
     d->indexName = name == QLatin1String("DEFAULT_ORDER") ? QString() : name;
     d->rebuildView(nullptr);
     d->notifyReset();
@@ -1081,6 +1114,8 @@ QStringList CachedDataset::indexNames() const
 
 void CachedDataset::setIndexFieldNames(const QStringList& fields)
 {
+    if (d->active)
+        d->postDetails();
     d->indexFieldNames = fields;
     if (d->active) {
         d->rebuildView(nullptr);
@@ -1099,6 +1134,7 @@ void CachedDataset::setFilter(const QString& text)
     d->filter = std::move(parsed);
     if (d->active && d->filtered) {
         d->checkBrowseMode();
+        d->postDetails();
         d->rebuildView(nullptr);
         d->notifyReset();
     }
@@ -1110,8 +1146,10 @@ void CachedDataset::setFiltered(bool on)
 {
     if (d->filtered == on)
         return;
-    if (d->active)
+    if (d->active) {
         d->checkBrowseMode();
+        d->postDetails();
+    }
     d->filtered = on;
     if (d->active) {
         d->rebuildView(nullptr);
@@ -1123,8 +1161,10 @@ bool CachedDataset::filtered() const { return d->filtered; }
 
 void CachedDataset::setRowFilter(std::function<bool(const RowValues&)> matches)
 {
-    if (d->active)
+    if (d->active) {
         d->checkBrowseMode();
+        d->postDetails();
+    }
     d->rowFilter = std::move(matches);
     if (d->active) {
         d->rebuildView(nullptr);

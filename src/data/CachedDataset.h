@@ -113,6 +113,9 @@ public:
     void revertRecord();
 
     int changeCount() const;
+    // Rows whose changes a close or a new read would drop: those in the log
+    // and a row being inserted or edited with changed values.
+    int pendingRowCount() const;
     // Changes a close or a new read would drop: the change log, or a row
     // being inserted or edited whose values differ from those it had.
     bool hasPendingChanges() const;

@@ -201,8 +201,27 @@ int SqlDatasetProvider::write(const QList<FieldDef>& fields, Change& change)
         if (assignments.isEmpty())
             return -1;
         const QString set = assignments.join(QStringLiteral(", "));
+        QString where = whereKeys();
+        for (const QStringList& group : rules_.consistentColumns) {
+            bool touched = false;
+            for (const QString& column : group) {
+                const int i = indexOf(column);
+                touched = touched || (isWritable(fields[i]) && !sameFieldValue(change.values[i], change.original[i]));
+            }
+            if (!touched)
+                continue;
+            for (const QString& column : group) {
+                const int i = indexOf(column);
+                const QString was = bind(change.original[i]);
+                // A FLOAT column reads back through six significant digits:
+                // "unchanged" allows that rounding, never a changed tick.
+                const bool real = fields[i].type == FieldType::Single || fields[i].type == FieldType::Double;
+                where += real ? QStringLiteral(" AND (%1 <=> %2 OR ABS(%1 - %2) <= 1e-5 * ABS(%2))").arg(quoted(column), was)
+                              : QStringLiteral(" AND %1 <=> %2").arg(quoted(column), was);
+            }
+        }
         return connection_.execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(rules_.table), set, whereKeys()), params);
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(rules_.table), set, where), params);
     }
     case ChangeKind::Delete:
         return connection_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(rules_.table), whereKeys()),

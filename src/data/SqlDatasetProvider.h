@@ -19,6 +19,11 @@ struct WriteRules {
     QStringList keyColumns;
     // The AUTO_INCREMENT column whose generated value an inserted row learns.
     QString generatedKey;
+    // Columns that hold together, such as a computed value and the inputs it
+    // was computed from: an update that sets any of them finds its row only
+    // while all of them are still as they were read, so that two users'
+    // saves never mix into a row whose value matches no inputs.
+    QList<QStringList> consistentColumns;
 
     // Whether a change may write this field.
     bool writes(const FieldDef& field) const;

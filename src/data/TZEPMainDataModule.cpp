@@ -129,11 +129,24 @@ QHash<QString, QString> assignmentCaptions()
 
 WriteRules coursesRules()
 {
-    return {QStringLiteral("przedmiot"), {},
-            {QStringLiteral("idPrzedmiot"), QStringLiteral("skrot"), QStringLiteral("wsp_kosztochlonnosc"),
-             QStringLiteral("przelicznik_liczbaStudentow")},
-            {QStringLiteral("idPrzedmiot")},
-            QStringLiteral("idPrzedmiot")};
+    WriteRules rules{QStringLiteral("przedmiot"), {},
+                     {QStringLiteral("idPrzedmiot"), QStringLiteral("skrot"), QStringLiteral("wsp_kosztochlonnosc"),
+                      QStringLiteral("przelicznik_liczbaStudentow")},
+                     {QStringLiteral("idPrzedmiot")},
+                     QStringLiteral("idPrzedmiot"),
+                     {}};
+    // Each form's coefficient is computed from its ticks and English
+    // multiplier, its total hours from hours per group and groups: stored
+    // only together with the inputs it was computed from.
+    for (const QString& f : forms) {
+        QStringList coefficient{QStringLiteral("wsp_") + f};
+        for (const char* input : {"sobota", "niedziela", "dojazd", "po21", "ang1"})
+            coefficient << f + u'_' + QLatin1String(input);
+        rules.consistentColumns << coefficient
+                                << QStringList{f + QStringLiteral("_g"), f + QStringLiteral("_liczbaGodzin"),
+                                               f + QStringLiteral("_grupy")};
+    }
+    return rules;
 }
 
 WriteRules staffRules()
@@ -145,7 +158,8 @@ WriteRules staffRules()
              QStringLiteral("nieobecnosci_zima"), QStringLiteral("rok")},
             {},
             {QStringLiteral("idOsoba")},
-            QStringLiteral("idOsoba")};
+            QStringLiteral("idOsoba"),
+            {}};
 }
 
 WriteRules assignmentRules()
@@ -155,6 +169,7 @@ WriteRules assignmentRules()
              QStringLiteral("p_g"), QStringLiteral("l_g"), QStringLiteral("l_lk"), QStringLiteral("wydzial")},
             {},
             {QStringLiteral("idPrzedmiot"), QStringLiteral("idOsoba")},
+            {},
             {}};
 }
 
@@ -166,7 +181,8 @@ WriteRules usersRules()
             {QStringLiteral("password"), QStringLiteral("password_hash")},
             {},
             {QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("password_hash")},
-            QStringLiteral("idUser")};
+            QStringLiteral("idUser"),
+            {}};
 }
 
 // The `opis` of the list entry whose key field equals key; the empty text

@@ -9,11 +9,13 @@ const QStringList wydzialRokSemestr = {QStringLiteral("parWydzial"), QStringLite
 const QString userFacultyNameSql = QStringLiteral("SQLRaportSprawdzQ1");
 const QStringList rokSemestr = {QStringLiteral("varRok"), QStringLiteral("varSemestr")};
 
-ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName)
+ReportDefinition define(const char* key, const char* caption, const char* object, const char* templateName,
+                        const char* title)
 {
     ReportDefinition d;
     d.key = QString::fromUtf8(key);
     d.caption = QString::fromUtf8(caption);
+    d.title = QString::fromUtf8(title);
     d.reportObject = QString::fromUtf8(object);
     d.templateName = QString::fromUtf8(templateName);
     d.variables = rokSemestr;
@@ -23,7 +25,7 @@ ReportDefinition define(const char* key, const char* caption, const char* object
 // Parts A, B and D of the faculty's report on the execution of teaching tasks.
 ReportDefinition czescA()
 {
-    ReportDefinition a = define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9");
+    ReportDefinition a = define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9", "Część A");
     a.queries = {{QStringLiteral("SQLRaportCzAQ1"), QStringLiteral("DBXQuery1"), wydzial},
                  {QStringLiteral("SQLRaportCzAQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
     a.available = true;
@@ -32,7 +34,7 @@ ReportDefinition czescA()
 
 ReportDefinition czescB()
 {
-    ReportDefinition b = define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01");
+    ReportDefinition b = define("czesc-b", "Uruchom raport Część B", "frxReportCzB", "Bv2-01", "Część B");
     b.queries = {{QStringLiteral("SQLRaportCzBQ1"), QStringLiteral("DBXQuery1"), wydzial},
                  {QStringLiteral("SQLRaportCzBQ2"), QStringLiteral("DBXQuery2"),
                   {QStringLiteral("parSemestr"), QStringLiteral("parRok"), QStringLiteral("parWydzial")}}};
@@ -55,7 +57,7 @@ ReportQuery czescDSumy(int n, QStringList kinds, int stopien)
 
 ReportDefinition czescD()
 {
-    ReportDefinition d = define("czesc-d", "Uruchom raport Część D", "frxReportCzD", "DB2");
+    ReportDefinition d = define("czesc-d", "Uruchom raport Część D", "frxReportCzD", "DB2", "Część D");
     const QString s = QStringLiteral("s"), a = QStringLiteral("a"), dr = QStringLiteral("d"),
                   us = QStringLiteral("us"), ur = QStringLiteral("ur"), nsw = QStringLiteral("nsw"),
                   nsz = QStringLiteral("nsz");
@@ -82,7 +84,7 @@ ReportDefinition czescD()
 ReportDefinition wykazOsob()
 {
     ReportDefinition d = define("wykaz-osob", "Uruchom raport Wykaz osób", "frxReportUcpBezos",
-                                "wykaz_osob_bylo_pp_bezosobowy-2");
+                                "wykaz_osob_bylo_pp_bezosobowy-2", "Wykaz osób");
     const struct {
         int tytulOd, tytulDo, obaSemestry;
     } sections[] = {{1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 6, 1}, {7, 7, 1}};
@@ -104,7 +106,7 @@ ReportDefinition wykazOsob()
 ReportDefinition polecenieWyplaty()
 {
     ReportDefinition d = define("polecenie-wyplaty", "Uruchom raport Polecenie wypłaty", "frxReportUcpOs",
-                                "polecenie_wyplaty_bylo_pp_osobowy3");
+                                "polecenie_wyplaty_bylo_pp_osobowy3", "Polecenie wypłaty");
     const struct {
         int tytul, stanowisko;
     } sections[] = {{1, 1}, {1, 2}, {2, 2}, {0, 4}, {2, 3}, {3, 3}, {0, 5}, {0, 7}, {0, 6}, {0, 16}, {0, 17}};
@@ -123,14 +125,16 @@ QList<ReportDefinition> makeCatalog()
 {
     QList<ReportDefinition> reports;
 
-    ReportDefinition sprawdz = define("sprawdz-pokrycie", "Sprawdź pokrycie godzin", "frxReportSprawdz", "dataErrors");
+    ReportDefinition sprawdz = define("sprawdz-pokrycie", "Sprawdź pokrycie godzin", "frxReportSprawdz", "dataErrors",
+                                       "Sprawdź pokrycie godzin");
     sprawdz.queries = {{QStringLiteral("SQLRaportSprawdzQ1"), QStringLiteral("DBXQuery1"), wydzial},
                        {QStringLiteral("SQLRaportSprawdzQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
     sprawdz.forDepartmentUsers = true;
     sprawdz.available = true;
     reports << sprawdz;
 
-    ReportDefinition osobowy = define("osobowy", "Uruchom raport osobowy", "frxReport1", "raportosobowy_b");
+    ReportDefinition osobowy = define("osobowy", "Uruchom raport osobowy", "frxReport1", "raportosobowy_b",
+                                       "Raport osobowy");
     osobowy.choice = ReportChoice::Person;
     osobowy.variables << QStringLiteral("varWydzial");
     // the person chosen for this run only; left open, everyone is listed
@@ -139,7 +143,7 @@ QList<ReportDefinition> makeCatalog()
                         {QStringLiteral("idOsoba")}}};
     osobowy.available = true;
     reports << osobowy;
-    ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3");
+    ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3", "Rozliczenia międzywydziałowe");
     rmw.choice = ReportChoice::Faculty;
     rmw.queries = {{QStringLiteral("SQLRaportRMWQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                    {QStringLiteral("SQLRaportRMWQ2"), QStringLiteral("DBXQuery2"),
@@ -154,7 +158,7 @@ QList<ReportDefinition> makeCatalog()
     reports << wykazOsob();
     reports << polecenieWyplaty();
     ReportDefinition zlecane = define("zajecia-zlecane", "Uruchom rozliczenie zajęć zlecanych", "frxReportZestZbior",
-                                      "ZestZbior-5");
+                                      "ZestZbior-5", "Rozliczenie zajęć zlecanych");
     zlecane.choice = ReportChoice::Faculty;
     zlecane.variables = {QStringLiteral("varRok")};
     zlecane.queries = {{QStringLiteral("SQLRaportZestZbiorQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
@@ -165,19 +169,21 @@ QList<ReportDefinition> makeCatalog()
     zlecane.available = true;
     reports << zlecane;
     ReportDefinition obowiazki = define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
-                                        "UstalenieObowiazkowDydak-mod1");
+                                        "UstalenieObowiazkowDydak-mod1", "Ustalenie obowiązków");
     // the heading query's parameter is set before the duties query's
     obowiazki.queries = {{QStringLiteral("SQLRaportUstalObowQ2"), QStringLiteral("DBXQuery2"), wydzial},
                          {QStringLiteral("SQLRaportUstalObowQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr}};
     obowiazki.available = true;
     reports << obowiazki;
-    ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2");
+    ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2",
+                                   "Zestawienie zbiorcze dla wydziału realizującego");
     zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                     {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
                     {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
     zzwr.available = true;
     reports << zzwr;
-    ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja");
+    ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja",
+                                      "Ankietyzacja");
     ankiety.queries = {{QStringLiteral("SQLRaportAnkietyzacjaQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr},
                        {QStringLiteral("SQLRaportAnkietyzacjaQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
     ankiety.available = true;
@@ -191,6 +197,19 @@ const QList<ReportDefinition>& ReportCatalog::all()
 {
     static const QList<ReportDefinition> reports = makeCatalog();
     return reports;
+}
+
+QString ReportCatalog::previewTitle(const ReportDefinition& report, const ReportParameters& parameters)
+{
+    QString title = report.title.isEmpty() ? report.caption : report.title;
+    title += u' ' + QString::number(parameters.parRok);
+    // the semester only where the report is of one
+    bool ofSemester = false;
+    for (const ReportQuery& q : report.queries)
+        ofSemester = ofSemester || q.parameters.contains(QStringLiteral("parSemestr"));
+    if (ofSemester)
+        title += parameters.parSemestr == 0 ? QStringLiteral(" zimowy") : QStringLiteral(" letni");
+    return title;
 }
 
 const ReportDefinition* ReportCatalog::find(const QString& key)

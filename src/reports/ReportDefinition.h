@@ -39,6 +39,7 @@ enum class ReportChoice { None, Person, Faculty };
 struct ReportDefinition {
     QString key;          // the batch tool's name of the report
     QString caption;      // the button's caption
+    QString title;        // the report's own name: its preview's title and its files' names
     QString reportObject; // the report object the template is loaded into
     QString templateName; // base name of the file under reports/
     QList<ReportQuery> queries;

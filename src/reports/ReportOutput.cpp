@@ -62,7 +62,7 @@ void ReportOutput::exportTo(const QString& path, const QString& writeTo)
     }
 }
 
-void ReportOutput::preview(QWidget* parent)
+void ReportOutput::preview(QWidget* parent, const QString& title)
 {
-    PreviewPresenter::current().show(parent, report_.caption, *engine_);
+    PreviewPresenter::current().show(parent, title, *engine_);
 }

@@ -54,7 +54,7 @@ public:
     void exportTo(const QString& path, const QString& writeTo = {});
 
     // Shows the pages in the modal preview window (print, export, zoom, find).
-    void preview(QWidget* parent);
+    void preview(QWidget* parent, const QString& title);
 
     int pageCount() const;
     static QString templatePath(const ReportDefinition& report);

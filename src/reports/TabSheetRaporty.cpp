@@ -121,7 +121,7 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters,
             module ? module->run(parameters, progress.get()) : runner.run(*report, parameters, progress.get());
         ReportOutput output(*report, data, progress.get());
         progress.reset(); // closed before the preview opens
-        output.preview(window());
+        output.preview(window(), ReportCatalog::previewTitle(*report, parameters));
     } catch (const RunCancelled&) {
     }
 }

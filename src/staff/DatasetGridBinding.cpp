@@ -67,7 +67,7 @@ void DatasetGridBinding::showCurrent()
     const int column = std::max(0, view_->currentIndex().column());
     selection->setCurrentIndex(model_->index(row, column),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    view_->scrollTo(model_->index(row, column));
+    CurrentRowInView::scrollToCurrent(view_);
 }
 
 void DatasetGridBinding::followView(int row)

@@ -4,6 +4,7 @@
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
 #include "common/ReadAgainOffer.h"
+#include "common/NumberFields.h"
 #include "common/StatusMessage.h"
 #include "data/CachedDataset.h"
 #include "data/DataSource.h"
@@ -17,8 +18,9 @@
 #include "ui_PanelPrzedmiotOsoby.h"
 
 #include <QApplication>
-#include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::PanelPrzedmiotOsoby>()), conventions_(new FieldConventions(this))
@@ -31,11 +33,6 @@ PanelPrzedmiotOsoby::PanelPrzedmiotOsoby(QWidget* parent)
     button(ui->ButtonProwadzacyDodaj, &PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick);
     button(ui->ButtonProwadzacyUsun, &PanelPrzedmiotOsoby::ButtonProwadzacyUsunClick);
     button(ui->ButtonProwadzacyZapisz, &PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick);
-    // Hours are whole and never negative, as in the assign-lecturers dialog.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
-                         ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
-        e->setValidator(digits);
     if (TZEPMainDataModule::exists())
         bind();
     enableHours();
@@ -69,12 +66,16 @@ void PanelPrzedmiotOsoby::bind()
                             {QStringLiteral("l_lk"), QStringLiteral("(LK) L. godzin"), 90}},
                            ui->DBGridPrzedmiotOsoby);
     grid->fitColumns(QStringLiteral("osoba_nazwa"));
+    // Room for five lecturers (a course seldom has more) whatever the window
+    // leaves: the courses list above gives way instead.
+    QTableView* lecturers = ui->DBGridPrzedmiotOsoby;
+    lecturers->setMinimumHeight(lecturers->horizontalHeader()->sizeHint().height()
+                                + 5 * lecturers->verticalHeader()->defaultSectionSize() + 2 * lecturers->frameWidth()
+                                + lecturers->horizontalScrollBar()->sizeHint().height());
 
-    // While saving, the save reports a wrong text once itself.
-    const auto report = [this](const QString& message) {
-        if (!savingEdits_)
-            MessageBoxes::current().error(this, message);
-    };
+    // Hours are whole and never negative: a wrong text turns its edit red
+    // as it is typed and is named once when the user leaves it or saves.
+    numbers_ = new NumberFields(*conventions_, this);
     const struct {
         QLineEdit* hours;
         const char* field;
@@ -87,7 +88,8 @@ void PanelPrzedmiotOsoby::bind()
                  {ui->DBEditProwadzacyLkG, "l_lk", ui->DBEditProwadzacyLkWsp, "wsp_lk"}};
     for (const auto& f : forms) {
         auto* binding = new EditBinding(assignments, QLatin1String(f.field), f.hours);
-        binding->setErrorHandler(report);
+        binding->setErrorHandler([](const QString&) {});
+        numbers_->add(f.hours, QString(), NumberFields::fieldProblem(assignments, QLatin1String(f.field)));
         hours_ << binding;
         QLineEdit* edit = f.hours;
         conventions_->clearZeroOnEnter(edit);
@@ -107,6 +109,8 @@ void PanelPrzedmiotOsoby::bind()
     }
     connect(&assignments, &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
     connect(&assignments, &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
+    connect(&dm.DataSourcePrzedmiotyWylicz(), &DataSource::reset, this, &PanelPrzedmiotOsoby::enableHours);
+    connect(&dm.DataSourcePrzedmiotyWylicz(), &DataSource::currentChanged, this, &PanelPrzedmiotOsoby::enableHours);
     loadLine_ = new LecturerLoadLine({ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
                                       ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG},
                                      [this] { return sesja_; }, this);
@@ -116,16 +120,23 @@ void PanelPrzedmiotOsoby::bind()
 
 void PanelPrzedmiotOsoby::enableHours()
 {
-    // Without an assignment row an edit would start a new row with no person.
-    bool rowShown = false;
+    // Without an assignment row an edit would start a new row with no person;
+    // without a course shown (a search that matches nothing) there is nothing
+    // to assign to or save for.
+    bool rowShown = false, courseShown = false;
     if (bound_ && TZEPMainDataModule::exists()) {
-        const CachedDataset& ds = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();
-        rowShown = ds.isActive() && ds.currentRow() >= 0;
+        TZEPMainDataModule& dm = TZEPMainDataModule::instance();
+        const CachedDataset& course = dm.ClientDataSetPrzedmiotyWylicz();
+        courseShown = course.isActive() && course.currentRow() >= 0;
+        const CachedDataset& ds = dm.ClientDataSetOsobaPrzedmiot();
+        rowShown = courseShown && ds.isActive() && ds.currentRow() >= 0;
     }
     for (QLineEdit* e : {ui->DBEditProwadzacyWykG, ui->DBEditProwadzacyCwG, ui->DBEditProwadzacyLabG,
                          ui->DBEditProwadzacyProjG, ui->DBEditProwadzacyLkG})
         e->setEnabled(rowShown);
     ui->ButtonProwadzacyUsun->setEnabled(rowShown);
+    ui->ButtonProwadzacyDodaj->setEnabled(courseShown);
+    ui->ButtonProwadzacyZapisz->setEnabled(courseShown);
 }
 
 void PanelPrzedmiotOsoby::ButtonProwadzacyDodajClick()
@@ -151,14 +162,13 @@ void PanelPrzedmiotOsoby::ButtonProwadzacyZapiszClick() { savePendingChanges(); 
 
 bool PanelPrzedmiotOsoby::savePendingChanges()
 {
-    {
-        const QScopedValueRollback saving(savingEdits_, true);
-        for (EditBinding* binding : hours_) {
-            if (!binding->updateRecord()) {
-                auto* edit = qobject_cast<QLineEdit*>(binding->parent());
-                throw DatasetError(
-                    QStringLiteral("„%1” nie jest prawidłową liczbą godzin.").arg(edit ? edit->text() : QString()));
-            }
+    if (numbers_ && !numbers_->check())
+        return false;
+    for (EditBinding* binding : hours_) {
+        if (!binding->updateRecord()) {
+            auto* edit = qobject_cast<QLineEdit*>(binding->parent());
+            throw DatasetError(QStringLiteral("Pole „%1”: „%2” nie jest prawidłową liczbą godzin.")
+                                   .arg(NumberFields::captionOf(edit), edit ? edit->text() : QString()));
         }
     }
     CachedDataset& assignments = TZEPMainDataModule::instance().ClientDataSetOsobaPrzedmiot();

@@ -7,6 +7,7 @@
 class EditBinding;
 class FieldConventions;
 class LecturerLoadLine;
+class NumberFields;
 class QLineEdit;
 class Sesja;
 
@@ -44,6 +45,6 @@ private:
     QList<EditBinding*> hours_;
     LecturerLoadLine* loadLine_ = nullptr;
     bool bound_ = false;
-    bool savingEdits_ = false;
+    NumberFields* numbers_ = nullptr;
     const Sesja* sesja_ = nullptr;
 };

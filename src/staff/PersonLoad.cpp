@@ -23,8 +23,11 @@ void PersonLoad::reload(const Sesja& sesja)
 {
     // Cleared first: after a failed read no figure is stale.
     persons_.clear();
-    if (YearHours* hours = YearHours::current())
+    read_ = false;
+    if (YearHours* hours = YearHours::current()) {
         persons_ = hours->read(TZEPMainDataModule::instance().LOCALZEP(), sesja.user().idWydzial(), sesja.rok());
+        read_ = true;
+    }
 }
 
 std::optional<YearHours::Person> PersonLoad::of(const QVariant& idOsoba) const
@@ -37,7 +40,12 @@ std::optional<YearHours::Person> PersonLoad::of(const QVariant& idOsoba) const
 
 QList<GridColumn> PersonLoad::columns(const CachedDataset& staff, bool withPensum) const
 {
-    const auto person = [this, &staff](int row) { return of(staff.valueAt(row, QStringLiteral("idOsoba"))); };
+    const auto person = [this, &staff](int row) -> std::optional<YearHours::Person> {
+        const auto p = of(staff.valueAt(row, QStringLiteral("idOsoba")));
+        if (!p && read_)
+            return YearHours::Person{};
+        return p;
+    };
     const auto pensum = [&staff](int row) { return staff.valueAt(row, QStringLiteral("pensum")).toDouble(); };
     const auto common = [](int role) -> QVariant {
         if (role == Qt::TextAlignmentRole)

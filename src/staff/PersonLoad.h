@@ -29,7 +29,10 @@ public:
 
     // "Godz. w roku", "Pensum" (the staff row's own, when withPensum) and
     // "Różnica" (hours − pensum: red above 0, blue below) for the rows of
-    // `staff`. The columns read this object: it must outlive the grid.
+    // `staff`. Once the hours were read, a person they did not list (added
+    // since) has none: 0, as the next read will say; blank only when the
+    // read failed or no source is installed. The columns read this object:
+    // it must outlive the grid.
     QList<GridColumn> columns(const CachedDataset& staff, bool withPensum) const;
 
     // What one assignment adds to a person's year hours, as the statement
@@ -43,4 +46,5 @@ public:
 
 private:
     QHash<qlonglong, YearHours::Person> persons_;
+    bool read_ = false;
 };

@@ -3,6 +3,7 @@
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
 #include "common/MessageBoxes.h"
+#include "common/NumberFields.h"
 #include "common/Mnemonics.h"
 #include "common/PendingChanges.h"
 #include "common/SearchBox.h"
@@ -18,7 +19,6 @@
 
 #include "ui_TFormProwadzacyDodaj.h"
 
-#include <QRegularExpressionValidator>
 #include <QShowEvent>
 
 #include <limits>
@@ -34,11 +34,6 @@ TFormProwadzacyDodaj::TFormProwadzacyDodaj(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedHeight(height());
-
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (QLineEdit* e : {ui->EditNowyProwadzacyWyk, ui->EditNowyProwadzacyCw, ui->EditNowyProwadzacyLab,
-                         ui->EditNowyProwadzacyProj, ui->EditNowyProwadzacyLk})
-        e->setValidator(digits);
 
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
     DataSource& osoby = dm.DataSourceOsoby();
@@ -88,7 +83,7 @@ void TFormProwadzacyDodaj::FormShow()
     if (!mayDropPendingChanges(this, staff.hasPendingChanges(), [&staff] {
             staff.post();
             return staff.applyUpdates(0) == 0;
-        }))
+        }, pendingChangesLine(QStringLiteral("Prowadzący"), staff.pendingRowCount())))
         return;
     staff.close();
     staff.setIndexName(QStringLiteral("DEFAULT_ORDER"));
@@ -150,7 +145,8 @@ void TFormProwadzacyDodaj::Button1Click()
     }
 
     // The hours are read first, so that a wrong one leaves no half-filled
-    // row; an empty edit leaves its field null.
+    // row. An edit left empty stores 0 hours: a null would make the data
+    // check list a fully covered course.
     FieldValues values = {{QStringLiteral("idPrzedmiot"), idPrzedmiot},
                           {QStringLiteral("idOsoba"), idOsoba},
                           {QStringLiteral("wydzial"), QString::number(sesja_->user().idWydzial())}};
@@ -163,15 +159,18 @@ void TFormProwadzacyDodaj::Button1Click()
                  {ui->EditNowyProwadzacyProj, "p_g"},
                  {ui->EditNowyProwadzacyLk, "l_lk"}};
     for (const auto& h : hours) {
-        const QString text = h.edit->text();
-        if (text.isEmpty())
-            continue;
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-            throw DatasetError(QStringLiteral("„%1” nie jest prawidłową liczbą godzin (od 0 do %2).")
-                                   .arg(text)
+        const QString text = h.edit->text().trimmed();
+        bool ok = NumberFields::wholeNumberProblem(text).isEmpty();
+        int n = 0;
+        if (ok && !text.isEmpty())
+            n = text.toInt(&ok);
+        if (!ok || n < 0 || n > std::numeric_limits<qint16>::max()) {
+            h.edit->setFocus(Qt::OtherFocusReason);
+            throw DatasetError(QStringLiteral("Pole „%1”: „%2” nie jest prawidłową liczbą godzin (od 0 do %3): "
+                                              "wpisz same cyfry.")
+                                   .arg(NumberFields::captionOf(h.edit), h.edit->text())
                                    .arg(std::numeric_limits<qint16>::max()));
+        }
         values.append({QLatin1String(h.field), n});
     }
     bool saved = false;

@@ -62,10 +62,6 @@ TabSheetProwadzacy::TabSheetProwadzacy(QWidget* parent)
     button(ui->ButtonOsobaHistoria, &TabSheetProwadzacy::ButtonOsobaHistoriaClick);
     // Shown only when the database keeps a change history.
     ui->ButtonOsobaHistoria->hide();
-    // Hours of absence are whole and never negative.
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    ui->DBEditOsobaNieobecnosciZima->setValidator(digits);
-    ui->DBEditOsobaNieobecnosciLato->setValidator(digits);
     new ComboListCloseWatcher(ui->DBLUComboBoxOsobaStanowisko,
                               [this] { runShowingErrors(this, [this] { DBLUComboBoxOsobaStanowiskoExit(); }); });
 
@@ -203,7 +199,8 @@ void TabSheetProwadzacy::TabSheetProwadzacyShow()
         askBeforeDeletingPersons(dm);
         CachedDataset& staff = dm.ClientDataSetOsoby();
         // The re-read below drops unsaved edits: the user decides first.
-        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); }))
+        if (!mayDropPendingChanges(this, hasPendingChanges(), [this] { return savePendingChanges(); },
+                                   pendingDescription()))
             return;
         const DisplayUpdatesSuspended suspended(staff);
         dm.ClientDataSetWydzial().open();
@@ -257,6 +254,23 @@ bool TabSheetProwadzacy::hasPendingChanges() const
     if (!TZEPMainDataModule::exists())
         return false;
     return TZEPMainDataModule::instance().ClientDataSetOsoby().hasPendingChanges();
+}
+
+QString TabSheetProwadzacy::pendingDescription() const
+{
+    if (!TZEPMainDataModule::exists())
+        return {};
+    return pendingChangesLine(QStringLiteral("Prowadzący"),
+                              TZEPMainDataModule::instance().ClientDataSetOsoby().pendingRowCount());
+}
+
+void TabSheetProwadzacy::discardPendingChanges()
+{
+    if (!TZEPMainDataModule::exists())
+        return;
+    CachedDataset& staff = TZEPMainDataModule::instance().ClientDataSetOsoby();
+    if (staff.isActive())
+        staff.cancelUpdates();
 }
 
 bool TabSheetProwadzacy::savePendingChanges()

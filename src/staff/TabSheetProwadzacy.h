@@ -47,6 +47,10 @@ public:
     // refusal is thrown), true when saved.
     bool hasPendingChanges() const;
     bool savePendingChanges();
+    // The line naming this page and how many rows wait (empty: none).
+    QString pendingDescription() const;
+    // Drops the unsaved edits (the user answered Nie).
+    void discardPendingChanges();
 
 private:
     // Binds the controls to the data module's datasets (once it exists).

@@ -1,6 +1,8 @@
 #include "app/TFormLogin.h"
+#include "app/TFormNowyRok.h"
 #include "app/TMainForm.h"
 #include "common/Mnemonics.h"
+#include "common/QtMessageBoxes.h"
 #include "common/Sesja.h"
 #include "courses/TFormDodajPrzedmiot.h"
 #include "data/TZEPMainDataModule.h"
@@ -16,6 +18,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void escapeCancelsADialog_data();
     void escapeCancelsADialog();
     void escapeClosesTheLogin();
+    void theSaveQuestionAnswersByItsKeys_data();
+    void theSaveQuestionAnswersByItsKeys();
 
 private:
     std::unique_ptr<QWidget> makeDialog(const QString& name);
@@ -130,6 +136,11 @@ std::unique_ptr<QWidget> TestKeyboard::makeDialog(const QString& name)
         d->setSesja(sesja_.get());
         return d;
     }
+    if (name == QLatin1String("TFormNowyRok")) {
+        auto d = std::make_unique<TFormNowyRok>(main_.get());
+        d->setSesja(sesja_.get());
+        return d;
+    }
     auto d = std::make_unique<TFormProwadzacyDodaj>(main_.get());
     d->setSesja(sesja_.get());
     return d;
@@ -141,7 +152,7 @@ void TestKeyboard::everyButtonHasAKeyOfItsOwn_data()
     QTest::addColumn<int>("page");
     for (int i = 0; i < 4; ++i)
         QTest::newRow(qPrintable(QStringLiteral("page %1").arg(i))) << QStringLiteral("TMainForm") << i;
-    for (const char* name : {"TFormLogin", "TFormDodajPrzedmiot", "TFormDodajOsobe", "TFormProwadzacyDodaj"})
+    for (const char* name : {"TFormLogin", "TFormDodajPrzedmiot", "TFormDodajOsobe", "TFormProwadzacyDodaj", "TFormNowyRok"})
         QTest::newRow(name) << QString::fromLatin1(name) << -1;
 }
 
@@ -363,6 +374,44 @@ void TestKeyboard::escapeClosesTheLogin()
     // the close ends the event loop (QCoreApplication::quit), which a test has not started
     QVERIFY(closed);
     QVERIFY(!login.mainForm());
+}
+
+void TestKeyboard::theSaveQuestionAnswersByItsKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << int(MessageBoxes::SaveAnswer::Save);
+    QTest::newRow("Alt+N") << int(Qt::Key_N) << int(MessageBoxes::SaveAnswer::Discard);
+    QTest::newRow("Alt+A") << int(Qt::Key_A) << int(MessageBoxes::SaveAnswer::Cancel);
+}
+
+// The real "Zapisać zmiany?" box: Alt+N did nothing.
+void TestKeyboard::theSaveQuestionAnswersByItsKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, answer);
+    bool pressed = false;
+    QTimer poll;
+    int tries = 0;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && !pressed) {
+            pressed = true;
+            QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
+            // a key that answers nothing leaves it open: closed as Anuluj, and the answer differs
+            QTimer::singleShot(200, box, [box] {
+                if (box->isVisible())
+                    box->done(0);
+            });
+        }
+        if (pressed || ++tries > 250)
+            poll.stop();
+    });
+    poll.start(20);
+    QtMessageBoxes boxes;
+    const MessageBoxes::SaveAnswer got = boxes.askToSave(nullptr, QStringLiteral("Zapisać zmiany?"));
+    QVERIFY(pressed);
+    QCOMPARE(int(got), answer);
 }
 
 QTEST_MAIN(TestKeyboard)

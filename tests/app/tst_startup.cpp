@@ -248,7 +248,8 @@ void TestStartUp::closingWithUnsavedEditsAsksToSaveThem()
              0);
     const QStringList asked = boxes->texts(RecordingMessageBoxes::Kind::AskToSave);
     QVERIFY2(!asked.isEmpty(), "closing with an unsaved edit asked nothing");
-    QCOMPARE(asked.first(), QStringLiteral("Zapisać zmiany?"));
+    QVERIFY2(asked.first().startsWith(QStringLiteral("Zapisać zmiany?\n\nNiezapisane zmiany na stronie „")),
+             qPrintable(asked.first()));
     QCOMPARE(stayed, staysOpen);
     if (stayed)
         QCOMPARE(nameAfter, QStringLiteral("Nowa nazwa")); // the edit is still there

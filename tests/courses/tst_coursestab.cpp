@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -46,6 +47,8 @@ private Q_SLOTS:
 
     void tickingABoxStoresTheMarkAndTheCoefficient();
     void typedHoursAreRecomputedAndMovingPostsTheRow();
+    void wholeNumbersRefuseSeparatorsByName_data();
+    void wholeNumbersRefuseSeparatorsByName();
     void missingCodeIsMarkedAndLeavingRestoresIt();
     void refusedSaveIsReportedInPolishAndTheCourseStaysCurrent();
     void deletionAsksAndSavesOtherEdits();
@@ -250,6 +253,46 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT w_g FROM przedmiot WHERE idPrzedmiot = 2")).toInt(), 30);
 }
 
+void TestCoursesTab::wholeNumbersRefuseSeparatorsByName_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("group size, comma") << "DBEditL_s" << "l_s" << "1,5" << "Laboratoria – L";
+    QTest::newRow("group size, point") << "DBEditL_s" << "l_s" << "2.5" << "Laboratoria – L";
+    QTest::newRow("groups, sign") << "DBEditCLG" << "c_grupy" << "-2" << "Ćwiczenia – LG";
+    QTest::newRow("planned hours, comma") << "DBEditLLGPlanowa" << "l_liczbaGodzin" << "1,5"
+                                          << "LG wg planu studiów – LB";
+    QTest::newRow("students, point") << "DBEditLiczbaStudentow" << "liczbaStudentow" << "12.5" << "Liczba studentów";
+}
+
+// "1,5" in a whole-number field was 15 without a word: it is refused, named.
+void TestCoursesTab::wholeNumbersRefuseSeparatorsByName()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    showPage();
+    const auto stored = [&] {
+        return db_->scalar(QStringLiteral("SELECT IFNULL(%1, 'NULL') FROM przedmiot WHERE idPrzedmiot = 1").arg(column))
+            .toString();
+    };
+    const QString before = stored();
+    auto* field = control<QLineEdit>(edit.toLatin1().constData());
+    type(field, typed);
+    QCOMPARE(field->text(), typed); // nothing dropped
+    leave(field);
+    const QString message = QStringLiteral("Pole „%1”: „%2” nie jest liczbą całkowitą: wpisz same cyfry, bez "
+                                           "przecinka, kropki i znaku.").arg(caption, typed);
+    QTRY_COMPARE((*boxes_)->texts(), QStringList{message});
+    (*boxes_)->clear();
+    click("BtnZapiszZmPrzedmiotu");
+    QCOMPARE((*boxes_)->texts(), QStringList{message});
+    QCOMPARE(stored(), before);
+}
+
 void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
 {
     showPage();
@@ -395,6 +438,7 @@ void TestCoursesTab::departmentRestrictionFollowsTheRole()
     QCOMPARE(main_->isPageVisible(main_->TabSheetRaporty()), staffAndReports);
     QCOMPARE(main_->TabSheetProwadzacy()->isEnabled(), staffAndReports);
     QVERIFY(main_->isPageVisible(main_->TabSheetHaslo()));
+    QCOMPARE(main_->menuBar()->isHidden(), !staffAndReports); // no empty strip where no menu is
     // the department is bound as a value, never spliced into the text
     QCOMPARE(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")),
              !staffAndReports);
@@ -560,6 +604,10 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput_data()
                                              << "Pole „Liczba studentów”: „9999999999” nie jest prawidłową liczbą "
                                                 "całkowitą."
                                              << false;
+    QTest::newRow("student count with a comma") << "N-1" << "2,5" << "0" << int(Kind::Error)
+                                                << "Pole „Liczba studentów”: „2,5” nie jest liczbą całkowitą: wpisz "
+                                                   "same cyfry, bez przecinka, kropki i znaku."
+                                                << false;
     QTest::newRow("blank code") << "  " << "25" << "0" << int(Kind::Error) << "Pole „Kod” musi mieć wartość." << false;
     QTest::newRow("refused by the database") << "N-1" << "25" << "0" << int(Kind::Plain)
                                              << "Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera" << true;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -34,12 +35,17 @@ private Q_SLOTS:
     void currentRowEditsSavingAndSortingFollowTheFilter();
     void ctrlFMovesToTheBoxAndEscEmptiesIt();
     void aRowThatCannotBePostedKeepsTheListAsItWas();
+    void lecturersPanelFollowsTheListedCourse();
+    void leavingTheStaffPageWithUnsavedEditsAsksThen();
     void staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay();
 
 private:
     void showPage(QWidget* page);
     void type(QLineEdit* edit, const QString& text);
     static QStringList column(QTableView* grid, int col);
+    // The lecturers panel lists exactly the stored assignments of the current
+    // course, or nothing (with its buttons disabled) when no course is listed.
+    void checkPanelFollowsTheCourse(const char* step);
     template <typename T> T* control(QWidget* in, const char* name)
     {
         T* w = in->findChild<T*>(QString::fromLatin1(name));
@@ -69,6 +75,7 @@ void TestSearchGrids::init()
         "(11, 'GEO-7', 's', 'Geografia Łodzi', 1, 1, 30, 1, 1, 1, 2026, 0),"
         "(12, 'ŻÓŁ-1', 's', 'Chemia żółci', 1, 1, 30, 1, 1, 1, 2026, 0),"
         "(13, 'E-12', 's', 'Elektronika', 1, 1, 30, 1, 1, 1, 2026, 0);\n"
+        "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, wydzial) VALUES (13, 1, 15, '1');\n"
         "INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok) "
         "VALUES (3, 'Żaneta', 'Kowalska', 240, 1, 1, 3, 3, 1, '2026');\n"));
     dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
@@ -240,6 +247,123 @@ void TestSearchGrids::staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay
     showPage(staffPage);
     QCOMPARE(column(staffGrid, 1), (QStringList{QStringLiteral("Kowalska"), QStringLiteral("Kowalski")}));
     QCOMPARE(boxes_->boxes().count(), 0);
+}
+
+
+void TestSearchGrids::checkPanelFollowsTheCourse(const char* step)
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    auto* lecturers = control<QTableView>(page, "DBGridPrzedmiotOsoby");
+    const bool courseShown = courses.currentRow() >= 0;
+    const int course = courses.value(QStringLiteral("idPrzedmiot")).toInt();
+    const int stored = courseShown ? db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot WHERE "
+                                                                "idPrzedmiot = %1").arg(course)).toInt()
+                                   : 0;
+    QVERIFY2(lecturers->model()->rowCount() == stored, step);
+    CachedDataset& assignments = dm_->ClientDataSetOsobaPrzedmiot();
+    for (int r = 0; r < assignments.recordCount(); ++r)
+        QVERIFY2(assignments.valueAt(r, QStringLiteral("idPrzedmiot")).toInt() == course, step);
+    QVERIFY2(control<QPushButton>(page, "ButtonProwadzacyUsun")->isEnabled() == (stored > 0), step);
+    QVERIFY2(control<QLineEdit>(page, "DBEditProwadzacyWykG")->isEnabled() == (stored > 0), step);
+    QVERIFY2(control<QPushButton>(page, "ButtonProwadzacyDodaj")->isEnabled() == courseShown, step);
+    QVERIFY2(control<QPushButton>(page, "ButtonProwadzacyZapisz")->isEnabled() == courseShown, step);
+}
+
+void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
+{
+    QWidget* page = main_->TabSheetPrzedmiot();
+    showPage(page);
+    auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
+    auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
+    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    // five lecturers fit at the window's default size
+    auto* lecturers = control<QTableView>(page, "DBGridPrzedmiotOsoby");
+    QCOMPARE(main_->size(), QSize(958, 836));
+    QVERIFY2(lecturers->viewport()->height() >= 5 * lecturers->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(lecturers->viewport()->height())));
+    type(box, QStringLiteral("elektrot"));
+    QCOMPARE(courses.value(QStringLiteral("idPrzedmiot")).toInt(), 1);
+    checkPanelFollowsTheCourse("found by a search");
+    QTest::keyClick(box, Qt::Key_Escape);
+    // showing the page again puts the lecturer's row into edit mode
+    showPage(main_->TabSheetProwadzacy());
+    showPage(page);
+    checkPanelFollowsTheCourse("page shown again");
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    type(box, QStringLiteral("chemia"));
+    QCOMPARE(column(grid, 0), QStringList{QStringLiteral("Chemia żółci")});
+    checkPanelFollowsTheCourse("another course found");
+    type(box, QStringLiteral("xyz"));
+    QCOMPARE(grid->model()->rowCount(), 0);
+    checkPanelFollowsTheCourse("nothing found");
+    type(box, QStringLiteral("elektr"));
+    checkPanelFollowsTheCourse("two courses found");
+    grid->horizontalHeader()->sectionClicked(0);
+    checkPanelFollowsTheCourse("sorted");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    checkPanelFollowsTheCourse("the other one chosen");
+    QTest::keyClick(box, Qt::Key_Escape);
+    checkPanelFollowsTheCourse("search cleared");
+    QCOMPARE(boxes_->boxes().count(), 0);
+    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+}
+
+void TestSearchGrids::leavingTheStaffPageWithUnsavedEditsAsksThen()
+{
+    QWidget* staffPage = main_->TabSheetProwadzacy();
+    showPage(staffPage);
+    QTabBar* tabs = main_->PageControlMainForm()->tabBar();
+    const auto clickTab = [this, tabs](QWidget* page) {
+        const int index = main_->PageControlMainForm()->indexOf(page);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    };
+    auto* surname = control<QLineEdit>(staffPage, "DBEditOsobaNazwisko");
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
+    const QString stored = staff.value(QStringLiteral("nazwisko")).toString();
+    const auto storedName = [this] {
+        return db_->scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString();
+    };
+    using Answer = MessageBoxes::SaveAnswer;
+    auto& boxes = boxes_->boxes();
+
+    // asked on leaving, saying what waits; Anuluj stays with the edit
+    type(surname, QStringLiteral("Kowalczyk"));
+    QPointer<QWidget> shownWhenAsked;
+    boxes.setOnCall([&](const RecordingMessageBoxes::Call&) {
+        shownWhenAsked = main_->PageControlMainForm()->currentWidget();
+    });
+    boxes.answerNextSaveQuestion(Answer::Cancel);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.texts(), QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
+    QCOMPARE(shownWhenAsked.data(), staffPage); // over the page being left
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), staffPage);
+    QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
+
+    // Nie leaves without saving, and coming back asks nothing
+    boxes.clear();
+    boxes.answerNextSaveQuestion(Answer::Discard);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    boxes.clear();
+    clickTab(staffPage);
+    QCOMPARE(boxes.count(), 0);
+    QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
+    QCOMPARE(surname->text(), stored);
+    QCOMPARE(storedName(), stored);
+
+    // Tak saves before the page is left
+    type(surname, QStringLiteral("Kowalewski"));
+    boxes.answerNextSaveQuestion(Answer::Save);
+    clickTab(main_->TabSheetPrzedmiot());
+    QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QCOMPARE(storedName(), QStringLiteral("Kowalewski"));
+    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    boxes.setOnCall({});
 }
 
 QTEST_MAIN(TestSearchGrids)

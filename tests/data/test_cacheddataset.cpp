@@ -312,6 +312,76 @@ TEST_F(CachedDatasetTest, DetailShowsTheCurrentMastersRowsIncludingUnsavedOnes)
     EXPECT_EQ(detailProvider.reads, readsBefore);
 }
 
+// The detail edited in place (as the lecturers panel does) while the master's
+// shown rows change under it: whatever hides, shows or reorders the master
+// rows, the detail lists the rows of the master's current row, or none
+// without one, and the edit goes into the log under its own master row.
+TEST_F(CachedDatasetTest, DetailBeingEditedFollowsTheMasterThroughFiltersAndOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CachedDataset&)> change;
+        int masterDepartment; // 0: no current master row
+    };
+    const auto matchingName = [](const QString& needle) {
+        return [needle](const CachedDataset::RowValues& valueOf) {
+            return valueOf(QStringLiteral("nazwa")).toString().contains(needle);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"search hides the current row", [&](CachedDataset& m) { m.setRowFilter(matchingName("adamski")); }, 2},
+        {"search matches nothing", [&](CachedDataset& m) { m.setRowFilter(matchingName("xyz")); }, 0},
+        {"filter text hides the current row",
+         [](CachedDataset& m) {
+             m.setFilter(QStringLiteral("idZaklad = 3"));
+             m.setFiltered(true);
+         },
+         3},
+        {"descending order puts another row first but keeps the current one",
+         [](CachedDataset& m) {
+             m.addIndex({QStringLiteral("desc"), {QStringLiteral("nazwa")}, {QStringLiteral("nazwa")}, {}});
+             m.setIndexName(QStringLiteral("desc"));
+         },
+         1},
+        {"search cleared after hiding",
+         [&](CachedDataset& m) {
+             m.setRowFilter(matchingName("Bąk"));
+             m.setRowFilter({});
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryProvider detailProvider;
+        detailProvider.fields = {field("idZaklad", FieldType::Integer), field("opis", FieldType::String)};
+        detailProvider.rows = {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}, {3, QStringLiteral("c")}};
+        detailProvider.rangeField = QStringLiteral("idZaklad");
+        CachedDataset master(QStringLiteral("master"));
+        master.setProvider(&provider);
+        CachedDataset detail(QStringLiteral("detail"));
+        detail.setProvider(&detailProvider);
+        detail.setMasterSource(&master, QStringLiteral("idZaklad"), QStringLiteral("idZaklad"));
+        master.open();
+        detail.open();
+        ASSERT_EQ(master.value(QStringLiteral("idZaklad")).toInt(), 1);
+        detail.edit();
+        detail.setValue(QStringLiteral("opis"), QStringLiteral("zmienione"));
+
+        c.change(master);
+
+        EXPECT_EQ(master.isEmpty() ? 0 : master.value(QStringLiteral("idZaklad")).toInt(), c.masterDepartment);
+        EXPECT_EQ(detail.recordCount(), c.masterDepartment == 0 ? 0 : 1);
+        for (int r = 0; r < detail.recordCount(); ++r)
+            EXPECT_EQ(detail.valueAt(r, QStringLiteral("idZaklad")).toInt(), c.masterDepartment);
+        // the edit is kept, for its own master row
+        EXPECT_TRUE(detail.hasPendingChanges());
+        master.setRowFilter({});
+        master.setFiltered(false);
+        ASSERT_TRUE(master.locate(QStringLiteral("idZaklad"), 1));
+        EXPECT_EQ(detail.value(QStringLiteral("opis")).toString(), QStringLiteral("zmienione"));
+    }
+}
+
 TEST_F(CachedDatasetTest, CalculatedFieldsFollowTheRowAndCannotBeSet)
 {
     FieldDef label = field("etykieta", FieldType::String);

@@ -206,6 +206,58 @@ TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)
               QStringLiteral("2:12"));
 }
 
+// Each save writes only its changed columns: two users ticking different
+// conditions of one form would leave both ticks and one side's coefficient.
+// A save that writes a coefficient (or its inputs) finds the row only while
+// the inputs are as it read them; other forms and plain columns are free.
+TEST_F(ChainsTest, ACoefficientIsNeverStoredOverInputsAnotherUserChanged)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, QVariant>> secondWrites;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"another tick of the same form", {{"c_niedziela", 1.0}, {"wsp_c", 1.5}}, true},
+        {"the same form's English multiplier", {{"c_ang1", 2.0}, {"wsp_c", 2.5}}, true},
+        {"the same form's hours per group", {{"c_liczbaGodzin", 20}, {"c_g", 40}}, false},
+        {"a tick of another form", {{"l_sobota", 1.0}, {"wsp_l", 1.5}}, false},
+        {"a plain column", {{"nazwa", QStringLiteral("Elektrotechnika II")}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // an English multiplier that FLOAT holds only roughly, read back through six digits
+        db().run(QStringLiteral("UPDATE przedmiot SET c_sobota = 0, c_niedziela = 0, c_ang1 = 1.2345678, "
+                                 "wsp_c = 1.2, c_liczbaGodzin = 15, c_grupy = 2, c_g = 30, l_sobota = 0, wsp_l = 1, "
+                                 "nazwa = 'Elektrotechnika' WHERE idPrzedmiot = 1;"));
+        auto first = module();
+        auto second = module();
+        openCourses(*first);
+        openCourses(*second);
+        CachedDataset& a = first->ClientDataSetPrzedmiotyWylicz();
+        CachedDataset& b = second->ClientDataSetPrzedmiotyWylicz();
+        ASSERT_TRUE(a.locate(QStringLiteral("idPrzedmiot"), 1));
+        ASSERT_TRUE(b.locate(QStringLiteral("idPrzedmiot"), 1));
+
+        b.edit();
+        for (const auto& [column, value] : c.secondWrites)
+            b.setValue(QString::fromLatin1(column), value);
+        b.post();
+        ASSERT_EQ(b.applyUpdates(0), 0);
+
+        a.edit();
+        a.setValue(QStringLiteral("c_sobota"), 1.0);
+        a.setValue(QStringLiteral("wsp_c"), 1.5);
+        a.post();
+        QString reported;
+        a.setOnReconcileError([&](const ReconcileError& e) { reported = e.message; });
+        EXPECT_EQ(a.applyUpdates(0), c.refused ? 1 : 0);
+        EXPECT_EQ(reported.contains(QStringLiteral("innego użytkownika")), c.refused) << reported.toStdString();
+        const QString sobota = db().scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toString();
+        EXPECT_EQ(sobota, c.refused ? QStringLiteral("0") : QStringLiteral("1"));
+    }
+}
+
 TEST_F(ChainsTest, AChangeToARowSomeoneElseDeletedIsDroppedAndTheRestSavesNextTime)
 {
     auto first = module();

@@ -104,7 +104,7 @@ void TestDataCheckRun::courseButtonPreviewsTheReportAlsoForADepartmentUser()
     QTest::mouseClick(button, Qt::LeftButton);
     PreviewPresenter::install(nullptr);
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(presenter.captions, QStringList{QStringLiteral("Sprawdź pokrycie godzin")});
+    QCOMPARE(presenter.captions, QStringList{QStringLiteral("Sprawdź pokrycie godzin 2026 zimowy")});
     QCOMPARE(presenter.pages, 1);
 }
 

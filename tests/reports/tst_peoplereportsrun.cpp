@@ -96,11 +96,11 @@ void TestPeopleReportsRun::eachButtonPreviewsItsReport_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("text");
-    QTest::newRow("personal") << "ButtonShowRaportOsobowy" << "Uruchom raport osobowy" << 9 << "Dla: Kowalski Jan";
-    QTest::newRow("contract list") << "ButtonRaportUcpBezos" << "Uruchom raport Wykaz osób" << 1 << "724,50";
-    QTest::newRow("pay order") << "ButtonShowRaportUcpOs" << "Uruchom raport Polecenie wypłaty" << 2
+    QTest::newRow("personal") << "ButtonShowRaportOsobowy" << "Raport osobowy 2026 zimowy" << 9 << "Dla: Kowalski Jan";
+    QTest::newRow("contract list") << "ButtonRaportUcpBezos" << "Wykaz osób 2026 zimowy" << 1 << "724,50";
+    QTest::newRow("pay order") << "ButtonShowRaportUcpOs" << "Polecenie wypłaty 2026 zimowy" << 2
                                << "Ogółem do wypłaty";
-    QTest::newRow("teaching duties") << "ButtonRaportUstalenieObowiazkow" << "Uruchom raport" << 8
+    QTest::newRow("teaching duties") << "ButtonRaportUstalenieObowiazkow" << "Ustalenie obowiązków 2026 zimowy" << 8
                                      << "dr  Jan Kowalski";
 }
 

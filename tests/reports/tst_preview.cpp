@@ -13,6 +13,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +107,8 @@ private Q_SLOTS:
     void aFailureShowsOneErrorBoxAndNothingElse();
     void aStoppedExportOrPrintLeavesNoFile_data();
     void aStoppedExportOrPrintLeavesNoFile();
+    void fileDialogsStartInTheDocumentsThenWhereTheUserSaved();
+    void aPageWiderThanThePreviewOpensAtItsWidth();
 
 private:
     void trigger(const QString& action) const
@@ -384,6 +391,106 @@ void TestPreview::aStoppedExportOrPrintLeavesNoFile()
     QVERIFY2(labels[0].endsWith(QStringLiteral(": strona 1 z 3")), qPrintable(labels[0]));
     QCOMPARE(boxes->texts(), QStringList());
     QCOMPARE(files(), QStringList());
+}
+
+// Qt's own dialogs, as the program shows them: the export started in the
+// program's folder when the user had no documents folder, and printing to a
+// file always offered the program's folder.
+void TestPreview::fileDialogsStartInTheDocumentsThenWhereTheUserSaved()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    // Looks at the dialog an action opens, then lets work() close it.
+    const auto inDialog = [this](const char* action, const std::function<void(QDialog*)>& work) {
+        bool seen = false;
+        QTimer poll;
+        int tries = 0;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog && !seen) {
+                seen = true;
+                work(dialog);
+            }
+            if (seen || ++tries > 250) {
+                poll.stop();
+                if (!seen && QApplication::activeModalWidget())
+                    QApplication::activeModalWidget()->close();
+            }
+        });
+        poll.start(20);
+        trigger(QString::fromLatin1(action));
+        poll.stop();
+        return seen;
+    };
+    const auto exportFolder = [&] {
+        QString folder;
+        inDialog("actionExport", [&](QDialog* d) {
+            if (auto* files = qobject_cast<QFileDialog*>(d))
+                folder = files->directory().absolutePath();
+            d->reject();
+        });
+        return folder;
+    };
+    const auto printToFileName = [&] {
+        QString file;
+        inDialog("actionPrint", [&](QDialog* d) {
+            if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+                file = name->text();
+            d->reject();
+        });
+        return file;
+    };
+    const QString homePath = QDir(home.path()).absolutePath();
+    // no documents folder: the home folder, not the program's
+    QCOMPARE(exportFolder(), homePath);
+    const QString offeredAtHome = printToFileName();
+    QVERIFY2(offeredAtHome.startsWith(homePath + u'/'), qPrintable(offeredAtHome));
+    // the documents folder once there is one
+    QVERIFY(QDir(homePath).mkdir(QStringLiteral("Documents")));
+    const QString documents = homePath + QStringLiteral("/Documents");
+    QCOMPARE(exportFolder(), documents);
+    const QString offered = printToFileName();
+    QVERIFY2(offered.startsWith(documents + u'/'), qPrintable(offered)); // (on X11 followed by the report's name)
+    // then where the user saved last
+    ScopedMessageBoxes boxes;
+    QVERIFY(inDialog("actionExport", [&](QDialog* d) {
+        auto* files = qobject_cast<QFileDialog*>(d);
+        QVERIFY(files);
+        files->setDirectory(dir_->path()); // the suggested name, in another folder
+        static_cast<QDialog*>(files)->accept(); // as the Save button does
+    }));
+    QCOMPARE(files(), QStringList{caption + QStringLiteral(".pdf")});
+    QCOMPARE(exportFolder(), QDir(dir_->path()).absolutePath());
+    QCOMPARE(boxes->texts(), QStringList());
+}
+
+// Landscape reports opened cut off on the right at 100 %.
+void TestPreview::aPageWiderThanThePreviewOpensAtItsWidth()
+{
+    QCOMPARE(window_->preview()->zoom(), 1.0); // a portrait page fits as it is
+    ReportEngine landscape;
+    QString text = threePages;
+    text.replace(QStringLiteral("orientation=\"portrait\""), QStringLiteral("orientation=\"landscape\""))
+        .replace(QStringLiteral("height=\"250\""), QStringLiteral("height=\"150\""));
+    testing::load(landscape, text,
+                  {{QStringLiteral("Q"), testing::table({QStringLiteral("name"), QStringLiteral("hours")},
+                                                        {{QStringLiteral("Elektrotechnika"), 30}})}});
+    QCOMPARE(landscape.prepare().size(), size_t(1));
+    PreviewWindow wide(nullptr, caption, landscape);
+    wide.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wide));
+    ReportPreview& preview = *wide.preview();
+    QVERIFY2(preview.zoom() < 1.0, qPrintable(QString::number(preview.zoom())));
+    auto* view = preview.findChild<QScrollArea*>();
+    QVERIFY(view);
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0); // the whole width is shown
+    QVERIFY(view->widget()->width() > view->viewport()->width() * 9 / 10); // and not much less
 }
 
 QTEST_MAIN(TestPreview)

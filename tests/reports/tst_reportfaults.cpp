@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <new>
 #include <thread>
 
 // A report run from the main window when things around it fail: the server
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void cleanup();
     void aRunWhileTheServerIsGoneShowsAMessageAndNoPreview();
     void aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndNoPreview();
+    void aRunOutOfMemoryIsReportedInPolish();
     void aBadTemplateIsNamedWithItsPlace_data();
     void aBadTemplateIsNamedWithItsPlace();
 
@@ -178,6 +180,17 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
     server_->start();
     QCOMPARE(runDataCheck(presenter), QStringList());
     QCOMPARE(presenter.shown, 1);
+}
+
+void TestReportFaults::aRunOutOfMemoryIsReportedInPolish()
+{
+    struct Exhausted : RecordingPresenter {
+        void show(QWidget*, const QString&, const zep3::reports::ReportEngine&) override { throw std::bad_alloc(); }
+    } presenter;
+    const QStringList shown = runDataCheck(presenter);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Zabrakło pamięci")), qPrintable(shown[0]));
+    QVERIFY(main_->isVisible() && main_->isEnabled());
 }
 
 void TestReportFaults::aBadTemplateIsNamedWithItsPlace_data()

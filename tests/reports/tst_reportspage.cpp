@@ -196,12 +196,12 @@ void TestReportsPage::facultyReportsPreviewFromTheirButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("printed"); // a text the first page shows
-    QTest::newRow("inter-faculty") << "ButtonShowRaportRMW" << "Uruchom raport RMW" << "Wydział Mechaniczny";
-    QTest::newRow("commissioned classes") << "ButtonShowRaportZestZbior" << "Uruchom rozliczenie zajęć zlecanych"
+    QTest::newRow("inter-faculty") << "ButtonShowRaportRMW" << "Rozliczenia międzywydziałowe 2026 zimowy" << "Wydział Mechaniczny";
+    QTest::newRow("commissioned classes") << "ButtonShowRaportZestZbior" << "Rozliczenie zajęć zlecanych 2026"
                                           << "Wydział zlecający: Wydział Mechaniczny";
-    QTest::newRow("teaching faculty") << "BtnShowRaportZZWR" << "Uruchom raport"
+    QTest::newRow("teaching faculty") << "BtnShowRaportZZWR" << "Zestawienie zbiorcze dla wydziału realizującego 2026 zimowy"
                                       << "Zajęcia realizowne przez: Wydział Elektryczny";
-    QTest::newRow("survey") << "BtnShowRaportAnkietyzacja" << "Uruchom raport" << "Kowalski";
+    QTest::newRow("survey") << "BtnShowRaportAnkietyzacja" << "Ankietyzacja 2026 zimowy" << "Kowalski";
 }
 
 void TestReportsPage::facultyReportsPreviewFromTheirButtons()

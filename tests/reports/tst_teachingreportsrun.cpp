@@ -142,9 +142,9 @@ void TestTeachingReportsRun::buttonsPreviewTheReportsAndPartDReleasesItsConnecti
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QCOMPARE(boxes->texts(), QStringList());
-    QCOMPARE(presenter.captions, (QStringList{QStringLiteral("Uruchom raport Część A"),
-                                              QStringLiteral("Uruchom raport Część B"),
-                                              QStringLiteral("Uruchom raport Część D")}));
+    QCOMPARE(presenter.captions, (QStringList{QStringLiteral("Część A 2026 zimowy"),
+                                              QStringLiteral("Część B 2026 zimowy"),
+                                              QStringLiteral("Część D 2026 zimowy")}));
     QCOMPARE(presenter.pages, (QList<int>{2, 1, 2}));
     // part D ran on a connection of its own, released when the preview closed
     QVERIFY(openDuringPreview);

@@ -27,8 +27,9 @@ private Q_SLOTS:
     void panelFollowsTheCurrentCourseKeepingUnsavedRows();
     void panelHoursAreZeroFilledAndSaved();
     void dialogListsTheFacultysStaffBySurname();
-    void assignmentStoresTheUsersFacultyAndNullForEmptyHours();
+    void assignmentStoresTheUsersFacultyAndZeroForEmptyHours();
     void dialogWithoutAPersonWritesNothing();
+    void hoursThatAreNoSmallIntegerCancelTheRow_data();
     void hoursThatAreNoSmallIntegerCancelTheRow();
     void duplicateAssignmentIsReportedAndTheLogKept();
     void removingALecturerAsksAndDeletesOnlyTheAssignment();
@@ -149,9 +150,18 @@ void TestLecturers::panelHoursAreZeroFilledAndSaved()
     QCOMPARE(tutorials->text(), QStringLiteral("0"));
     tutorials->setFocus(Qt::TabFocusReason);
     QCOMPARE(tutorials->text(), QString());
-    // digits only: no negative hours
-    typeInto(tutorials, QStringLiteral("-1x2"));
-    QCOMPARE(tutorials->text(), QStringLiteral("12"));
+    // whole hours only: a separator or a sign is refused by name, not dropped
+    for (const QString& wrong : {QStringLiteral("1,5"), QStringLiteral("-12")}) {
+        typeInto(tutorials, wrong);
+        QCOMPARE(tutorials->text(), wrong);
+        QTest::mouseClick(find<QPushButton>(panel_.get(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
+        QCOMPARE((*boxes_)->count(Kind::Error), 1);
+        QVERIFY2((*boxes_)->last().text.contains(QStringLiteral("Ćwiczenia – L. godzin")), qPrintable((*boxes_)->last().text));
+        QVERIFY((*boxes_)->last().text.contains(wrong));
+        QCOMPARE(assignmentRow(1, 1), QStringLiteral("30|0|0|0|0|1"));
+        (*boxes_)->clear();
+    }
+    typeInto(tutorials, QStringLiteral("12"));
     QTest::mouseClick(find<QPushButton>(panel_.get(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
     QCOMPARE((*boxes_)->count(), 0);
     QCOMPARE(assignments().changeCount(), 0);
@@ -193,7 +203,7 @@ void TestLecturers::dialogListsTheFacultysStaffBySurname()
     });
 }
 
-void TestLecturers::assignmentStoresTheUsersFacultyAndNullForEmptyHours()
+void TestLecturers::assignmentStoresTheUsersFacultyAndZeroForEmptyHours()
 {
     // a user of faculty 2 assigns its person to a course of faculty 1
     const Sesja other(User(QStringLiteral("ewa"), 3, 2, 3, 0, 1), 2026, 0);
@@ -203,13 +213,13 @@ void TestLecturers::assignmentStoresTheUsersFacultyAndNullForEmptyHours()
         QCOMPARE(columnTexts(grid, 1), QStringList{"Wiśniewski"});
         selectGridRow(grid, 0);
         typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyWyk"), QStringLiteral("15"));
-        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyLk"), QStringLiteral("4x"));
-        QCOMPARE(find<QLineEdit>(&dialog, "EditNowyProwadzacyLk")->text(), QStringLiteral("4")); // digits only
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyLk"), QStringLiteral("4"));
         QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     });
     QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(assignmentRow(1, 6), QStringLiteral("15|NULL|NULL|NULL|4|2"));
+    // the forms left blank hold 0 hours, so that the data check sees the course covered
+    QCOMPARE(assignmentRow(1, 6), QStringLiteral("15|0|0|0|4|2"));
     QStringList lecturers = columnTexts(find<QTableView>(panel_.get(), "DBGridPrzedmiotOsoby"), 0);
     lecturers.sort();
     QCOMPARE(lecturers, (QStringList{"Adam Nowak, , adiunkt", "Jan Kowalski, dr, adiunkt", "Olaf Wiśniewski, dr, adiunkt"}));
@@ -231,16 +241,28 @@ void TestLecturers::dialogWithoutAPersonWritesNothing()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
 }
 
+void TestLecturers::hoursThatAreNoSmallIntegerCancelTheRow_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("too many") << QStringLiteral("40000");
+    QTest::newRow("decimal comma") << QStringLiteral("1,5");
+    QTest::newRow("decimal point") << QStringLiteral("2.5");
+    QTest::newRow("negative") << QStringLiteral("-1");
+}
+
 void TestLecturers::hoursThatAreNoSmallIntegerCancelTheRow()
 {
+    QFETCH(QString, typed);
     showPanel(sesja_);
     inDialog([&](TFormProwadzacyDodaj& dialog) {
         selectGridRow(find<QTableView>(&dialog, "DBGrid1"), 4); // Źdźbło
-        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyCw"), QStringLiteral("40000"));
+        typeInto(find<QLineEdit>(&dialog, "EditNowyProwadzacyCw"), typed);
+        QCOMPARE(find<QLineEdit>(&dialog, "EditNowyProwadzacyCw")->text(), typed); // nothing dropped
         QTest::mouseClick(find<QPushButton>(&dialog, "Button1"), Qt::LeftButton);
         QVERIFY(dialog.isVisible());
         QCOMPARE((*boxes_)->count(Kind::Error), 1);
-        QVERIFY((*boxes_)->last().text.contains(QStringLiteral("40000")));
+        QVERIFY((*boxes_)->last().text.contains(typed));
+        QVERIFY((*boxes_)->last().text.contains(QStringLiteral("„Ćwiczenia”")));
         QCOMPARE(assignments().state(), DatasetState::Browse);
         QCOMPARE(assignments().changeCount(), 0);
         QVERIFY(!assignments().controlsDisabled());
@@ -318,7 +340,8 @@ void TestLecturers::openingTheDialogAsksBeforeItReReadsUnsavedStaffEdits()
     using Answer = MessageBoxes::SaveAnswer;
     (*boxes_)->answerNextSaveQuestion(Answer::Cancel);
     inDialog([](TFormProwadzacyDodaj&) {});
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE((*boxes_)->texts(),
+             QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
     QVERIFY(staff.hasPendingChanges());
     QCOMPARE(staff.value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalewski"));
     QCOMPARE(storedName(), QStringLiteral("Kowalski"));

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void gridsShowPartBsYearHoursForEveryPerson();
     void typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees();
     void aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame();
+    void aPersonAddedSinceTheReadHasNoHoursInBothGrids();
+    void theStaffGridShowsItsTopRowWhole();
 
 private:
     void showPage(QWidget* page);
@@ -274,6 +276,60 @@ void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
     auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
     QVERIFY(grid->model()->rowCount() > 20);
     QVERIFY(grid->model()->index(0, 4).data().toString().isEmpty()); // no stale or made-up hours
+}
+
+// The staff grid showed nothing for a person added on the page, the assign
+// dialog (which reads the hours afresh) 0: both show 0 and minus the duty.
+void TestPersonLoad::aPersonAddedSinceTheReadHasNoHoursInBothGrids()
+{
+    showPage(main_->TabSheetProwadzacy());
+    // stored after the page read the hours, as a person added on the page is
+    db_->run(QStringLiteral("INSERT INTO osoba (imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, "
+                            "rok) VALUES ('Nowa', 'Aaa', 240, 1, 1, 1, 1, 1, '2026');"));
+    dm_->ClientDataSetOsoby().refresh();
+    const auto loadTexts = [this](QTableView* grid) {
+        const CachedDataset& ds = dm_->ClientDataSetOsoby();
+        QAbstractItemModel* model = grid->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (ds.valueAt(r, QStringLiteral("nazwisko")).toString() != QLatin1String("Aaa"))
+                continue;
+            QStringList texts;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (title == QLatin1String("Godz. w roku") || title == QStringLiteral("Różnica"))
+                    texts << model->index(r, c).data().toString();
+            }
+            return texts;
+        }
+        return QStringList{QStringLiteral("not listed")};
+    };
+    QCOMPARE(loadTexts(control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby")), (QStringList{"0", "-240"}));
+    showPage(main_->TabSheetPrzedmiot());
+    TFormProwadzacyDodaj dialog(main_.get());
+    dialog.setSesja(sesja_.get());
+    dialog.show();
+    QCOMPARE(loadTexts(control<QTableView>(&dialog, "DBGrid1")), (QStringList{"0", "-240"}));
+    dialog.reject();
+}
+
+// Scrolled to a person near the end, the grid cut its top row in half.
+void TestPersonLoad::theStaffGridShowsItsTopRowWhole()
+{
+    showPage(main_->TabSheetProwadzacy());
+    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QVERIFY(staff.recordCount() > 30);
+    // (only the last row, shown whole at the very end, may leave the top one cut)
+    for (int row : {staff.recordCount() - 4, staff.recordCount() - 2, 10, 0}) {
+        staff.setCurrentRow(row);
+        QCoreApplication::processEvents();
+        const int top = grid->rowAt(0);
+        QVERIFY(top >= 0);
+        QVERIFY2(grid->rowViewportPosition(top) == 0,
+                 qPrintable(QStringLiteral("row %1: top row at %2").arg(row).arg(grid->rowViewportPosition(top))));
+        const QRect current = grid->visualRect(grid->model()->index(row, 0));
+        QVERIFY(current.top() >= 0 && current.top() < grid->viewport()->height());
+    }
 }
 
 QTEST_MAIN(TestPersonLoad)

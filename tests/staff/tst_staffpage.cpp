@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void positionListSetsTheDutyOnEveryClose();
     void saveChecksNamesAndReshowingDiscardsUnsavedEdits();
     void aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving();
+    void aRefusedDutyChangesNoOtherField();
     void deletionAsksAndIsSavedAtOnce();
     void refusedSaveIsReportedInPolishAndThePersonStaysCurrent();
     void newPersonIsStoredForTheSessionYearAndFaculty();
@@ -174,6 +176,40 @@ void TestStaffPage::aDutyThatIsNoNumberIsNamedOnceOnLeavingAndOnSaving()
     QVERIFY(!FieldConventions::isMarkedMissing(duty)); // a number again: the normal colour
 }
 
+// "1.5" left with Tab: the winter absences were entered on the way (their
+// "0" cleared) and then the message came; they stayed empty and were saved
+// as null, and the duty kept the "1" typed on the way.
+void TestStaffPage::aRefusedDutyChangesNoOtherField()
+{
+    // the program's number format: a decimal point is no number
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    db_->run(QStringLiteral("UPDATE osoba SET nieobecnosci_zima = 0, nieobecnosci_lato = 8 WHERE idOsoba = 1;"));
+    showPage();
+    QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalski")));
+    auto* duty = find<QLineEdit>(page_.get(), "DBEditOsobaPensum");
+    auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
+    typeInto(duty, QStringLiteral("1.5"));
+    leaveField(duty);
+    QTRY_COMPARE((*boxes_)->count(), 1);
+    QVERIFY(duty->hasFocus()); // back to the field to correct
+    QCOMPARE(duty->text(), QStringLiteral("1.5"));
+    QCOMPARE(winter->text(), QStringLiteral("0"));
+    QCOMPARE(staff().value(QStringLiteral("pensum")).toDouble(), 240.0);
+    QCOMPARE(staff().value(QStringLiteral("nieobecnosci_zima")).toString(), QStringLiteral("0"));
+
+    // corrected where it is and saved: only the duty changed
+    duty->selectAll();
+    QTest::keyClicks(duty, QStringLiteral("120"));
+    (*boxes_)->clear();
+    find<QPushButton>(page_.get(), "ButtonOsobaZapisz")->click();
+    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(scalar(QStringLiteral("SELECT CONCAT_WS('/', pensum, IFNULL(nieobecnosci_zima, 'NULL'), nieobecnosci_lato) "
+                                   "FROM osoba WHERE idOsoba = 1")).toString(),
+             QStringLiteral("120/0/8"));
+}
+
 void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
 {
     showPage();
@@ -197,7 +233,9 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     (*boxes_)->clear();
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
     showPage();
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    // the question says what waits where
+    QCOMPARE((*boxes_)->texts(),
+             QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
     QCOMPARE(staff().value(QStringLiteral("nazwisko")).toString(), QStringLiteral("Kowalczyk"));
     QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Discard);
@@ -224,10 +262,17 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
     typeInto(duty, QStringLiteral("240"));
 
-    // absences take digits only
+    // absences are whole hours: a separator or a sign is refused by name, not dropped
     auto* winter = find<QLineEdit>(page_.get(), "DBEditOsobaNieobecnosciZima");
-    typeInto(winter, QStringLiteral("-1x2"));
-    QCOMPARE(winter->text(), QStringLiteral("12"));
+    for (const QString& wrong : {QStringLiteral("1,5"), QStringLiteral("-12")}) {
+        typeInto(winter, wrong);
+        QCOMPARE(winter->text(), wrong);
+        (*boxes_)->clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE((*boxes_)->count(), 1);
+        QVERIFY((*boxes_)->last().text.startsWith(QStringLiteral("Pole „Godziny nieobecności – zima”: „") + wrong));
+        QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalski"));
+    }
 
     // absences are zero-filled on leaving (Tab passes from winter to summer) and saved
     typeInto(winter, QString());
@@ -245,7 +290,7 @@ void TestStaffPage::saveChecksNamesAndReshowingDiscardsUnsavedEdits()
     (*boxes_)->clear();
     (*boxes_)->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Save);
     showPage();
-    QCOMPARE((*boxes_)->texts(), QStringList{"Zapisać zmiany?"});
+    QCOMPARE((*boxes_)->count(Kind::AskToSave), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString(), QStringLiteral("Kowalewski"));
     QVERIFY(staff().locate(QStringLiteral("nazwisko"), QStringLiteral("Kowalewski")));
 }

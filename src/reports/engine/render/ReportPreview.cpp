@@ -18,10 +18,13 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace zep3::reports {
 
@@ -54,6 +57,7 @@ struct ReportPreview::Private {
     bool pageSetUp = false; // the user chose paper and orientation
     PreviewPageView* view = nullptr;
     QScrollArea* scroll = nullptr;
+    bool shown = false; // the first showing chose the zoom
     QSpinBox* pageBox = nullptr;
     QLabel* pageCount = nullptr;
     QComboBox* zoomBox = nullptr;
@@ -256,6 +260,21 @@ void ReportPreview::showPage(int index)
     d->scroll->verticalScrollBar()->setValue(0);
     updateControls();
     Q_EMIT pageChanged(index);
+}
+
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (d->shown || d->pages.empty())
+        return;
+    d->shown = true;
+    // A landscape page at 100 % is cut off on the right: it opens at the
+    // page's width instead (never larger than 100 %).
+    const double pageMm = d->pages.front().size.width();
+    const int available = d->scroll->viewport()->width() - d->scroll->verticalScrollBar()->sizeHint().width() - 4;
+    const double pageAtFull = pageMm * d->view->logicalDpiX() / 25.4;
+    if (pageMm > 0 && available > 0 && pageAtFull > available)
+        setZoom(std::floor(available / pageAtFull * 100.0) / 100.0);
 }
 
 void ReportPreview::updateControls()

@@ -52,6 +52,10 @@ Q_SIGNALS:
     void exported(const QString& file);
     void pageChanged(int index);
 
+protected:
+    // The first showing fits a page wider than the preview to its width.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void updateControls();
 
