@@ -26,7 +26,6 @@
 
 #include "ui_TabSheetProwadzacy.h"
 
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
 namespace {
