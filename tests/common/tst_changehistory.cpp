@@ -30,19 +30,21 @@ namespace {
 // Someone else's changes, as their saves left them: "ola" deleted course 2
 // (its last values kept), changed course 1's department and an assignment
 // of it, and an account's password; "ewa" of another faculty changed hers.
+// Other users' earlier changes, dated long before any save a test makes, so
+// that "newest first" puts the test's own save on top whatever today is.
 const char* const othersChanges = R"(
 DELETE FROM przedmiot WHERE idPrzedmiot = 2;
 INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna, stara_wartosc, nowa_wartosc,
   idWydzial, rok, idZaklad, opis) VALUES
- ('2026-10-01 08:00:00', 2, 'ola', 'zmiana', 'przedmiot', '1', 'idZaklad', '2', '1', 1, 2026, 1, 'Elektrotechnika'),
- ('2026-10-01 08:00:00', 2, 'ola', 'zmiana', 'przedmiot', '1', 'w_sobota', '0', '1', 1, 2026, 1, 'Elektrotechnika'),
- ('2026-10-02 09:30:00', 2, 'ola', 'zmiana', 'osoba_przedmiot', '1/1', 'w_g', '15', '30', 1, 2026, 1, 'Elektrotechnika – Kowalski Jan'),
- ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'kod', 'M-2', NULL, 1, 2026, 2, 'Mechanika płynów'),
- ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'nazwa', 'Mechanika płynów', NULL, 1, 2026, 2, 'Mechanika płynów'),
- ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'idZaklad', '2', NULL, 1, 2026, 2, 'Mechanika płynów'),
- ('2026-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'wsp_w', '1.25', NULL, 1, 2026, 2, 'Mechanika płynów'),
- ('2026-10-09 10:00:00', 1, 'ala', 'zmiana', 'users', '2', 'password_hash', NULL, NULL, 1, NULL, 2, 'ola'),
- ('2026-10-09 11:00:00', 3, 'ewa', 'zmiana', 'przedmiot', '9', 'nazwa', 'A', 'B', 2, 2026, 3, 'Obróbka');
+ ('2000-10-01 08:00:00', 2, 'ola', 'zmiana', 'przedmiot', '1', 'idZaklad', '2', '1', 1, 2026, 1, 'Elektrotechnika'),
+ ('2000-10-01 08:00:00', 2, 'ola', 'zmiana', 'przedmiot', '1', 'w_sobota', '0', '1', 1, 2026, 1, 'Elektrotechnika'),
+ ('2000-10-02 09:30:00', 2, 'ola', 'zmiana', 'osoba_przedmiot', '1/1', 'w_g', '15', '30', 1, 2026, 1, 'Elektrotechnika – Kowalski Jan'),
+ ('2000-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'kod', 'M-2', NULL, 1, 2026, 2, 'Mechanika płynów'),
+ ('2000-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'nazwa', 'Mechanika płynów', NULL, 1, 2026, 2, 'Mechanika płynów'),
+ ('2000-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'idZaklad', '2', NULL, 1, 2026, 2, 'Mechanika płynów'),
+ ('2000-10-08 15:00:00', 2, 'ola', 'usuniecie', 'przedmiot', '2', 'wsp_w', '1.25', NULL, 1, 2026, 2, 'Mechanika płynów'),
+ ('2000-10-09 10:00:00', 1, 'ala', 'zmiana', 'users', '2', 'password_hash', NULL, NULL, 1, NULL, 2, 'ola'),
+ ('2000-10-09 11:00:00', 3, 'ewa', 'zmiana', 'przedmiot', '9', 'nazwa', 'A', 'B', 2, 2026, 3, 'Obróbka');
 )";
 
 } // namespace
@@ -217,11 +219,11 @@ void TestChangeHistory::aCourseHistoryNamesFieldsByCaptionInPolishFormats()
     // newest first: ala's save now (in the server's time), then ola's, the lecturer's hours among them
     QVERIFY2(rows.value(1).endsWith(QStringLiteral("|ala|zmiana|Ćwiczenia – język angielski|0 → 1,5")), qPrintable(rows.value(1)));
     QVERIFY2(rows.value(2).endsWith(QStringLiteral("|ala|zmiana|Ćwiczenia – współczynnik|1 → 1,5")), qPrintable(rows.value(2)));
-    QCOMPARE(rows.value(3), QStringLiteral("02.10.2026 09:30:00|ola|zmiana|Prowadzący Kowalski Jan – Wykłady|15 → 30"));
+    QCOMPARE(rows.value(3), QStringLiteral("02.10.2000 09:30:00|ola|zmiana|Prowadzący Kowalski Jan – Wykłady|15 → 30"));
     // keys by their names, marks as yes and no
     QCOMPARE(rows.value(4),
-             QStringLiteral("01.10.2026 08:00:00|ola|zmiana|Zakład|Zakład Układów Łączności → Zakład Sieci"));
-    QCOMPARE(rows.value(5), QStringLiteral("01.10.2026 08:00:00|ola|zmiana|Wykłady – sobota|nie → tak"));
+             QStringLiteral("01.10.2000 08:00:00|ola|zmiana|Zakład|Zakład Układów Łączności → Zakład Sieci"));
+    QCOMPARE(rows.value(5), QStringLiteral("01.10.2000 08:00:00|ola|zmiana|Wykłady – sobota|nie → tak"));
 }
 
 void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
@@ -241,7 +243,7 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
     const QStringList plain = (*boxes_)->texts(Kind::Plain);
     QCOMPARE(plain.size(), 1);
     QVERIFY2(plain.value(0).contains(QStringLiteral(
-                 "\nRekord usunął użytkownik „ola” 08.10.2026 15:00:00. Miał wtedy wartości: Kod: M-2; "
+                 "\nRekord usunął użytkownik „ola” 08.10.2000 15:00:00. Miał wtedy wartości: Kod: M-2; "
                  "Nazwa: Mechanika płynów; Zakład: Zakład Układów Łączności; Wykłady – współczynnik: 1,25.")),
              qPrintable(plain.value(0)));
     QCOMPARE((*boxes_)->texts(Kind::Ask),
@@ -253,7 +255,7 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
 
     // the staff page tells the same, in an error box, and reading again may be declined
     db_->run(QStringLiteral("INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna, "
-                            "stara_wartosc, nowa_wartosc, idWydzial, rok, idZaklad, opis) VALUES ('2026-10-10 12:00:00', "
+                            "stara_wartosc, nowa_wartosc, idWydzial, rok, idZaklad, opis) VALUES ('2000-10-10 12:00:00', "
                             "2, 'ola', 'usuniecie', 'osoba', '2', 'pensum', '210', NULL, 1, 2026, 2, 'Źdźbło Łucja');"));
     main.PageControlMainForm()->setCurrentWidget(main.TabSheetProwadzacy());
     CachedDataset& staff = dm_->ClientDataSetOsoby();
@@ -267,7 +269,7 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
     const QStringList errors = (*boxes_)->texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.value(0).contains(QStringLiteral(
-                 "Rekord usunął użytkownik „ola” 10.10.2026 12:00:00. Miał wtedy wartości: Pensum: 210.")),
+                 "Rekord usunął użytkownik „ola” 10.10.2000 12:00:00. Miał wtedy wartości: Pensum: 210.")),
              qPrintable(errors.value(0)));
     QCOMPARE((*boxes_)->count(Kind::Ask), 1);
     QCOMPARE(staff.recordCount(), 1);
@@ -290,10 +292,10 @@ void TestChangeHistory::theYearsListKeepsADepartmentUserToTheOwnCourses()
     QCOMPARE(logins, QStringList({"wszyscy", "ola"}));
     // department 2 only: the deleted course with its last values; no course of department 1, no account
     QCOMPARE(rows, QStringList({"Kiedy|Kto|Rodzaj zmiany|Rekord|Pole|Było → jest",
-                                "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Kod|M-2",
-                                "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Nazwa|Mechanika płynów",
-                                "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Zakład|Zakład Układów Łączności",
-                                "08.10.2026 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Wykłady – współczynnik|1,25"}));
+                                "08.10.2000 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Kod|M-2",
+                                "08.10.2000 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Nazwa|Mechanika płynów",
+                                "08.10.2000 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Zakład|Zakład Układów Łączności",
+                                "08.10.2000 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Wykłady – współczynnik|1,25"}));
 
     // the faculty's office sees the faculty's whole year, and filters it
     main_.reset();
