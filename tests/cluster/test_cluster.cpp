@@ -9,6 +9,7 @@
 #include "data/DatabaseError.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/BatchReport.h"
+#include "support/CourseFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +87,6 @@ protected:
         return 0;
     }
 
-    static CachedDataset& openCourses(TZEPMainDataModule& dm)
-    {
-        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
-        courses.setParam(QStringLiteral("rok"), 2026);
-        courses.setParam(QStringLiteral("semestr"), 0);
-        courses.setParam(QStringLiteral("idWydzial"), 1);
-        courses.open();
-        return courses;
-    }
     static void rename(CachedDataset& courses, int id, const QString& name)
     {
         ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), id));

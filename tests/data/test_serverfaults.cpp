@@ -6,6 +6,7 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/TZEPMainDataModule.h"
+#include "support/CourseFixtures.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
 #include "support/PrivateServer.h"
@@ -36,16 +37,6 @@ protected:
         server_ = nullptr;
     }
     QString fixture() const override { return smallFacultyFixture(); }
-
-    static CachedDataset& openCourses(TZEPMainDataModule& dm)
-    {
-        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
-        courses.setParam(QStringLiteral("rok"), 2026);
-        courses.setParam(QStringLiteral("semestr"), 0);
-        courses.setParam(QStringLiteral("idWydzial"), 1);
-        courses.open();
-        return courses;
-    }
 
     // two changes, so a save writes two statements: course 1, then course 2
     static void renameBoth(CachedDataset& courses, const QString& first, const QString& second)
