@@ -1,7 +1,9 @@
 // Lays out the data-check report over N generated courses (5000 unless given)
 // and exports it to PDF and XLSX, printing pages per second and where the
 // time goes (the best of five runs of each step). Run offscreen:
-//   QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir]]
+//   QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir [stream|prepare]]]
+// With a third argument it makes one PDF only, the pages streamed to the
+// file as they are laid out or prepared whole first (for a peak memory).
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/data/MemoryDataSource.h"
@@ -57,9 +59,29 @@ int main(int argc, char** argv)
         const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
         if (!dir.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot create the output folder");
+        const QString pdfPath = dir.filePath(QStringLiteral("b.pdf"));
+        const auto streamPdf = [&](const QString& path) {
+            auto writer = PdfExporter().open(path);
+            const int pages = engine.stream({writer.get()});
+            writer->finish();
+            return size_t(pages);
+        };
+        if (argc > 3) {
+            const QByteArray mode(argv[3]);
+            size_t pages = 0;
+            if (mode == "stream") {
+                pages = streamPdf(pdfPath);
+            } else {
+                pages = engine.prepare().size();
+                engine.exportTo(PdfExporter(), pdfPath);
+            }
+            std::printf("rows %d, pages %zu (%s)\n", rows, pages, mode.constData());
+            return 0;
+        }
         // the best of a few runs: the machine's other work only ever adds time
         constexpr int runs = 5;
-        double layout = 1e9, pdf = 1e9, xlsx = 1e9, firstLayout = 0, firstPdf = 0, firstXlsx = 0;
+        double layout = 1e9, pdf = 1e9, xlsx = 1e9, streamed = 1e9, firstLayout = 0, firstPdf = 0, firstXlsx = 0,
+               firstStreamed = 0;
         size_t pageCount = 0;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
@@ -72,7 +94,11 @@ int main(int argc, char** argv)
             timer.restart();
             engine.exportTo(XlsxExporter(), dir.filePath(QStringLiteral("b.xlsx")));
             xlsx = std::min(xlsx, timer.nsecsElapsed() / 1e9);
+            timer.restart();
+            streamPdf(dir.filePath(QStringLiteral("s.pdf")));
+            streamed = std::min(streamed, timer.nsecsElapsed() / 1e9);
             if (run == 0) {
+                firstStreamed = streamed;
                 firstLayout = layout;
                 firstPdf = pdf;
                 firstXlsx = xlsx;
@@ -87,6 +113,8 @@ int main(int argc, char** argv)
                     QFileInfo(dir.filePath(QStringLiteral("b.xlsx"))).size() / 1024);
         std::printf("layout+pdf   %.3f s (%.0f pages/s)\n", layout + pdf, n / (layout + pdf));
         std::printf("layout+xlsx  %.3f s (%.0f pages/s)\n", layout + xlsx, n / (layout + xlsx));
+        std::printf("streamed-pdf %.3f s (%.0f pages/s; first run %.0f pages/s)\n", streamed, n / streamed,
+                    n / firstStreamed);
         // the first run, as one batch run sees it (no text measured before)
         std::printf("first run: layout %.3f s, pdf %.3f s, xlsx %.3f s; layout+pdf %.0f pages/s, layout+xlsx %.0f pages/s\n",
                     firstLayout, firstPdf, firstXlsx, n / (firstLayout + firstPdf), n / (firstLayout + firstXlsx));

@@ -50,11 +50,14 @@ public:
     };
     using AggregateCache = std::map<std::tuple<int, int, int, int>, AggregateResult>;
 
-    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache)
+    // sink: where finished pages go (none: run() returns them)
+    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache,
+               const ReportLayout::PageSink& sink = {})
         : m_in(in), m_t(*in.report), m_fields(fields), m_totalPages(totalPages), m_cache(cache),
           m_cursor(in.sources.size(), 0), m_builder(m_t, *this, in.sources, in.locale),
           m_paginator([this](const BuiltBand& placed) { m_builder.remember(placed); },
                       [this](int pages) {
+                          m_pagesDone = pages;
                           if (m_in.onPage)
                               m_in.onPage(pages, m_totalPages);
                       },
@@ -67,7 +70,11 @@ public:
                           return TextMeasurer::textHeight(item.text, item.style, item.rect.width());
                       })
     {
+        if (sink)
+            m_paginator.setPageSink(sink);
     }
+
+    int pagesDone() const { return m_pagesDone; }
 
     Pages run()
     {
@@ -471,6 +478,7 @@ private:
     const ReportTemplate& m_t;
     const FieldBindings& m_fields;
     int m_totalPages;
+    int m_pagesDone = 0;
     AggregateCache& m_cache;
     std::vector<int> m_cursor;
     std::vector<OpenGroup> m_groups;
@@ -520,13 +528,28 @@ Pages ReportLayout::run(const Input& input)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    Pages pages = LayoutPass(input, fields, 0, cache).run();
+    if (!input.report->usesTotalPages)
+        return LayoutPass(input, fields, 0, cache).run();
+    // the first pass counts the pages, keeping none; the second prints the count
+    LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+    counting.run();
+    return LayoutPass(input, fields, counting.pagesDone(), cache).run();
+}
+
+int ReportLayout::run(const Input& input, const PageSink& sink)
+{
+    const FieldBindings fields = bind(input);
+    LayoutPass::AggregateCache cache;
+    int total = 0;
     if (input.report->usesTotalPages) {
-        // the first pass counted the pages; the second prints the count
-        const int total = int(pages.size());
-        pages = LayoutPass(input, fields, total, cache).run();
+        // the first pass only counts the pages, keeping none
+        LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+        counting.run();
+        total = counting.pagesDone();
     }
-    return pages;
+    LayoutPass pass(input, fields, total, cache, sink);
+    pass.run();
+    return pass.pagesDone();
 }
 
 } // namespace zep3::reports
