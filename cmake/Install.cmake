@@ -52,5 +52,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt's MySQL driver and its Polish texts are plugins and data files that no
 # library check would find, so the list is written out.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6sql6-mysql (>= 6.4), qt6-translations-l10n, libxlsxwriter4, libdeflate0, libcrypt1, fonts-liberation2, libc6, libstdc++6")
+    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6sql6-mysql (>= 6.4), qt6-translations-l10n, libxlsxwriter4, libdeflate0, libmariadb3, libcrypt1, fonts-liberation2, libc6, libstdc++6")
 include(CPack)
