@@ -17,6 +17,9 @@
 //   bench_app report-sql FACULTY YEAR SEMESTER FOR-FACULTY OUT.json
 //     Every report's statements with their run values written in, as JSON
 //     {"report": ["statement", ...]}, for the client baseline and EXPLAIN.
+//   bench_app report-templates OUT.json
+//     Every report's template file, as JSON {"report": "path"} (run in the
+//     checkout, whose reports/ holds them).
 #include "app/StartUp.h"
 #include "app/TMainForm.h"
 #include "common/Authenticator.h"
@@ -28,6 +31,7 @@
 #include "data/SqlDatasetProvider.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
+#include "reports/ReportOutput.h"
 #include "reports/ReportRunner.h"
 
 #include <QApplication>
@@ -283,6 +287,20 @@ int reportSql(const QStringList& args)
     return 0;
 }
 
+int reportTemplates(const QStringList& args)
+{
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: bench_app report-templates OUT.json\n");
+        return 2;
+    }
+    QJsonObject all;
+    for (const ReportDefinition& report : ReportCatalog::all())
+        if (report.available)
+            all.insert(report.key, ReportOutput::templatePath(report));
+    writeFile(args[2], QString::fromUtf8(QJsonDocument(all).toJson()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -299,10 +317,12 @@ int main(int argc, char** argv)
             return ui(args);
         if (args.value(1) == QLatin1String("report-sql"))
             return reportSql(args);
+        if (args.value(1) == QLatin1String("report-templates"))
+            return reportTemplates(args);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_app: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_app ui|report-sql ...\n");
+    std::fprintf(stderr, "usage: bench_app ui|report-sql|report-templates ...\n");
     return 2;
 }

@@ -1,7 +1,14 @@
 // Lays out the data-check report over N generated courses (5000 unless given)
 // and exports it to PDF and XLSX, printing pages per second and where the
 // time goes (the best of five runs of each step). Run offscreen:
-//   QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir]]
+//   QT_QPA_PLATFORM=offscreen bench_report [rows [output-dir [stream|prepare]]]
+// With a third argument it makes one PDF only, the pages streamed to the
+// file as they are laid out or prepared whole first (for a peak memory).
+//
+//   bench_report --json DATA.json TEMPLATE.zrt ROWS OUT.pdf [prepare|data-only]
+// lays a report out over the data zep3-report writes with --data-json, the
+// largest dataset's rows repeated up to ROWS, and writes one PDF (streamed
+// unless "prepare"): a report of any size, for its time and peak memory.
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/data/MemoryDataSource.h"
@@ -9,6 +16,10 @@
 #include "reports/engine/export/XlsxExporter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <QDir>
@@ -22,9 +33,78 @@
 
 using namespace zep3::reports;
 
+namespace {
+
+int fromJson(int argc, char** argv)
+{
+    if (argc < 6) {
+        std::fprintf(stderr, "usage: bench_report --json DATA.json TEMPLATE.zrt ROWS OUT.pdf [prepare|data-only]\n");
+        return 2;
+    }
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    const int rows = std::max(1, atoi(argv[4]));
+    ReportEngine engine;
+    engine.loadTemplate(QString::fromLocal8Bit(argv[3]));
+    const QJsonObject aliases = all.value(QStringLiteral("aliases")).toObject();
+    QString largest;
+    for (auto it = aliases.begin(); it != aliases.end(); ++it)
+        if (largest.isEmpty()
+            || it.value().toObject().value(QStringLiteral("rows")).toArray().size()
+                > aliases.value(largest).toObject().value(QStringLiteral("rows")).toArray().size())
+            largest = it.key();
+    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
+        const QJsonObject alias = it.value().toObject();
+        QStringList columns;
+        for (const QJsonValue& c : alias.value(QStringLiteral("columns")).toArray())
+            columns << c.toString();
+        QList<QVariantList> data;
+        const QJsonArray given = alias.value(QStringLiteral("rows")).toArray();
+        const qsizetype wanted = it.key() == largest && !given.isEmpty() ? rows : given.size();
+        for (qsizetype r = 0; r < wanted; ++r)
+            data.append(given.at(r % given.size()).toArray().toVariantList());
+        engine.setDataSource(it.key(), std::make_shared<MemoryDataSource>(columns, data));
+    }
+    const QJsonObject variables = all.value(QStringLiteral("variables")).toObject();
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        engine.setVariable(it.key(), it.value().toVariant());
+    const QString out = QString::fromLocal8Bit(argv[5]);
+    int pages = 0;
+    if (argc > 6 && QByteArray(argv[6]) == "data-only") {
+        // the data alone: what a report's peak memory is measured against
+        std::printf("rows %d, not laid out\n", rows);
+        return 0;
+    }
+    if (argc > 6 && QByteArray(argv[6]) == "prepare") {
+        pages = int(engine.prepare().size());
+        engine.exportTo(PdfExporter(), out);
+    } else {
+        auto writer = PdfExporter().open(out);
+        pages = engine.stream({writer.get()});
+        writer->finish();
+    }
+    std::printf("rows %d, pages %d\n", rows, pages);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--json") {
+        try {
+            return fromJson(argc, argv);
+        } catch (const ReportError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+            return 1;
+        }
+    }
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 5000;
     const QString templ = QStringLiteral(ZEP3_SOURCE_DIR "/reports/dataErrors.zrt");
 
@@ -57,9 +137,29 @@ int main(int argc, char** argv)
         const QDir dir(argc > 2 ? QString::fromLocal8Bit(argv[2]) : temporary.path());
         if (!dir.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot create the output folder");
+        const QString pdfPath = dir.filePath(QStringLiteral("b.pdf"));
+        const auto streamPdf = [&](const QString& path) {
+            auto writer = PdfExporter().open(path);
+            const int pages = engine.stream({writer.get()});
+            writer->finish();
+            return size_t(pages);
+        };
+        if (argc > 3) {
+            const QByteArray mode(argv[3]);
+            size_t pages = 0;
+            if (mode == "stream") {
+                pages = streamPdf(pdfPath);
+            } else {
+                pages = engine.prepare().size();
+                engine.exportTo(PdfExporter(), pdfPath);
+            }
+            std::printf("rows %d, pages %zu (%s)\n", rows, pages, mode.constData());
+            return 0;
+        }
         // the best of a few runs: the machine's other work only ever adds time
         constexpr int runs = 5;
-        double layout = 1e9, pdf = 1e9, xlsx = 1e9, firstLayout = 0, firstPdf = 0, firstXlsx = 0;
+        double layout = 1e9, pdf = 1e9, xlsx = 1e9, streamed = 1e9, firstLayout = 0, firstPdf = 0, firstXlsx = 0,
+               firstStreamed = 0;
         size_t pageCount = 0;
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
@@ -72,7 +172,11 @@ int main(int argc, char** argv)
             timer.restart();
             engine.exportTo(XlsxExporter(), dir.filePath(QStringLiteral("b.xlsx")));
             xlsx = std::min(xlsx, timer.nsecsElapsed() / 1e9);
+            timer.restart();
+            streamPdf(dir.filePath(QStringLiteral("s.pdf")));
+            streamed = std::min(streamed, timer.nsecsElapsed() / 1e9);
             if (run == 0) {
+                firstStreamed = streamed;
                 firstLayout = layout;
                 firstPdf = pdf;
                 firstXlsx = xlsx;
@@ -87,6 +191,8 @@ int main(int argc, char** argv)
                     QFileInfo(dir.filePath(QStringLiteral("b.xlsx"))).size() / 1024);
         std::printf("layout+pdf   %.3f s (%.0f pages/s)\n", layout + pdf, n / (layout + pdf));
         std::printf("layout+xlsx  %.3f s (%.0f pages/s)\n", layout + xlsx, n / (layout + xlsx));
+        std::printf("streamed-pdf %.3f s (%.0f pages/s; first run %.0f pages/s)\n", streamed, n / streamed,
+                    n / firstStreamed);
         // the first run, as one batch run sees it (no text measured before)
         std::printf("first run: layout %.3f s, pdf %.3f s, xlsx %.3f s; layout+pdf %.0f pages/s, layout+xlsx %.0f pages/s\n",
                     firstLayout, firstPdf, firstXlsx, n / (firstLayout + firstPdf), n / (firstLayout + firstXlsx));

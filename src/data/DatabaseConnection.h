@@ -60,9 +60,15 @@ public:
 
 private:
     enum class Kind { Read, Write };
+    // what a write did: rows affected, the generated key of an insert
+    struct Written {
+        int rowsAffected = -1;
+        QVariant insertId;
+    };
     std::shared_ptr<QSqlQuery> run(const QString& statement, const QVariantMap& params, bool mayRetry,
-                                   Kind kind = Kind::Read);
-    std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind);
+                                   Kind kind = Kind::Read, Written* written = nullptr);
+    std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind,
+                                       Written* written);
     void reopen();
     void openOn(const ServerAddress& server);
     void setUpSession();

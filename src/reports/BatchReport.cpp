@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -26,6 +27,7 @@
 #include <optional>
 #include <vector>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,20 @@ public:
     void restart() { timer_.restart(); }
     // A fact printed with the times (which server the run used).
     void note(const QString& text) { notes_ << text; }
+    // Ends the current stage, booking under `name` its time but the parts
+    // given, which bookSpent books next.
+    void bookExcept(const QString& name, const std::vector<qint64>& partsNanoseconds)
+    {
+        qint64 ns = timer_.nsecsElapsed();
+        for (const qint64 part : partsNanoseconds)
+            ns -= part;
+        bookSpent(name, std::max<qint64>(0, ns));
+        timer_.restart();
+    }
+    void bookSpent(const QString& name, qint64 nanoseconds)
+    {
+        parts_ << QStringLiteral("%1 %2").arg(name, QString::number(double(nanoseconds) / 1e6, 'f', 1));
+    }
     void print(QTextStream& err, int pages) const
     {
         err << QStringLiteral("Czasy [ms]: ") << parts_.join(QStringLiteral("; "));
@@ -204,13 +220,19 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
                 times.restart(); // waiting for the font list counts as layout
                 fontList.reset(); // the layout's fonts come from that list
                 ReportOutput output(*report, data);
-                pages = output.pageCount();
-                times.book(QStringLiteral("układ"));
-                for (const QString& path : options.outputs) {
-                    output.exportTo(path, staged.stage(path).temporaryPath());
-                    times.book(path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? QStringLiteral("XLSX")
-                                                                                            : QStringLiteral("PDF"));
-                }
+                // the pages go to every file as they are laid out (each to
+                // its staged copy): layout's share is what the writers did not take
+                QStringList stagedPaths;
+                for (const QString& path : options.outputs)
+                    stagedPaths << staged.stage(path).temporaryPath();
+                std::vector<qint64> writing;
+                pages = output.exportTo(options.outputs, &writing, stagedPaths);
+                times.bookExcept(QStringLiteral("układ"), writing);
+                for (qsizetype i = 0; i < options.outputs.size(); ++i)
+                    times.bookSpent(options.outputs[i].endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)
+                                        ? QStringLiteral("XLSX")
+                                        : QStringLiteral("PDF"),
+                                    writing[size_t(i)]);
             }
             staged.commit();
         } catch (const zep3::reports::ExportError& e) {

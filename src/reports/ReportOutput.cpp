@@ -11,6 +11,7 @@
 #include "reports/engine/export/XlsxExporter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using zep3::reports::ReportEngine;
 using zep3::reports::ReportError;
@@ -20,7 +21,7 @@ QString ReportOutput::templatePath(const ReportDefinition& report)
     return TemplateLocation::find(report.templateName + QStringLiteral(".zrt"), TemplateLocation::directories());
 }
 
-ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress)
+ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& data)
     : report_(report), engine_(std::make_unique<ReportEngine>())
 {
     try {
@@ -29,10 +30,6 @@ ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& dat
             engine_->setDataSource(alias.alias, std::make_shared<AliasDataSource>(alias));
         for (auto it = data.variables.begin(); it != data.variables.end(); ++it)
             engine_->setVariable(it.key(), it.value());
-        ReportEngine::PageProgress onPage;
-        if (progress)
-            onPage = [progress](int page, int total) { progress->pageLaidOut(page, total); };
-        engine_->prepare(onPage);
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }
@@ -40,22 +37,83 @@ ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& dat
 
 ReportOutput::~ReportOutput() = default;
 
-int ReportOutput::pageCount() const { return int(engine_->pages().size()); }
-
-void ReportOutput::exportTo(const QString& path, const QString& writeTo)
+void ReportOutput::prepare(RunProgress* progress)
 {
-    const QString file = writeTo.isEmpty() ? path : writeTo;
     try {
+        ReportEngine::PageProgress onPage;
+        if (progress)
+            onPage = [progress](int page, int total) { progress->pageLaidOut(page, total); };
+        engine_->prepare(onPage);
+        prepared_ = true;
+    } catch (const ReportError& e) {
+        throw TemplateError(e.text());
+    }
+}
+
+namespace {
+
+using zep3::reports::ReportExporter;
+
+// Books the time a file's writer takes, so that a run can tell layout from writing.
+class TimedWriter : public ReportExporter::PageWriter {
+public:
+    TimedWriter(std::unique_ptr<ReportExporter::PageWriter> writer, qint64& nanoseconds)
+        : writer_(std::move(writer)), nanoseconds_(nanoseconds)
+    {
+    }
+    void write(const zep3::reports::Page& page) override { timed([&] { writer_->write(page); }); }
+    void finish() override { timed([&] { writer_->finish(); }); }
+
+private:
+    template <typename F>
+    void timed(F f)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        nanoseconds_ += timer.nsecsElapsed();
+    }
+    std::unique_ptr<ReportExporter::PageWriter> writer_;
+    qint64& nanoseconds_;
+};
+
+} // namespace
+
+int ReportOutput::exportTo(const QStringList& paths, std::vector<qint64>* writeNanoseconds,
+                           const QStringList& writeTo)
+{
+    std::vector<std::unique_ptr<ReportExporter>> exporters;
+    for (const QString& path : paths) {
         if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-            engine_->exportTo(zep3::reports::XlsxExporter(), file);
+            exporters.push_back(std::make_unique<zep3::reports::XlsxExporter>());
         else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            engine_->exportTo(zep3::reports::PdfExporter(), file);
+            exporters.push_back(std::make_unique<zep3::reports::PdfExporter>());
         else
             throw TemplateError(QStringLiteral("Plik „%1” nie ma rozszerzenia .pdf ani .xlsx.").arg(path));
+    }
+    std::vector<qint64> spent(size_t(paths.size()), 0);
+    try {
+        std::vector<std::unique_ptr<ReportExporter::PageWriter>> writers;
+        std::vector<ReportExporter::PageWriter*> targets;
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            auto writer = exporters[size_t(i)]->open(writeTo.value(i, paths[i]));
+            spent[size_t(i)] += timer.nsecsElapsed();
+            writers.push_back(std::make_unique<TimedWriter>(std::move(writer), spent[size_t(i)]));
+            targets.push_back(writers.back().get());
+        }
+        const int pages = engine_->stream(targets);
+        for (auto& writer : writers)
+            writer->finish();
+        if (writeNanoseconds)
+            *writeNanoseconds = spent;
+        return pages;
     } catch (const zep3::reports::ExportError& e) {
         QString message = e.message();
-        if (!writeTo.isEmpty()) // the user knows the file by its own name
-            message.replace(QDir::toNativeSeparators(writeTo), QDir::toNativeSeparators(path));
+        // the user knows each file by its own name, not by its staged copy's
+        for (qsizetype i = 0; i < writeTo.size() && i < paths.size(); ++i)
+            message.replace(QDir::toNativeSeparators(writeTo[i]), QDir::toNativeSeparators(paths[i]));
         throw WriteError(message);
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
@@ -64,5 +122,7 @@ void ReportOutput::exportTo(const QString& path, const QString& writeTo)
 
 void ReportOutput::preview(QWidget* parent, const QString& title)
 {
+    if (!prepared_)
+        prepare();
     PreviewPresenter::current().show(parent, title, *engine_);
 }

@@ -4,9 +4,11 @@
 #include "reports/ReportDefinition.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QWidget;
 class RunProgress;
@@ -40,26 +42,33 @@ public:
     };
 
     // Loads <template>.zrt (the working directory's reports/ first, then the
-    // installed templates) and lays the pages out, telling a progress of each
-    // page; throws TemplateError, and RunCancelled when the progress stops
-    // the run.
-    ReportOutput(const ReportDefinition& report, const ReportData& data, RunProgress* progress = nullptr);
+    // installed templates) and gives it the run's data; throws TemplateError.
+    ReportOutput(const ReportDefinition& report, const ReportData& data);
     ~ReportOutput();
 
-    // The format follows the file's extension (.pdf, .xlsx; anything else is
-    // refused with TemplateError). Throws WriteError when the file cannot be
-    // written, TemplateError when the pages cannot be exported. With
-    // `writeTo`, the file for `path` is written there instead (a staged copy
-    // that the caller puts in place).
-    void exportTo(const QString& path, const QString& writeTo = {});
+    // Lays the pages out for the preview, telling a progress of each page;
+    // throws TemplateError, and RunCancelled when the progress stops the run.
+    void prepare(RunProgress* progress = nullptr);
 
-    // Shows the pages in the modal preview window (print, export, zoom, find).
+    // Lays the pages out afresh and writes them to every file at once, each
+    // page as soon as it is laid out, holding none of them; returns the page
+    // count. The format follows each file's extension (.pdf, .xlsx; anything
+    // else is refused with TemplateError before anything is written). Throws
+    // WriteError when a file cannot be written, TemplateError when the pages
+    // cannot be laid out or exported; the files are then left as they were.
+    // writeNanoseconds: the time spent writing each file, the rest being layout.
+    // With `writeTo`, the file for paths[i] is written to writeTo[i] instead
+    // (a staged copy that the caller puts in place).
+    int exportTo(const QStringList& paths, std::vector<qint64>* writeNanoseconds = nullptr,
+                 const QStringList& writeTo = {});
+
+    // Shows the pages in the modal preview window (print, export, zoom, find),
+    // laying them out first unless prepare() did.
     void preview(QWidget* parent, const QString& title);
-
-    int pageCount() const;
     static QString templatePath(const ReportDefinition& report);
 
 private:
     const ReportDefinition& report_;
     std::unique_ptr<zep3::reports::ReportEngine> engine_;
+    bool prepared_ = false;
 };

@@ -119,7 +119,8 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters,
         } endRun{module};
         const ReportData data =
             module ? module->run(parameters, progress.get()) : runner.run(*report, parameters, progress.get());
-        ReportOutput output(*report, data, progress.get());
+        ReportOutput output(*report, data);
+        output.prepare(progress.get());
         progress.reset(); // closed before the preview opens
         output.preview(window(), ReportCatalog::previewTitle(*report, parameters));
     } catch (const RunCancelled&) {

@@ -210,7 +210,7 @@ print([c.value for row in ws.iter_rows() for c in row if c.value is not None])
 )"),
                                  file);
     if (got.contains(QStringLiteral("No module named")))
-        GTEST_SKIP() << "openpyxl is not available";
+        ZEP3_WITHOUT_TOOL("openpyxl");
     // the second page's rows follow the first's
     EXPECT_EQ(got, QStringLiteral("A1:A3 wysoka\nA4:C4 szeroka\nA5:A7 wysoka\nA8:C8 szeroka\n"
                                   "['wysoka', 'r1', 'po prawej', 'r2', 2.5, 'szeroka', 'wysoka', 'r1', 'po prawej', "
@@ -252,3 +252,51 @@ TEST(XlsxExport, ALargeSheetIsWrittenInConstantMemory)
     EXPECT_LT(grown, 12 * 1024) << grown << " kB more at the peak";
     EXPECT_GT(QFileInfo(dir.filePath(QStringLiteral("big.xlsx"))).size(), 500000);
 }
+
+// Written page by page: a file abandoned before finish() is left as it was,
+// a finished one holds every page, in both formats (XLSX keeps its pages
+// until the end).
+TEST(Export, StreamedFilesAreCompleteOrLeftAsTheyWere)
+{
+    const Pages pages = pagesOf(page({}));
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfExporter pdf;
+    const XlsxExporter xlsx;
+    for (const ReportExporter* exporter : {static_cast<const ReportExporter*>(&pdf), static_cast<const ReportExporter*>(&xlsx)}) {
+        SCOPED_TRACE(exporter->name().toStdString());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("raport.") + exporter->fileExtension());
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("stary");
+        }
+        {
+            auto writer = exporter->open(file);
+            writer->write(pages.front());
+        }
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("stary"));
+        old.close();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(file).fileName()});
+
+        auto writer = exporter->open(file);
+        for (int i = 0; i < 3; ++i)
+            writer->write(pages.front());
+        writer->finish();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QFileInfo(file).fileName()});
+        const QString counted = exporter == &pdf
+            ? readBack(QStringLiteral("import subprocess, sys\n"
+                                      "print([l for l in subprocess.run(['pdfinfo', sys.argv[1]], capture_output=True, "
+                                      "text=True).stdout.split('\\n') if l.startswith('Pages:')][0].split()[1])"),
+                       file)
+            : readBack(QStringLiteral("import openpyxl, sys\n"
+                                      "print(sum(c.value == 'Raport' for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows() for c in r))"),
+                       file);
+        if (counted.contains(QStringLiteral("ModuleNotFoundError")))
+            ZEP3_WITHOUT_TOOL("openpyxl");
+        EXPECT_EQ(counted, QStringLiteral("3"));
+    }
+}
+

@@ -52,6 +52,40 @@ TEST(Layout, PageBreaksRepeatHeadersAndCountPages)
     EXPECT_DOUBLE_EQ(find(pages[0], QStringLiteral("r1"))->rect.left(), 5.0);
 }
 
+// Streamed, each page goes out as soon as it is finished (before the next
+// one is laid out) and none is kept; the pages are those prepare() keeps,
+// the page count of the counting pass included.
+TEST(Layout, StreamedPagesGoOutOneByOneAsPrepared)
+{
+    ensureGuiApplication();
+    ReportEngine engine;
+    load(engine, pagedTemplate, {{"Q", table({"g", "v", "name"}, numberedRows(9))}});
+    const Pages prepared = engine.prepare();
+    engine.setDataSource(QStringLiteral("Q"), table({"g", "v", "name"}, numberedRows(13)));
+    struct Recorder : ReportExporter::PageWriter {
+        QStringList events;
+        std::vector<QStringList> seen;
+        void write(const Page& page) override
+        {
+            seen.push_back(texts(page));
+            events << QStringLiteral("written");
+        }
+        void finish() override {}
+    } recorder;
+    const int count = engine.stream({&recorder}, [&](int page, int total) {
+        recorder.events << QStringLiteral("laid %1/%2").arg(page).arg(total);
+    });
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(recorder.events, QStringList({"laid 1/0", "laid 2/0", "laid 3/0", "laid 4/0", "written", "laid 1/4",
+                                            "written", "laid 2/4", "written", "laid 3/4", "written", "laid 4/4"}));
+    ASSERT_EQ(recorder.seen.size(), 4u);
+    EXPECT_EQ(recorder.seen[0].last(), QStringLiteral("str 1/4"));
+    EXPECT_EQ(recorder.seen[3], QStringList({"Nagłówek", "r12", "12", "r13", "13", "Razem 91", "str 4/4"}));
+    // the pages prepared before stay, the streamed ones were never kept
+    ASSERT_EQ(engine.pages().size(), prepared.size());
+    EXPECT_EQ(texts(engine.pages()[2]), texts(prepared[2]));
+}
+
 TEST(Layout, EmptyDatasetPrintsTitleAndZeroSum)
 {
     const Pages pages = run(pagedTemplate, {{"Q", table({"g", "v", "name"}, {})}});

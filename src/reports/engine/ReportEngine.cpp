@@ -82,30 +82,61 @@ void ReportEngine::setNow(const QDateTime& now)
     d->now = now;
 }
 
+namespace {
+
+ReportLayout::Input layoutInput(const ReportTemplate& t, const QHash<QString, std::shared_ptr<const ReportDataSource>>& sources,
+                                const QHash<QString, Value>& variables, const QLocale& locale, const QDateTime& now,
+                                const ReportEngine::PageProgress& onPage)
+{
+    ReportLayout::Input input;
+    input.report = &t;
+    for (const auto& alias : t.aliases)
+        input.sources.push_back(sources.value(alias.name.toLower()).get());
+    for (auto it = t.variables.begin(); it != t.variables.end(); ++it)
+        input.variables.insert(it.key().toLower(), Value::fromVariant(it.value()));
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        input.variables.insert(it.key(), it.value());
+    input.locale = locale;
+    input.now = now.isValid() ? now : QDateTime::currentDateTime();
+    input.onPage = onPage;
+    return input;
+}
+
+// A run within the run-wide limits of expressions and scripts; a fault of
+// the template found while it runs is reported where it is written.
+template <typename Run>
+auto placingErrors(const ReportTemplate& t, Run run)
+{
+    try {
+        const Evaluator::RunBudget budget;
+        return run();
+    } catch (const EvaluationError& e) {
+        const SourcePosition at = t.positionOf(e.node());
+        throw ReportError(t.fileName, at.line, at.column, e.message());
+    }
+}
+
+} // namespace
+
 const Pages& ReportEngine::prepare(const PageProgress& onPage)
 {
     const ReportTemplate& t = d->requireTemplate();
     d->pages.clear();
-    ReportLayout::Input input;
-    input.report = &t;
-    for (const auto& alias : t.aliases)
-        input.sources.push_back(d->sources.value(alias.name.toLower()).get());
-    for (auto it = t.variables.begin(); it != t.variables.end(); ++it)
-        input.variables.insert(it.key().toLower(), Value::fromVariant(it.value()));
-    for (auto it = d->variables.begin(); it != d->variables.end(); ++it)
-        input.variables.insert(it.key(), it.value());
-    input.locale = d->locale;
-    input.now = d->now.isValid() ? d->now : QDateTime::currentDateTime();
-    input.onPage = onPage;
-    try {
-        const Evaluator::RunBudget budget; // the run-wide limits of expressions and scripts
-        d->pages = ReportLayout::run(input);
-    } catch (const EvaluationError& e) {
-        // a fault of the template found while it runs: where it is written
-        const SourcePosition at = t.positionOf(e.node());
-        throw ReportError(t.fileName, at.line, at.column, e.message());
-    }
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    d->pages = placingErrors(t, [&] { return ReportLayout::run(input); });
     return d->pages;
+}
+
+int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage)
+{
+    const ReportTemplate& t = d->requireTemplate();
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    return placingErrors(t, [&] {
+        return ReportLayout::run(input, [&](Page&& page) {
+            for (ReportExporter::PageWriter* writer : writers)
+                writer->write(page);
+        });
+    });
 }
 
 const Pages& ReportEngine::pages() const

@@ -29,6 +29,11 @@ namespace zep3::reports {
 //   engine.setVariable("varRok", 2014);
 //   engine.prepare();
 //   engine.exportTo(PdfExporter(), "out.pdf");
+//
+// or, for files only, without holding the pages:
+//   auto pdf = PdfExporter().open("out.pdf");
+//   engine.stream({pdf.get()});
+//   pdf->finish();
 class ReportEngine {
 public:
     ReportEngine();
@@ -57,6 +62,13 @@ public:
     // lays the pages out afresh from the current data
     const Pages& prepare(const PageProgress& onPage = {});
     const Pages& pages() const;
+
+    // Lays the pages out afresh and hands each, as soon as it is finished, to
+    // every writer, keeping none (pages() stays as it was): memory is bounded
+    // by the data and a page, not by the page count. The callers finish the
+    // writers. Errors as prepare(), and what a writer throws. Returns the
+    // page count.
+    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {});
 
     // progress and cancelling as ReportExporter::exportPages
     void exportTo(const ReportExporter& exporter, const QString& fileName,

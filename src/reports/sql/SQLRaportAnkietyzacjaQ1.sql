@@ -1,6 +1,9 @@
 -- The faculty's assignments of the semester, one row per person and course,
 -- with each form's group size and number of groups, or 'x' where the person
 -- teaches no hours of that form.
+-- The course's year is the person's (the program assigns a year's staff to
+-- that year's courses only); naming it lets the faculty/year index read the
+-- year's courses alone instead of every year's.
 SELECT t.opis AS tytul, o.nazwisko, o.imie, w.skrot AS wydzial, z.opis AS zaklad,
        p.nazwa AS przedmiot, p.kierunek,
        IF(op.w_g > 0, p.liczbaStudentow, 'x') AS w_liczebnoscgrupy,
@@ -21,5 +24,5 @@ INNER JOIN tytul t ON t.idTytul = o.tytul
 INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
 INNER JOIN wydzial w ON w.idWydzial = p.wydzial_dla
 INNER JOIN zaklad z ON z.idZaklad = p.idZaklad
-WHERE o.rok = CONCAT('', :parRok) AND p.idWydzial = :parWydzial AND p.letnizimowy = :parSemestr
+WHERE o.rok = CONCAT('', :parRok) AND p.idWydzial = :parWydzial AND p.rok = :parRok AND p.letnizimowy = :parSemestr
 ORDER BY o.nazwisko, o.imie, p.nazwa, p.idPrzedmiot, o.idOsoba

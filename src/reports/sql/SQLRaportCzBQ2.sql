@@ -10,4 +10,5 @@ SELECT DISTINCT
        wLGDOzima, wLGDOlato, wLGDOrok, wPonadwymiar, wNiedoca, czy_pokazac,
        wKolejnosc, wIdTytul
 FROM osobyCzB
-ORDER BY wKolejnosc, wIdTytul, wNazwisko, wImie
+-- persons of the same name in a fixed order, run after run
+ORDER BY wKolejnosc, wIdTytul, wNazwisko, wImie, idosoba

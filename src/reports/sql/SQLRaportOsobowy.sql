@@ -5,6 +5,9 @@
 -- person's absences of the semester. A form left empty counts 0 hours, so
 -- an assignment with one empty form keeps the hours of the others.
 -- :idOsoba narrows the run to one person; NULL lists everyone.
+-- The course's year is the person's (the program assigns a year's staff to
+-- that year's courses only); naming it lets the faculty/year index read the
+-- year's courses alone instead of every year's.
 SELECT pensum, idosoba, nazwisko, imie, kod, semestr, stopien, rodzaj, liczbaStudentow, przedmiot,
        godzw, godzc, godzl, godzp, godzlk,
        LGDO - (godzw + godzc + godzl + godzp + godzlk) AS przyrost,
@@ -29,7 +32,8 @@ FROM (
     INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
     WHERE o.rok = CONCAT('', :parRok)
       AND (:idOsoba IS NULL OR o.idOsoba = :idOsoba)
-      AND p.letnizimowy = :parSemestr
       AND p.idWydzial = :parWydzial
+      AND p.rok = :parRok
+      AND p.letnizimowy = :parSemestr
 ) wiersze
 ORDER BY nazwisko, idosoba, imie, przedmiot

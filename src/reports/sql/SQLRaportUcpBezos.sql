@@ -5,6 +5,9 @@
 -- plus the absences credited: the semester's in a winter run; in a summer
 -- run the summer ones, and the winter ones too where :parObaSemestry is 1.
 -- Unrecorded absences and empty forms count 0.
+-- The course's year is the person's (the program assigns a year's staff to
+-- that year's courses only); naming it lets the faculty/year index read the
+-- year's courses alone instead of every year's.
 SELECT o.idOsoba AS idosoba, o.nazwisko, o.imie, o.pensum, o.uwagi,
        o.tytul AS tytulk, t.opis AS tytul, s.opis AS stanowisko,
        MIN(x.opis) AS xopis,
@@ -22,6 +25,7 @@ INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
 INNER JOIN wydzial x ON x.idWydzial = p.wydzial_dla
 WHERE o.rok = CONCAT('', :parRok)
   AND p.idWydzial = :parWydzial
+  AND p.rok = :parRok
   AND p.letnizimowy = :parSemestr
   AND o.stanowisko IN (9, 10, 13, 14, 15)
   AND o.tytul BETWEEN :parTytulOd AND :parTytulDo

@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 
 #include <cerrno>
+#include <memory>
 
 namespace zep3::reports {
 
@@ -24,45 +25,84 @@ QPageLayout layoutFor(const Page& page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// Pages go into the file as they come: the writer keeps only what a PDF
+// needs at its end (the page objects, the fonts' glyphs), not the pages.
+class PdfPageWriter : public ReportExporter::PageWriter {
+public:
+    explicit PdfPageWriter(const QString& fileName) : m_output(fileName), m_file(m_output.temporaryPath())
+    {
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            m_output.failWith(errno);
+        m_writer = std::make_unique<QPdfWriter>(&m_file);
+        m_writer->setResolution(300);
+        m_writer->setCreator(QStringLiteral("ZEP3"));
+    }
+
+    ~PdfPageWriter() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+
+    void write(const Page& page) override
+    {
+        m_writer->setPageLayout(layoutFor(page));
+        if (m_pages == 0)
+            begin();
+        else
+            m_writer->newPage();
+        PagePainter::paint(m_painter, page, m_writer->resolution() / 25.4);
+        ++m_pages;
+    }
+
+    void finish() override
+    {
+        if (m_pages == 0)
+            begin();
+        if (!m_painter.end())
+            m_output.fail();
+        m_writer.reset();
+        // the writer does not report a failed write of its device: ask the file
+        if (m_file.error() != QFileDevice::NoError || !m_file.flush())
+            m_output.failWith(errno);
+        m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            m_output.failWith(errno);
+        m_output.commit();
+    }
+
+private:
+    void begin()
+    {
+        if (!m_painter.begin(m_writer.get()))
+            m_output.fail();
+    }
+
+    OutputFile m_output;
+    QFile m_file;
+    const FastPdfCompression m_fastCompression;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    int m_pages = 0;
+};
+
 } // namespace
+
+std::unique_ptr<ReportExporter::PageWriter> PdfExporter::open(const QString& fileName) const
+{
+    return std::make_unique<PdfPageWriter>(fileName);
+}
 
 void PdfExporter::exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage) const
 {
-    OutputFile output(fileName);
-    errno = 0;
-    QFile file(output.temporaryPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        output.failWith(errno);
-    {
-        const FastPdfCompression fastCompression;
-        QPdfWriter writer(&file);
-        writer.setResolution(300);
-        writer.setCreator(QStringLiteral("ZEP3"));
-        if (!pages.empty())
-            writer.setPageLayout(layoutFor(pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            output.fail();
-        const double pxPerMm = writer.resolution() / 25.4;
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutFor(pages[i]));
-                writer.newPage();
-            }
-            PagePainter::paint(painter, pages[i], pxPerMm);
-            if (onPage)
-                onPage(int(i) + 1, int(pages.size()));
-        }
-        if (!painter.end())
-            output.fail();
+    PdfPageWriter writer(fileName);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        writer.write(pages[i]);
+        if (onPage)
+            onPage(int(i) + 1, int(pages.size()));
     }
-    // the writer does not report a failed write of its device: ask the file
-    if (file.error() != QFileDevice::NoError || !file.flush())
-        output.failWith(errno);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        output.failWith(errno);
-    output.commit();
+    writer.finish();
 }
 
 } // namespace zep3::reports

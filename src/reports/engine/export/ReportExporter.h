@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace zep3::reports {
 
@@ -22,6 +23,21 @@ public:
     // complete. Throws ExportError (a ReportError) when the file cannot be
     // written, ReportError when the pages cannot be exported.
     virtual void exportPages(const Pages& pages, const QString& fileName, const PageProgress& onPage = {}) const = 0;
+
+    // A file being written page by page while the layout goes on, so that a
+    // long report is never held whole. Destroyed before finish(), it leaves
+    // the file as it was.
+    class PageWriter {
+    public:
+        virtual ~PageWriter() = default;
+        virtual void write(const Page& page) = 0;
+        // completes the file and puts it in place
+        virtual void finish() = 0;
+    };
+    // Errors as exportPages. A format that needs every page before it can
+    // write the first (the default) keeps the pages until finish(). The
+    // exporter outlives its writers.
+    virtual std::unique_ptr<PageWriter> open(const QString& fileName) const;
 };
 
 } // namespace zep3::reports

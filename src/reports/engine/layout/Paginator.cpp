@@ -87,10 +87,14 @@ void Paginator::finishPage()
             m_page.items.push_back(std::move(item));
         }
     }
-    m_pages.push_back(std::move(m_page));
+    ++m_finishedPages;
+    if (m_sink)
+        m_sink(std::move(m_page));
+    else
+        m_pages.push_back(std::move(m_page));
     m_page = Page();
     if (m_pageDone)
-        m_pageDone(int(m_pages.size()));
+        m_pageDone(m_finishedPages);
 }
 
 void Paginator::newPage()

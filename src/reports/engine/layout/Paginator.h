@@ -84,6 +84,9 @@ public:
     bool pageFresh() const { return m_pageFresh; }
     double spaceLeft() const { return m_bodyBottom - m_y; }
     Pages takePages() { return std::move(m_pages); }
+    // Hands every finished page to `sink` instead of keeping it, so that
+    // only the page being filled is held; takePages then has none.
+    void setPageSink(std::function<void(Page&&)> sink) { m_sink = std::move(sink); }
 
 private:
     // A body band on the page being filled, for moving the foot of the page
@@ -113,8 +116,10 @@ private:
     Furniture m_design;
     std::vector<std::function<std::vector<BuiltBand>()>> m_repeatedHeaders;
     std::vector<Placed> m_placedHere;
+    std::function<void(Page&&)> m_sink;
     Pages m_pages;
     Page m_page;
+    int m_finishedPages = 0;
     int m_pageNumber = 0;
     double m_y = 0;
     double m_bodyTop = 0;

@@ -50,7 +50,9 @@ public:
     };
     using AggregateCache = std::map<std::tuple<int, int, int, int>, AggregateResult>;
 
-    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache)
+    // sink: where finished pages go (none: run() returns them)
+    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache,
+               const ReportLayout::PageSink& sink = {})
         : m_in(in), m_t(*in.report), m_fields(fields), m_totalPages(totalPages), m_cache(cache),
           m_cursor(in.sources.size(), 0), m_builder(m_t, *this, in.sources, in.locale),
           m_paginator([this](const BuiltBand& placed) { m_builder.remember(placed); },
@@ -60,6 +62,7 @@ public:
                                                 QStringLiteral("the report has more than %1 pages; a run may lay "
                                                                "out at most that many")
                                                     .arg(ReportLayout::maxPages));
+                          m_pagesDone = pages;
                           if (m_in.onPage)
                               m_in.onPage(pages, m_totalPages);
                       },
@@ -72,7 +75,11 @@ public:
                           return TextMeasurer::textHeight(item.text, item.style, item.rect.width());
                       })
     {
+        if (sink)
+            m_paginator.setPageSink(sink);
     }
+
+    int pagesDone() const { return m_pagesDone; }
 
     Pages run()
     {
@@ -478,6 +485,7 @@ private:
     const ReportTemplate& m_t;
     const FieldBindings& m_fields;
     int m_totalPages;
+    int m_pagesDone = 0;
     AggregateCache& m_cache;
     std::vector<int> m_cursor;
     std::vector<OpenGroup> m_groups;
@@ -527,13 +535,28 @@ Pages ReportLayout::run(const Input& input)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    Pages pages = LayoutPass(input, fields, 0, cache).run();
+    if (!input.report->usesTotalPages)
+        return LayoutPass(input, fields, 0, cache).run();
+    // the first pass counts the pages, keeping none; the second prints the count
+    LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+    counting.run();
+    return LayoutPass(input, fields, counting.pagesDone(), cache).run();
+}
+
+int ReportLayout::run(const Input& input, const PageSink& sink)
+{
+    const FieldBindings fields = bind(input);
+    LayoutPass::AggregateCache cache;
+    int total = 0;
     if (input.report->usesTotalPages) {
-        // the first pass counted the pages; the second prints the count
-        const int total = int(pages.size());
-        pages = LayoutPass(input, fields, total, cache).run();
+        // the first pass only counts the pages, keeping none
+        LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+        counting.run();
+        total = counting.pagesDone();
     }
-    return pages;
+    LayoutPass pass(input, fields, total, cache, sink);
+    pass.run();
+    return pass.pagesDone();
 }
 
 } // namespace zep3::reports

@@ -37,6 +37,13 @@ public:
 
     // throws ReportError for a field or alias the data do not have
     static Pages run(const Input& input);
+
+    // The same layout, each page handed to `sink` as soon as it is finished
+    // and then forgotten, so that memory does not grow with the page count
+    // (the counting pass keeps none either); returns the page count. A throw
+    // from the sink abandons the layout.
+    using PageSink = std::function<void(Page&& page)>;
+    static int run(const Input& input, const PageSink& sink);
 };
 
 } // namespace zep3::reports
