@@ -170,10 +170,6 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
             err << "Wybierz wydział z listy\n";
             return MissingChoice;
         }
-        if (!report->available) {
-            err << QStringLiteral("Raport „%1” nie jest jeszcze dostępny w tej wersji programu.\n").arg(report->key);
-            return OtherError;
-        }
 
         ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
                                     options.person};

@@ -293,8 +293,6 @@ TEST(ReportSqlIncludes, EveryQueryOfTheCatalogueLoadsWholeAndPartBPersonRowsAreW
     const QRegularExpression includeLine(QStringLiteral("^\\s*--\\s*@include\\b"),
                                          QRegularExpression::MultilineOption);
     for (const ReportDefinition& report : ReportCatalog::all()) {
-        if (!report.available)
-            continue;
         for (const ReportQuery& query : report.queries) {
             QString text;
             ASSERT_NO_THROW(text = ReportRunner::sqlOf(query)) << query.componentName.toStdString();
