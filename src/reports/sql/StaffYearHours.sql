@@ -46,14 +46,24 @@ godzinyOsob AS (
             SELECT o.idOsoba, o.imie, o.nazwisko, o.rok, o.pensum, o.uwagi, o.tytul, o.stanowisko,
                    IFNULL(o.nieobecnosci_zima, 0) AS nz, IFNULL(o.nieobecnosci_lato, 0) AS nl,
                    IFNULL(o.nieregularne_zima, 0) AS rz, IFNULL(o.nieregularne_lato, 0) AS rl,
-                   IFNULL(z.opwlk, 0) AS zOpwlk, IFNULL(z.opc, 0) AS zOpc,
-                   IFNULL(z.oplp, 0) AS zOplp, IFNULL(z.przyrost, 0) AS zPrzyrost,
-                   IFNULL(l.opwlk, 0) AS lOpwlk, IFNULL(l.opc, 0) AS lOpc,
-                   IFNULL(l.oplp, 0) AS lOplp, IFNULL(l.przyrost, 0) AS lPrzyrost
+                   IFNULL(s.zOpwlk, 0) AS zOpwlk, IFNULL(s.zOpc, 0) AS zOpc,
+                   IFNULL(s.zOplp, 0) AS zOplp, IFNULL(s.zPrzyrost, 0) AS zPrzyrost,
+                   IFNULL(s.lOpwlk, 0) AS lOpwlk, IFNULL(s.lOpc, 0) AS lOpc,
+                   IFNULL(s.lOplp, 0) AS lOplp, IFNULL(s.lPrzyrost, 0) AS lPrzyrost
             FROM osoba o
-            -- a semester without assignments counts 0
-            LEFT OUTER JOIN semestry z ON z.idOsoba = o.idOsoba AND z.letnizimowy = 0
-            LEFT OUTER JOIN semestry l ON l.idOsoba = o.idOsoba AND l.letnizimowy = 1
+            LEFT OUTER JOIN (
+                -- the person's two semesters side by side, in one pass over
+                -- semestry; a semester without assignments counts 0
+                SELECT idOsoba,
+                       MAX(IF(letnizimowy = 0, opwlk, NULL)) AS zOpwlk, MAX(IF(letnizimowy = 0, opc, NULL)) AS zOpc,
+                       MAX(IF(letnizimowy = 0, oplp, NULL)) AS zOplp,
+                       MAX(IF(letnizimowy = 0, przyrost, NULL)) AS zPrzyrost,
+                       MAX(IF(letnizimowy = 1, opwlk, NULL)) AS lOpwlk, MAX(IF(letnizimowy = 1, opc, NULL)) AS lOpc,
+                       MAX(IF(letnizimowy = 1, oplp, NULL)) AS lOplp,
+                       MAX(IF(letnizimowy = 1, przyrost, NULL)) AS lPrzyrost
+                FROM semestry
+                GROUP BY idOsoba
+            ) s ON s.idOsoba = o.idOsoba
             WHERE o.rok = CONCAT('', :parRok) AND o.idWydzial = :parWydzial
         ) a
     ) h
