@@ -276,8 +276,6 @@ int reportSql(const QStringList& args)
                           {QStringLiteral("parDlaKogo"), args[5].toInt()}};
     QJsonObject all;
     for (const ReportDefinition& report : ReportCatalog::all()) {
-        if (!report.available)
-            continue;
         QJsonArray statements;
         for (const ReportQuery& query : report.queries)
             statements.append(withValues(ReportRunner::sqlOf(query), ReportRunner::bindingsOf(report, query, run)));

@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "data/UserError.h"
 
 // The connection settings cannot be used; the message names the file and
 // says what to do.
-class ConfigurationError : public std::runtime_error {
+class ConfigurationError : public UserError {
 public:
-    explicit ConfigurationError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using UserError::UserError;
 };

@@ -1,20 +1,14 @@
 #include "common/ErrorText.h"
 
-#include "common/ConfigurationError.h"
 #include "common/MessageBoxes.h"
-#include "data/DatabaseError.h"
-#include "data/DatasetError.h"
+#include "data/UserError.h"
 
 #include <new>
 
 QString errorText(const std::exception& e)
 {
-    if (const auto* c = dynamic_cast<const ConfigurationError*>(&e))
-        return c->message();
-    if (const auto* d = dynamic_cast<const DatabaseError*>(&e))
-        return d->message();
-    if (const auto* s = dynamic_cast<const DatasetError*>(&e))
-        return s->message();
+    if (const auto* user = dynamic_cast<const UserError*>(&e))
+        return user->message();
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return QStringLiteral("Zabrakło pamięci na wykonanie tej operacji. Zamknij inne programy albo wybierz mniej "
                               "danych (na przykład raport jednego zakładu lub jednej osoby) i spróbuj ponownie.");

@@ -1,7 +1,7 @@
 #include "data/DatabaseError.h"
 
 DatabaseError::DatabaseError(const QString& message, int nativeCode)
-    : std::runtime_error(message.toStdString()), message_(message), nativeCode_(nativeCode)
+    : UserError(message), nativeCode_(nativeCode)
 {
 }
 

@@ -1,23 +1,19 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "data/UserError.h"
 
 // A failure reported by the database server or the client library. The
 // message is the server's own text, ready to be shown to the user.
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public UserError {
 public:
     DatabaseError(const QString& message, int nativeCode = 0);
 
-    QString message() const { return message_; }
     int nativeCode() const { return nativeCode_; }
 
     // The link to the server is gone (killed, timed out, server restarted).
     bool isLinkLost() const;
 
 private:
-    QString message_;
     int nativeCode_;
 };
 

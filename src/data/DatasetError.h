@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "data/UserError.h"
 
-#include <stdexcept>
+#include <exception>
 
 // A refused dataset operation (a required field left empty, a refresh with
-// pending changes, a row constraint). The message is meant for the user.
-class DatasetError : public std::runtime_error {
+// pending changes, a row constraint).
+class DatasetError : public UserError {
 public:
-    explicit DatasetError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
-    QString message() const { return message_; }
-
-private:
-    QString message_;
+    using UserError::UserError;
 };
 
 // Thrown by a before-delete handler to cancel the deletion without a message.

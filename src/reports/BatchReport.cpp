@@ -1,10 +1,9 @@
 #include "reports/BatchReport.h"
 
 #include "common/Authenticator.h"
-#include "common/ConfigurationError.h"
 #include "common/ConnectionSettingsFile.h"
 #include "data/DatabaseError.h"
-#include "data/DatasetError.h"
+#include "data/UserError.h"
 #include "data/TZEPMainDataModule.h"
 #include "reports/BatchReportOptions.h"
 #include "reports/FontListWarmUp.h"
@@ -187,10 +186,6 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
             err << "Wybierz wydział z listy\n";
             return MissingChoice;
         }
-        if (!report->available) {
-            err << QStringLiteral("Raport „%1” nie jest jeszcze dostępny w tej wersji programu.\n").arg(report->key);
-            return OtherError;
-        }
 
         ReportParameters parameters{user->idWydzial(), options.year, options.semester, options.forFaculty,
                                     options.person};
@@ -238,23 +233,21 @@ int BatchReport::run(const QStringList& arguments, const std::function<QString()
         } catch (const zep3::reports::ExportError& e) {
             err << e.message() << '\n';
             return OtherError;
-        } catch (const ReportOutput::WriteError& e) {
-            err << e.message() << '\n';
-            return OtherError;
         } catch (const ReportOutput::TemplateError& e) {
             err << e.message() << '\n';
             return TemplateFailure;
+        } catch (const ReportOutput::WriteError& e) {
+            err << e.message() << '\n';
+            return OtherError;
         }
         if (options.timings)
             times.print(err, pages);
         return Done;
-    } catch (const ConfigurationError& e) {
-        err << e.message() << '\n';
-        return OtherError;
     } catch (const DatabaseError& e) {
         err << e.message() << '\n';
         return DatabaseFailure;
-    } catch (const DatasetError& e) {
+    } catch (const UserError& e) {
+        // the settings file, a refused dataset operation, a report definition
         err << e.message() << '\n';
         return OtherError;
     } catch (const std::bad_alloc&) {

@@ -28,7 +28,6 @@ ReportDefinition czescA()
     ReportDefinition a = define("czesc-a", "Uruchom raport Część A", "frxReportCzA", "A-9", "Część A");
     a.queries = {{QStringLiteral("SQLRaportCzAQ1"), QStringLiteral("DBXQuery1"), wydzial},
                  {QStringLiteral("SQLRaportCzAQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
-    a.available = true;
     return a;
 }
 
@@ -38,7 +37,6 @@ ReportDefinition czescB()
     b.queries = {{QStringLiteral("SQLRaportCzBQ1"), QStringLiteral("DBXQuery1"), wydzial},
                  {QStringLiteral("SQLRaportCzBQ2"), QStringLiteral("DBXQuery2"),
                   {QStringLiteral("parSemestr"), QStringLiteral("parRok"), QStringLiteral("parWydzial")}}};
-    b.available = true;
     return b;
 }
 
@@ -74,7 +72,6 @@ ReportDefinition czescD()
                  {QStringLiteral("SQLRaportCzDQ47"), QStringLiteral("DBXQuery47"), wydzialRokSemestr},
                  {QStringLiteral("SQLreportDB"), QStringLiteral("reportDB"), wydzialRokSemestr}};
     d.ownConnection = true;
-    d.available = true;
     return d;
 }
 
@@ -97,7 +94,6 @@ ReportDefinition wykazOsob()
                            {QStringLiteral("parTytulDo"), s.tytulDo},
                            {QStringLiteral("parObaSemestry"), s.obaSemestry}}});
     }
-    d.available = true;
     return d;
 }
 
@@ -117,7 +113,6 @@ ReportDefinition polecenieWyplaty()
                           wydzialRokSemestr, QStringLiteral("SQLRaportUcpOs"),
                           {{QStringLiteral("parTytul"), s.tytul}, {QStringLiteral("parStanowisko"), s.stanowisko}}});
     }
-    d.available = true;
     return d;
 }
 
@@ -130,7 +125,6 @@ QList<ReportDefinition> makeCatalog()
     sprawdz.queries = {{QStringLiteral("SQLRaportSprawdzQ1"), QStringLiteral("DBXQuery1"), wydzial},
                        {QStringLiteral("SQLRaportSprawdzQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
     sprawdz.forDepartmentUsers = true;
-    sprawdz.available = true;
     reports << sprawdz;
 
     ReportDefinition osobowy = define("osobowy", "Uruchom raport osobowy", "frxReport1", "raportosobowy_b",
@@ -141,7 +135,6 @@ QList<ReportDefinition> makeCatalog()
     osobowy.queries = {{QStringLiteral("SQLRaportOsobowyQ1"), QStringLiteral("DBXQuery1"), wydzial},
                        {QStringLiteral("SQLRaportOsobowy"), QStringLiteral("DBXQuery2"), wydzialRokSemestr, {}, {},
                         {QStringLiteral("idOsoba")}}};
-    osobowy.available = true;
     reports << osobowy;
     ReportDefinition rmw = define("rmw", "Uruchom raport RMW", "frxReportRMW", "RMW3", "Rozliczenia międzywydziałowe");
     rmw.choice = ReportChoice::Faculty;
@@ -150,7 +143,6 @@ QList<ReportDefinition> makeCatalog()
                     {QStringLiteral("parRok"), QStringLiteral("parSemestr"), QStringLiteral("parWydzial"),
                      QStringLiteral("parDlaKogo")}},
                    {QStringLiteral("SQLRaportRMWQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parDlaKogo")}}};
-    rmw.available = true;
     reports << rmw;
     reports << czescA();
     reports << czescB();
@@ -166,27 +158,23 @@ QList<ReportDefinition> makeCatalog()
                         {QStringLiteral("parWydzial"), QStringLiteral("parRok"), QStringLiteral("parDlaKogo")}},
                        {QStringLiteral("SQLRaportZestZbiorQ3"), QStringLiteral("DBXQuery3"),
                         {QStringLiteral("parDlaKogo")}, QStringLiteral("SQLRaportRMWQ3")}};
-    zlecane.available = true;
     reports << zlecane;
     ReportDefinition obowiazki = define("ustalenie-obowiazkow", "Uruchom raport", "frxReportUstalenieObowiazkow",
                                         "UstalenieObowiazkowDydak-mod1", "Ustalenie obowiązków");
     // the heading query's parameter is set before the duties query's
     obowiazki.queries = {{QStringLiteral("SQLRaportUstalObowQ2"), QStringLiteral("DBXQuery2"), wydzial},
                          {QStringLiteral("SQLRaportUstalObowQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr}};
-    obowiazki.available = true;
     reports << obowiazki;
     ReportDefinition zzwr = define("zzwr", "Uruchom raport", "frxReportZZWR", "ZZWR-2",
                                    "Zestawienie zbiorcze dla wydziału realizującego");
     zzwr.queries = {{QStringLiteral("SQLRaportZZWRQ1"), QStringLiteral("DBXQuery1"), wydzial, userFacultyNameSql},
                     {QStringLiteral("SQLRaportZZWRQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr},
                     {QStringLiteral("SQLRaportZZWRQ3"), QStringLiteral("DBXQuery3"), {QStringLiteral("parRok")}}};
-    zzwr.available = true;
     reports << zzwr;
     ReportDefinition ankiety = define("ankietyzacja", "Uruchom raport", "frxReportAnkietyzacja", "ankietyzacja",
                                       "Ankietyzacja");
     ankiety.queries = {{QStringLiteral("SQLRaportAnkietyzacjaQ1"), QStringLiteral("DBXQuery1"), wydzialRokSemestr},
                        {QStringLiteral("SQLRaportAnkietyzacjaQ2"), QStringLiteral("DBXQuery2"), wydzialRokSemestr}};
-    ankiety.available = true;
     reports << ankiety;
     return reports;
 }

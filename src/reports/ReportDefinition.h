@@ -47,8 +47,6 @@ struct ReportDefinition {
     ReportChoice choice = ReportChoice::None;
     // Department users see no reports page; this one runs from the courses page.
     bool forDepartmentUsers = false;
-    // False until its queries and template are part of the program.
-    bool available = false;
     // Runs its queries on a connection of its own, opened by the run's first
     // query and closed when the run ends (its preview closes) or the next one
     // starts; same settings and session set-up as the program's connection.

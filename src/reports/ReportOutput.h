@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UserError.h"
 #include "reports/ReportData.h"
 #include "reports/ReportDefinition.h"
 
@@ -23,22 +24,16 @@ class ReportOutput {
 public:
     // A template that cannot be read or used; the message names the file,
     // line and column.
-    class TemplateError : public std::runtime_error {
+    class TemplateError : public UserError {
     public:
-        explicit TemplateError(const QString& message)
-            : std::runtime_error(message.toStdString()), message_(message)
-        {
-        }
-        QString message() const { return message_; }
-
-    private:
-        QString message_;
+        using UserError::UserError;
     };
 
     // An output file that cannot be written; the message names the file.
-    class WriteError : public TemplateError {
+    // Not a template fault: the same template writes elsewhere.
+    class WriteError : public UserError {
     public:
-        using TemplateError::TemplateError;
+        using UserError::UserError;
     };
 
     // Loads <template>.zrt (the working directory's reports/ first, then the

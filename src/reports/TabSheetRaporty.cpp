@@ -39,7 +39,7 @@ TabSheetRaporty::~TabSheetRaporty() = default;
 void TabSheetRaporty::wire(QPushButton* button, const char* key, void (TabSheetRaporty::*handler)())
 {
     const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
-    button->setEnabled(report && report->available);
+    button->setEnabled(report != nullptr);
     connect(button, &QPushButton::clicked, this,
             [this, handler] { runShowingErrors(this, [this, handler] { (this->*handler)(); }); });
 }
@@ -97,11 +97,6 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters,
     const ReportDefinition* report = ReportCatalog::find(key);
     if (!report)
         return;
-    if (!report->available) {
-        MessageBoxes::current().error(this,
-                                      QStringLiteral("Ten raport nie jest jeszcze dostępny w tej wersji programu."));
-        return;
-    }
     // A run that takes more than a moment shows its progress; cancelling it
     // simply stops the run: no preview, no message.
     auto progress = std::make_unique<RunProgressDialog>(window(), report->caption);

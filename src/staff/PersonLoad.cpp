@@ -87,11 +87,18 @@ double PersonLoad::contribution(const CachedDataset& course, const AssignmentHou
     const auto value = [&course](const char* field) { return course.value(QLatin1String(field)).toDouble(); };
     double total = round2(h.w * value("wsp_w")) + round2(h.c * value("wsp_c")) + round2(h.l * value("wsp_l"))
                    + round2(h.p * value("wsp_p")) + round2(h.lk * value("wsp_lk"));
-    // The lecture bonus of a large audience, shared by lecture hours.
-    const double lectureHours = value("w_g");
-    if (h.w > 0 && lectureHours > 0) {
-        const double bonus = std::max(0.0, std::min(15.0, std::floor((value("liczbaStudentow") - 30) / 12)));
-        total += round2(h.w * bonus / lectureHours);
+    // The person's share of the course's lecture bonus, as the statements
+    // count it: one hour for every full 12 students above 30 (at most 15,
+    // none without lecture hours), times the lecture hours taught, divided
+    // by the course's lecture hours, rounded half up to hundredths. Whole
+    // numbers throughout, so a share such as 7 of 24 hours of a bonus of 15
+    // (4.375) rounds as the database rounds it, never on a binary fraction.
+    const auto whole = [&course](const char* field) { return course.value(QLatin1String(field)).toLongLong(); };
+    const long long lectureHours = whole("w_g");
+    if (h.w > 0 && lectureHours > 0 && whole("w_liczbaGodzin") > 0) {
+        const long long bonus = std::clamp((whole("liczbaStudentow") - 30) / 12, 0LL, 15LL);
+        const long long hundredths = (200 * h.w * bonus + lectureHours) / (2 * lectureHours);
+        total += double(hundredths) / 100.0;
     }
     return total;
 }

@@ -7,6 +7,9 @@
 #include "reports/ReportSql.h"
 #include "support/DatabaseTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QThread>
@@ -290,8 +293,6 @@ TEST(ReportSqlIncludes, EveryQueryOfTheCatalogueLoadsWholeAndPartBPersonRowsAreW
     const QRegularExpression includeLine(QStringLiteral("^\\s*--\\s*@include\\b"),
                                          QRegularExpression::MultilineOption);
     for (const ReportDefinition& report : ReportCatalog::all()) {
-        if (!report.available)
-            continue;
         for (const ReportQuery& query : report.queries) {
             QString text;
             ASSERT_NO_THROW(text = ReportRunner::sqlOf(query)) << query.componentName.toStdString();
@@ -303,6 +304,28 @@ TEST(ReportSqlIncludes, EveryQueryOfTheCatalogueLoadsWholeAndPartBPersonRowsAreW
     EXPECT_TRUE(ReportSql::load(QStringLiteral("SQLRaportCzBQ2"))->contains(rows));
     EXPECT_TRUE(ReportSql::load(QStringLiteral("SQLreportDB"))->contains(rows));
     EXPECT_FALSE(ReportSql::load(QStringLiteral("NoSuchQuery")));
+
+    // the lecture bonus and a person's share of it have one text each, which
+    // every statement includes
+    ASSERT_TRUE(ReportSql::load(QStringLiteral("LectureBonus")));
+    const QRegularExpression bonusFormula(QStringLiteral("liczbaStudentow\\s*-\\s*30"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression shareFormula(QStringLiteral("w_g\\s*/|/\\s*\\w+\\.w_g"));
+    QStringList bonusWritten, shareWritten;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/reports/sql")).entryInfoList({QStringLiteral("*.sql")})) {
+        QFile sql(file.filePath());
+        ASSERT_TRUE(sql.open(QIODevice::ReadOnly));
+        QString text;
+        for (const QString& line : QString::fromUtf8(sql.readAll()).split(u'\n'))
+            if (!line.trimmed().startsWith(u"--"))
+                text += line + u'\n';
+        if (text.contains(bonusFormula))
+            bonusWritten << file.baseName();
+        if (text.contains(shareFormula))
+            shareWritten << file.baseName();
+    }
+    EXPECT_EQ(bonusWritten, QStringList{QStringLiteral("LectureBonus")});
+    EXPECT_EQ(shareWritten, QStringList{QStringLiteral("LectureBonusShare")});
 }
 
 TEST_F(ReportRunnerTest, AQueryWithoutItsTextStopsTheRunBeforeAnyQuery)

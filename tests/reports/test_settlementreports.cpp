@@ -94,7 +94,7 @@ protected:
     {
         DatabaseConnection connection(db().settings());
         const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
-        EXPECT_TRUE(report && report->available) << key;
+        EXPECT_TRUE(report) << key;
         return ReportRunner(connection).run(*report, {1, rok, semestr, dlaKogo, {}});
     }
 

@@ -65,7 +65,7 @@ protected:
     {
         DatabaseConnection connection(db().settings());
         const ReportDefinition* report = ReportCatalog::find(QStringLiteral("ankietyzacja"));
-        EXPECT_TRUE(report && report->available);
+        EXPECT_TRUE(report);
         return ReportRunner(connection).run(*report, {1, rok, semestr, {}, {}});
     }
 

@@ -23,7 +23,7 @@ protected:
     {
         DatabaseConnection connection(db().settings());
         const ReportDefinition* report = ReportCatalog::find(QString::fromLatin1(key));
-        EXPECT_TRUE(report && report->available) << key;
+        EXPECT_TRUE(report) << key;
         ReportRunner runner(connection);
         return runner.run(*report, {wydzial, 2026, semestr, {}, {}});
     }
@@ -276,6 +276,15 @@ TEST_F(TeachingQueriesTest, PartDFullProfessorsCountOnlyWithAssignmentsOfTheSeme
               {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     expectRow(*run("czesc-d", 1).alias(QStringLiteral("DBXQuery22")), 0, columns,
               {1, 210, 30, 0, 0, 2, 0, 0, 32, 32, 0, 178});
+
+    // 10 of the 30 winter lectures of another faculty's course (bonus 15: a
+    // share of 5) count everywhere but in the winter total, which takes the
+    // faculty's own courses only
+    db().run(QStringLiteral("INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, wydzial) VALUES (30, 4, 10, '2')"));
+    expectRow(*run("czesc-d", 0).alias(QStringLiteral("DBXQuery22")), 0, columns,
+              {1, 210, 10, 0, 0, 5, 0, 0, 0, 0, 0, 195});
+    expectRow(*run("czesc-d", 1).alias(QStringLiteral("DBXQuery22")), 0, columns,
+              {1, 210, 30, 0, 0, 2, 0, 0, 32, 47, 0, 163});
 }
 
 TEST_F(TeachingQueriesTest, PartDOfAFacultyWithoutCoursesOrStaff)
@@ -287,6 +296,12 @@ TEST_F(TeachingQueriesTest, PartDOfAFacultyWithoutCoursesOrStaff)
     ASSERT_EQ(irregular.rows.size(), 1u);
     EXPECT_TRUE(cell(irregular, 0, QStringLiteral("nieregularne")).isNull());
     EXPECT_TRUE(data.alias(QStringLiteral("reportDB"))->rows.empty());
+    // no full professor: a count of none, never an empty one
+    const AliasData& professors = *data.alias(QStringLiteral("DBXQuery22"));
+    ASSERT_EQ(professors.rows.size(), 1u);
+    const QVariant count = cell(professors, 0, QStringLiteral("sumOsob"));
+    EXPECT_FALSE(count.isNull());
+    EXPECT_EQ(count.toInt(), 0);
 }
 
 } // namespace

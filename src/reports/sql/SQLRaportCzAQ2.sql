@@ -17,8 +17,9 @@ FROM (
            p.l_liczbaGodzin * p.l_grupy AS plgw,
            p.p_liczbaGodzin * p.p_grupy AS ppgw,
            p.lk_liczbaGodzin * p.lk_grupy AS plkgw,
-           CASE WHEN p.w_liczbaGodzin = 0 THEN 0
-                ELSE GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12))) END AS bonus
+           (
+-- @include LectureBonus
+           ) AS bonus
     FROM przedmiot p
     INNER JOIN wydzial x ON x.idWydzial = p.wydzial_dla
     WHERE p.idWydzial = :parWydzial AND p.rok = :parRok AND p.letnizimowy = :parSemestr

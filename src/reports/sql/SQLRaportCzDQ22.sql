@@ -1,9 +1,11 @@
 -- Summary of the faculty's full professors (title 1, position 1) in the year:
--- their hours on the faculty's courses of the year, the computed hours of
+-- their hours on the courses of the run's semester, the computed hours of
 -- each assignment (weighted hours, the lecture product and the person's share
 -- of the lecture bonus rounded together), and the over- and under-load per
--- person summed. A person counts only with assignments in the semesters the
--- column considers. One row.
+-- person summed. Only the winter total is limited to the faculty's courses of
+-- the year; every other column counts all of a professor's assignments. A
+-- person counts only with assignments in the semesters the column considers.
+-- One row; the number of professors is 0 when none qualifies.
 WITH profesorowie AS (
     SELECT o.idOsoba, o.pensum,
            IFNULL(o.nieobecnosci_zima, 0) AS nz, IFNULL(o.nieobecnosci_lato, 0) AS nl
@@ -16,22 +18,23 @@ zajecia AS (
              + IFNULL(ROUND(z.c * z.wsp_c, 2), 0) + IFNULL(ROUND(z.l * z.wsp_l, 2), 0)
              + IFNULL(ROUND(z.p * z.wsp_p, 2), 0) AS obl
     FROM (
-        SELECT a.idOsoba, p.letnizimowy, p.wsp_w, p.wsp_c, p.wsp_l, p.wsp_p, p.wsp_lk,
-               IFNULL(a.w_g, 0) AS w, IFNULL(a.c_g, 0) AS c, IFNULL(a.l_g, 0) AS l,
-               IFNULL(a.p_g, 0) AS p, IFNULL(a.l_lk, 0) AS lk,
-               CASE WHEN a.w_g > 0 AND p.w_g > 0
-                    THEN a.w_g * GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12))) / p.w_g
-                    ELSE 0 END AS udzial
-        FROM osoba_przedmiot a
-        INNER JOIN przedmiot p ON p.idPrzedmiot = a.idPrzedmiot
-        INNER JOIN profesorowie o ON o.idOsoba = a.idOsoba
-        WHERE p.idWydzial = :parWydzial AND p.rok = :parRok
+        SELECT op.idOsoba, p.letnizimowy, p.wsp_w, p.wsp_c, p.wsp_l, p.wsp_p, p.wsp_lk,
+               p.idWydzial = :parWydzial AND p.rok = :parRok AS naWydziale,
+               IFNULL(op.w_g, 0) AS w, IFNULL(op.c_g, 0) AS c, IFNULL(op.l_g, 0) AS l,
+               IFNULL(op.p_g, 0) AS p, IFNULL(op.l_lk, 0) AS lk,
+               (
+-- @include LectureBonusShare
+               ) AS udzial
+        FROM osoba_przedmiot op
+        INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
+        INNER JOIN profesorowie o ON o.idOsoba = op.idOsoba
     ) z
 ),
 osoby AS (
     SELECT o.idOsoba, o.pensum, o.nz, o.nl,
            COUNT(z.idOsoba) AS ile,
            SUM(CASE WHEN z.letnizimowy = 0 THEN 1 ELSE 0 END) AS ileZima,
+           SUM(CASE WHEN z.letnizimowy = 0 AND z.naWydziale THEN 1 ELSE 0 END) AS ileZimaWydzial,
            SUM(CASE WHEN z.letnizimowy = 1 THEN 1 ELSE 0 END) AS ileLato,
            SUM(CASE WHEN z.letnizimowy = :parSemestr THEN 1 ELSE 0 END) AS ileSem,
            IFNULL(SUM(CASE WHEN z.letnizimowy = :parSemestr THEN z.w + z.lk END), 0) AS opwlk,
@@ -40,6 +43,7 @@ osoby AS (
            IFNULL(SUM(CASE WHEN z.letnizimowy = :parSemestr
                            THEN z.obl - (z.w + z.lk + z.c + z.l + z.p) END), 0) AS przyrost,
            IFNULL(SUM(CASE WHEN z.letnizimowy = 0 THEN z.obl END), 0) AS wZima,
+           IFNULL(SUM(CASE WHEN z.letnizimowy = 0 AND z.naWydziale THEN z.obl END), 0) AS wZimaWydzial,
            IFNULL(SUM(CASE WHEN z.letnizimowy = 1 THEN z.obl END), 0) AS wLato,
            IFNULL(SUM(z.obl), 0) AS wRok
     FROM profesorowie o
@@ -53,12 +57,12 @@ obciazenie AS (
            IF(:parSemestr = 1, wRok + nz + nl, wZima + nz) AS H
     FROM osoby
 )
-SELECT SUM(CASE WHEN ileSem > 0 THEN 1 ELSE 0 END) AS sumOsob,
+SELECT COUNT(CASE WHEN ileSem > 0 THEN 1 END) AS sumOsob,
        SUM(CASE WHEN ileSem > 0 THEN pensum ELSE 0 END) AS sumPensum,
        SUM(opwlk) AS opwlk, SUM(opc) AS opc, SUM(oplp) AS oplp,
        ROUND(SUM(przyrost), 2) AS przyrost,
        SUM(IF(:parSemestr = 1, nl, nz)) AS nieobecnosci,
-       ROUND(SUM(CASE WHEN ileZima > 0 THEN nz + wZima ELSE 0 END), 2) AS sumLGDOzima,
+       ROUND(SUM(CASE WHEN ileZimaWydzial > 0 THEN nz + wZimaWydzial ELSE 0 END), 2) AS sumLGDOzima,
        IF(:parSemestr = 1, ROUND(SUM(CASE WHEN ileLato > 0 THEN nl + wLato ELSE 0 END), 2), 0) AS sumLGDOlato,
        IF(:parSemestr = 1, ROUND(SUM(CASE WHEN ile > 0 THEN nz + nl + wRok ELSE 0 END), 2), 0) AS sumLGDOrok,
        ROUND(SUM(CASE WHEN liczony THEN GREATEST(H - pensum, 0) ELSE 0 END), 2) AS ponadwymiar,

@@ -16,8 +16,9 @@ FROM (
            p.p_liczbaGodzin * p.p_grupy AS ppgw,
            p.lk_liczbaGodzin * p.lk_grupy AS plkgw,
            ROUND(p.w_liczbaGodzin * p.w_grupy * p.wsp_w
-                 + CASE WHEN p.w_liczbaGodzin = 0 THEN 0
-                        ELSE GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12))) END
+                 + (
+-- @include LectureBonus
+                   )
                  + p.c_liczbaGodzin * p.c_grupy * p.wsp_c + p.l_liczbaGodzin * p.l_grupy * p.wsp_l
                  + p.p_liczbaGodzin * p.p_grupy * p.wsp_p + p.lk_liczbaGodzin * p.lk_grupy * p.wsp_lk, 2) AS totwsp
     FROM przedmiot p

@@ -19,9 +19,9 @@ FROM (
            IFNULL(op.w_g, 0) AS godzw, IFNULL(op.c_g, 0) AS godzc, IFNULL(op.l_g, 0) AS godzl,
            IFNULL(op.p_g, 0) AS godzp, IFNULL(op.l_lk, 0) AS godzlk,
            ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
-             + ROUND(IFNULL(IFNULL(op.w_g, 0) / NULLIF(p.w_g, 0), 0)
-                     * IF(IFNULL(op.w_g, 0) > 0,
-                          GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12))), 0), 2)
+             + ROUND(
+-- @include LectureBonusShare
+                     , 2)
              + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
              + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
              + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)

@@ -8,9 +8,9 @@
 SELECT p.*, x.skrot AS dlakogo, x.opis AS xopis,
        p.w_liczbaGodzin * p.w_grupy AS pwgw,
        ROUND(p.w_liczbaGodzin * p.w_grupy * p.wsp_w
-             + CASE WHEN p.w_liczbaGodzin > 0
-                    THEN GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12)))
-                    ELSE 0 END, 2) AS LGDOw,
+             + (
+-- @include LectureBonus
+               ), 2) AS LGDOw,
        p.c_liczbaGodzin * p.c_grupy AS pcgw,
        ROUND(p.c_liczbaGodzin * p.c_grupy * p.wsp_c, 2) AS LGDOc,
        p.l_liczbaGodzin * p.l_grupy AS plgw,

@@ -22,14 +22,11 @@ FROM (
         SELECT idOsoba, SUM(IF(letnizimowy = 0, godziny, 0)) AS zima, SUM(IF(letnizimowy = 1, godziny, 0)) AS lato
         FROM (
             SELECT op.idOsoba, p.letnizimowy,
-                   ROUND(IFNULL(op.w_g, 0) * p.wsp_w, 2)
-                     + ROUND(IF(IFNULL(op.w_g, 0) > 0 AND p.w_g > 0, op.w_g / p.w_g, 0)
-                             * IF(p.w_liczbaGodzin = 0, 0,
-                                  GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12)))), 2)
-                     + ROUND(IFNULL(op.l_lk, 0) * p.wsp_lk, 2)
-                     + ROUND(IFNULL(op.c_g, 0) * p.wsp_c, 2)
-                     + ROUND(IFNULL(op.l_g, 0) * p.wsp_l, 2)
-                     + ROUND(IFNULL(op.p_g, 0) * p.wsp_p, 2) AS godziny
+                   (
+-- @include AssignmentWeightedHours
+                   ) + ROUND(
+-- @include LectureBonusShare
+                   , 2) AS godziny
             FROM osoba_przedmiot op
             INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
             INNER JOIN osoba po ON po.idOsoba = op.idOsoba

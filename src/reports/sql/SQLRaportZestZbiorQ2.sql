@@ -14,9 +14,9 @@ INNER JOIN rodzaj_studiow r ON r.kod = l.rodzaj
 LEFT OUTER JOIN (
     SELECT p.rodzaj, p.stopien,
            ROUND(SUM(COALESCE(p.w_liczbaGodzin * p.w_grupy * p.wsp_w, 0)
-                     + CASE WHEN p.w_liczbaGodzin > 0
-                            THEN GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12)))
-                            ELSE 0 END
+                     + (
+-- @include LectureBonus
+                       )
                      + COALESCE(p.c_liczbaGodzin * p.c_grupy * p.wsp_c, 0)
                      + COALESCE(p.l_liczbaGodzin * p.l_grupy * p.wsp_l, 0)
                      + COALESCE(p.p_liczbaGodzin * p.p_grupy * p.wsp_p, 0)

@@ -7,44 +7,34 @@
 -- Defines semestry and godzinyOsob; the including text continues with
 -- ", next AS (...)" or its SELECT.
 semestry AS (
-    -- per person of the faculty and year, one row for both semesters (one
-    -- pass over the assignments): hours taught by form and the increase per
-    -- semester, each assignment's empty hours counted as 0; a semester
-    -- without assignments gives NULLs, counted as 0 below
-    SELECT op.idOsoba,
-           SUM(IF(op.letnizimowy = 0, op.w, NULL)) + SUM(IF(op.letnizimowy = 0, op.lk, NULL)) AS zOpwlk,
-           SUM(IF(op.letnizimowy = 0, op.c, NULL)) AS zOpc,
-           SUM(IF(op.letnizimowy = 0, op.l, NULL)) + SUM(IF(op.letnizimowy = 0, op.p, NULL)) AS zOplp,
-           ROUND(IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.w * op.wsp_w, 2) - op.w, NULL)), 0)
-                 + SUM(IF(op.letnizimowy = 0, op.bonus, NULL))
-                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.lk * op.wsp_lk, 2) - op.lk, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.c * op.wsp_c, 2) - op.c, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.l * op.wsp_l, 2) - op.l, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 0, ROUND(op.p * op.wsp_p, 2) - op.p, NULL)), 0), 2) AS zPrzyrost,
-           SUM(IF(op.letnizimowy = 1, op.w, NULL)) + SUM(IF(op.letnizimowy = 1, op.lk, NULL)) AS lOpwlk,
-           SUM(IF(op.letnizimowy = 1, op.c, NULL)) AS lOpc,
-           SUM(IF(op.letnizimowy = 1, op.l, NULL)) + SUM(IF(op.letnizimowy = 1, op.p, NULL)) AS lOplp,
-           ROUND(IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.w * op.wsp_w, 2) - op.w, NULL)), 0)
-                 + SUM(IF(op.letnizimowy = 1, op.bonus, NULL))
-                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.lk * op.wsp_lk, 2) - op.lk, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.c * op.wsp_c, 2) - op.c, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.l * op.wsp_l, 2) - op.l, NULL)), 0)
-                 + IFNULL(SUM(IF(op.letnizimowy = 1, ROUND(op.p * op.wsp_p, 2) - op.p, NULL)), 0), 2) AS lPrzyrost
+    -- per person of the faculty and year and semester taught (one pass over
+    -- the assignments): hours taught by form and the increase, each
+    -- assignment's empty hours counted as 0
+    SELECT a.idOsoba, a.letnizimowy,
+           SUM(a.w) + SUM(a.lk) AS opwlk,
+           SUM(a.c) AS opc,
+           SUM(a.l) + SUM(a.p) AS oplp,
+           ROUND(IFNULL(SUM(ROUND(a.w * a.wsp_w, 2) - a.w), 0)
+                 + SUM(a.bonus)
+                 + IFNULL(SUM(ROUND(a.lk * a.wsp_lk, 2) - a.lk), 0)
+                 + IFNULL(SUM(ROUND(a.c * a.wsp_c, 2) - a.c), 0)
+                 + IFNULL(SUM(ROUND(a.l * a.wsp_l, 2) - a.l), 0)
+                 + IFNULL(SUM(ROUND(a.p * a.wsp_p, 2) - a.p), 0), 2) AS przyrost
     FROM (
         -- the person's share of a course's lecture bonus follows their share
         -- of its lecture hours
-        SELECT a.idOsoba, p.letnizimowy, p.wsp_w, p.wsp_c, p.wsp_l, p.wsp_p, p.wsp_lk,
-               IFNULL(a.w_g, 0) AS w, IFNULL(a.c_g, 0) AS c, IFNULL(a.l_g, 0) AS l,
-               IFNULL(a.p_g, 0) AS p, IFNULL(a.l_lk, 0) AS lk,
-               CASE WHEN a.w_g > 0 AND p.w_g > 0
-                    THEN ROUND(a.w_g * GREATEST(0, LEAST(15, FLOOR((p.liczbaStudentow - 30) / 12))) / p.w_g, 2)
-                    ELSE 0 END AS bonus
-        FROM osoba_przedmiot a
-        INNER JOIN przedmiot p ON p.idPrzedmiot = a.idPrzedmiot
-        INNER JOIN osoba ow ON ow.idOsoba = a.idOsoba
+        SELECT op.idOsoba, p.letnizimowy, p.wsp_w, p.wsp_c, p.wsp_l, p.wsp_p, p.wsp_lk,
+               IFNULL(op.w_g, 0) AS w, IFNULL(op.c_g, 0) AS c, IFNULL(op.l_g, 0) AS l,
+               IFNULL(op.p_g, 0) AS p, IFNULL(op.l_lk, 0) AS lk,
+               ROUND(
+-- @include LectureBonusShare
+               , 2) AS bonus
+        FROM osoba_przedmiot op
+        INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
+        INNER JOIN osoba ow ON ow.idOsoba = op.idOsoba
         WHERE ow.rok = CONCAT('', :parRok) AND ow.idWydzial = :parWydzial
-    ) op
-    GROUP BY op.idOsoba
+    ) a
+    GROUP BY a.idOsoba, a.letnizimowy
 ),
 godzinyOsob AS (
     SELECT h.*, ROUND(h.TZ + h.TL, 2) AS TR
@@ -61,7 +51,19 @@ godzinyOsob AS (
                    IFNULL(s.lOpwlk, 0) AS lOpwlk, IFNULL(s.lOpc, 0) AS lOpc,
                    IFNULL(s.lOplp, 0) AS lOplp, IFNULL(s.lPrzyrost, 0) AS lPrzyrost
             FROM osoba o
-            LEFT OUTER JOIN semestry s ON s.idOsoba = o.idOsoba
+            LEFT OUTER JOIN (
+                -- the person's two semesters side by side, in one pass over
+                -- semestry; a semester without assignments counts 0
+                SELECT idOsoba,
+                       MAX(IF(letnizimowy = 0, opwlk, NULL)) AS zOpwlk, MAX(IF(letnizimowy = 0, opc, NULL)) AS zOpc,
+                       MAX(IF(letnizimowy = 0, oplp, NULL)) AS zOplp,
+                       MAX(IF(letnizimowy = 0, przyrost, NULL)) AS zPrzyrost,
+                       MAX(IF(letnizimowy = 1, opwlk, NULL)) AS lOpwlk, MAX(IF(letnizimowy = 1, opc, NULL)) AS lOpc,
+                       MAX(IF(letnizimowy = 1, oplp, NULL)) AS lOplp,
+                       MAX(IF(letnizimowy = 1, przyrost, NULL)) AS lPrzyrost
+                FROM semestry
+                GROUP BY idOsoba
+            ) s ON s.idOsoba = o.idOsoba
             WHERE o.rok = CONCAT('', :parRok) AND o.idWydzial = :parWydzial
         ) a
     ) h

@@ -77,10 +77,10 @@ const Builtin builtins[] = {
     {"UpperCase", 1, 1, [](const std::vector<Value>& a) { return Value::fromString(a[0].toString().toUpper()); }},
     {"LowerCase", 1, 1, [](const std::vector<Value>& a) { return Value::fromString(a[0].toString().toLower()); }},
     {"Trim", 1, 1, [](const std::vector<Value>& a) { return Value::fromString(a[0].toString().trimmed()); }},
-    // Pascal's Copy: 1-based start
+    // Copy(text, start, count): the templates count characters from 1
     {"Copy", 3, 3, [](const std::vector<Value>& a) {
          const QString s = a[0].toString();
-         const qint64 start = std::max<qint64>(1, a[1].toInt()); // Pascal counts from 1; before it is 1
+         const qint64 start = std::max<qint64>(1, a[1].toInt()); // a start before 1 is 1
          const qint64 count = a[2].toInt();
          if (count <= 0 || start > s.size())
              return Value::fromString(QString());

@@ -8,16 +8,17 @@ namespace zep3::reports {
 
 namespace {
 
-// Delphi-style date pattern to Qt's: "mm" right after an hour means minutes,
-// "nn" is minutes too, "hh" is the 24-hour clock.
-QString qtDatePattern(const QString& delphi)
+// The templates' own date pattern to Qt's: letters case-insensitive, "mm"
+// right after an hour means minutes, "nn" is minutes too, "hh" is the
+// 24-hour clock; other letters are kept as they are.
+QString qtDatePattern(const QString& templatePattern)
 {
     QString out;
     bool afterHour = false;
-    for (int i = 0; i < delphi.size();) {
-        const QChar c = delphi[i];
+    for (int i = 0; i < templatePattern.size();) {
+        const QChar c = templatePattern[i];
         int run = 1;
-        while (i + run < delphi.size() && delphi[i + run].toLower() == c.toLower())
+        while (i + run < templatePattern.size() && templatePattern[i + run].toLower() == c.toLower())
             ++run;
         const QChar lc = c.toLower();
         if (lc == u'y') {
