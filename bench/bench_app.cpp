@@ -293,8 +293,7 @@ int reportTemplates(const QStringList& args)
     }
     QJsonObject all;
     for (const ReportDefinition& report : ReportCatalog::all())
-        if (report.available)
-            all.insert(report.key, ReportOutput::templatePath(report));
+        all.insert(report.key, ReportOutput::templatePath(report));
     writeFile(args[2], QString::fromUtf8(QJsonDocument(all).toJson()));
     return 0;
 }
