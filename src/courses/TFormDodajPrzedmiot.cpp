@@ -5,6 +5,7 @@
 #include "common/LengthLimit.h"
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
+#include "common/NewRowSave.h"
 #include "common/NumberFields.h"
 #include "common/Sesja.h"
 #include "courses/CoefficientTable.h"
@@ -416,42 +417,18 @@ void TFormDodajPrzedmiot::saveCourse()
     }
 
     CachedDataset& ds = courses();
+    bool saved = false;
     {
         // The list stops following while the row is made.
         const DisplayUpdatesSuspended suspended(ds);
-        ds.insert();
-        try {
-            // Fill the row and post it.
-            for (const auto& [field, value] : values)
-                ds.setValue(field, value);
-            ds.post();
-        } catch (...) {
-            // A refused row must not stay half-filled in the list.
-            ds.cancel();
-            throw;
-        }
-        int refused = 0;
-        try {
-            refused = ds.applyUpdates(0);
-        } catch (...) {
-            ds.revertRecord();
-            throw;
-        }
-        if (refused > 0) {
-            // The database refused: the message was shown by the list's
-            // refusal handler. The new course is taken back out of the list
-            // (other pending changes stay for the page's save), so that a
-            // corrected save does not enter it twice.
-            ds.revertRecord();
-            return;
-        }
-        // Read the list again, with the new course's faculty name, and make
-        // the new course current by the key the save gave it (another user's
-        // course saved meanwhile may have a higher one).
-        const QVariant id = ds.value(QStringLiteral("idPrzedmiot"));
-        ds.refresh();
-        ds.locate(QStringLiteral("idPrzedmiot"), id);
+        // A refused course is taken back out of the list (other pending
+        // changes stay for the page's save), so that a corrected save does
+        // not enter it twice. Saved, the list is read again with the new
+        // course's faculty name and the new course current.
+        saved = saveNewRow(ds, values, this, [&ds] { ds.revertRecord(); });
     }
+    if (!saved)
+        return;
     // Saved: the dialog closes.
     accept();
 }

@@ -35,7 +35,7 @@
 #include "data/FieldValue.h"
 #include "common/LookupComboBinding.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/PanelPrzedmiotOsoby.h"
+#include "assignments/PanelPrzedmiotOsoby.h"
 
 #include <QAction>
 #include <QApplication>
@@ -439,11 +439,8 @@ void TabSheetPrzedmiot::TabSheetPrzedmiotShow()
             zaklad.setParam(QStringLiteral("idWydzial"), user.idWydzial());
 
             // A department user sees the own department only.
-            if (user.rola() > 1) {
-                SqlDatasetProvider& query = dm.SQLDataSetPrzedmiotyWylicz();
-                const QString restriction = QStringLiteral(" AND p.idZaklad = :idZaklad");
-                if (!query.statement().endsWith(restriction))
-                    query.setStatement(query.statement() + restriction);
+            dm.setCoursesOfDepartmentOnly(user.isDepartmentUser());
+            if (user.isDepartmentUser()) {
                 przedmioty.setParam(QStringLiteral("idZaklad"), user.idZaklad());
                 zaklad.setFilter(QStringLiteral("idZaklad = %1").arg(user.idZaklad()));
                 zaklad.setFiltered(true);

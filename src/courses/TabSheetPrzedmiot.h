@@ -57,23 +57,8 @@ public:
     // The line naming this page and how many rows wait (empty: none).
     QString pendingDescription() const;
 
-    // Total hours of a form, run when its planned hours or groups change.
-    void DBEditWLGPlanowaChange() { recomputeTotalHours(0); }
-    void DBEditCLGPlanowaChange() { recomputeTotalHours(1); }
-    void DBEditLLGPlanowaChange() { recomputeTotalHours(2); }
-    void DBEditPLGPlanowaChange() { recomputeTotalHours(3); }
-    void DBEditLKLGPlanowaChange() { recomputeTotalHours(4); }
-    void DBEditWLGChange() { DBEditWLGPlanowaChange(); }
-    void DBEditCLGChange() { DBEditCLGPlanowaChange(); }
-    void DBEditLLGChange() { DBEditLLGPlanowaChange(); }
-    void DBEditPLGChange() { DBEditPLGPlanowaChange(); }
-    void DBEditLKLGChange() { DBEditLKLGPlanowaChange(); }
-    // Combined coefficient of a form, run by its check boxes and English edit.
+    // The combined lecture coefficient, run when the number of students is left.
     void WsplWControlChange() { recomputeCoefficient(0, true); }
-    void WsplCControlChange() { recomputeCoefficient(1, true); }
-    void WsplLControlChange() { recomputeCoefficient(2, true); }
-    void WsplPControlChange() { recomputeCoefficient(3, true); }
-    void WsplLkControlChange() { recomputeCoefficient(4, true); }
     void DBEditLiczbaStudentowExit();
 
     // The coefficient list of the latest show (null before the first).

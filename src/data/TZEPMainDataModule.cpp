@@ -37,6 +37,12 @@ QString coursesStatement()
         .arg(columns.join(QStringLiteral(", ")));
 }
 
+// The courses of one department: the department is bound, never spliced in.
+QString departmentCoursesStatement()
+{
+    return coursesStatement() + QStringLiteral(" AND p.idZaklad = :idZaklad");
+}
+
 QStringList courseRequiredFields()
 {
     QStringList names = {QStringLiteral("nazwa"), QStringLiteral("kod"), QStringLiteral("semestr"),
@@ -302,6 +308,11 @@ TZEPMainDataModule& TZEPMainDataModule::instance()
 }
 
 bool TZEPMainDataModule::exists() { return theInstance != nullptr; }
+
+void TZEPMainDataModule::setCoursesOfDepartmentOnly(bool departmentOnly)
+{
+    przedmioty_.provider->setStatement(departmentOnly ? departmentCoursesStatement() : coursesStatement());
+}
 
 bool TZEPMainDataModule::startChangeHistory(int idUser, const QString& login)
 {

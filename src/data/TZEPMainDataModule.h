@@ -30,6 +30,10 @@ public:
     SqlDatasetProvider& SQLDataSetPrzedmiotyWylicz() { return *przedmioty_.provider; }
     CachedDataset& ClientDataSetPrzedmiotyWylicz() { return *przedmioty_.dataset; }
     DataSource& DataSourcePrzedmiotyWylicz() { return *przedmioty_.source; }
+    // Whether the courses are those of one department only (a department
+    // user's): the statement then also binds :idZaklad. Takes effect at the
+    // next read of the courses.
+    void setCoursesOfDepartmentOnly(bool departmentOnly);
 
     // staff of the user's faculty in the chosen year
     SqlDatasetProvider& SQLDataSetOsoby() { return *osoby_.provider; }

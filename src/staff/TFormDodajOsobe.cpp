@@ -11,8 +11,8 @@
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/ComboListCloseWatcher.h"
-#include "staff/NewRowSave.h"
+#include "common/ComboListCloseWatcher.h"
+#include "common/NewRowSave.h"
 #include "staff/PositionDuty.h"
 
 #include "ui_TFormDodajOsobe.h"

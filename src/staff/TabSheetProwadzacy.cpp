@@ -19,8 +19,8 @@
 #include "common/LengthLimit.h"
 #include "common/LookupComboBinding.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/ComboListCloseWatcher.h"
-#include "staff/DatasetGridBinding.h"
+#include "common/ComboListCloseWatcher.h"
+#include "common/DatasetGridBinding.h"
 #include "staff/PositionDuty.h"
 #include "staff/TFormDodajOsobe.h"
 

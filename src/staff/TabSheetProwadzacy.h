@@ -1,6 +1,6 @@
 #pragma once
 
-#include "staff/PersonLoad.h"
+#include "common/PersonLoad.h"
 
 #include <QWidget>
 

@@ -7,7 +7,7 @@
 #include "courses/TFormDodajPrzedmiot.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
-#include "staff/TFormProwadzacyDodaj.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"

@@ -3,7 +3,7 @@
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/TFormProwadzacyDodaj.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 #include "staff/TabSheetProwadzacy.h"
 #include "support/Fixtures.h"
 #include "support/ScopedMessageBoxes.h"

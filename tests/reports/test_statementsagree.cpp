@@ -10,7 +10,7 @@
 #include "reports/ReportCatalog.h"
 #include "reports/ReportRunner.h"
 #include "reports/StatementYearHours.h"
-#include "staff/PersonLoad.h"
+#include "common/PersonLoad.h"
 #include "support/DatabaseTest.h"
 
 #include <QSqlQuery>

@@ -7,7 +7,7 @@
 #include "data/TZEPMainDataModule.h"
 #include "reports/ReportCatalog.h"
 #include "reports/ReportRunner.h"
-#include "staff/TFormProwadzacyDodaj.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 #include "staff/TabSheetProwadzacy.h"
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"

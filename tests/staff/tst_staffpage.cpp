@@ -1,4 +1,4 @@
-#include "StaffFixture.h"
+#include "support/StaffFixture.h"
 
 #include "common/FieldConventions.h"
 #include "data/CachedDataset.h"

@@ -1,4 +1,4 @@
-#include "staff/DatasetGridBinding.h"
+#include "common/DatasetGridBinding.h"
 
 #include "common/CurrentRowInView.h"
 #include "common/ErrorText.h"

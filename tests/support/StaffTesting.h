@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the staff tests: the data on top of the small faculty
+// Helpers shared by the staff and the lecturers tests: the data on top of the small faculty
 // and the moves of a user in edits, lists and grids.
 
 #include <QAbstractItemView>

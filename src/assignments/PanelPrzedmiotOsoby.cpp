@@ -1,4 +1,4 @@
-#include "staff/PanelPrzedmiotOsoby.h"
+#include "assignments/PanelPrzedmiotOsoby.h"
 
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
@@ -11,9 +11,9 @@
 #include "data/DatasetError.h"
 #include "common/EditBinding.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/DatasetGridBinding.h"
-#include "staff/LecturerLoadLine.h"
-#include "staff/TFormProwadzacyDodaj.h"
+#include "common/DatasetGridBinding.h"
+#include "assignments/LecturerLoadLine.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 
 #include "ui_PanelPrzedmiotOsoby.h"
 

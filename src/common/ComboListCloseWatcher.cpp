@@ -1,4 +1,4 @@
-#include "staff/ComboListCloseWatcher.h"
+#include "common/ComboListCloseWatcher.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

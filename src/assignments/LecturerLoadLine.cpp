@@ -1,4 +1,4 @@
-#include "staff/LecturerLoadLine.h"
+#include "assignments/LecturerLoadLine.h"
 
 #include "common/ErrorText.h"
 #include "common/Sesja.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-// What both staff suites start each test with: a scratch database holding
+// What the staff and the lecturers suites start each test with: a scratch database holding
 // the small faculty and staffFixture(), the data module on it, recording
 // message boxes and the session of user "ala" (faculty 1, winter 2026).
 class StaffFixture {

@@ -1,4 +1,4 @@
-#include "staff/PersonLoad.h"
+#include "common/PersonLoad.h"
 
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"

@@ -1,9 +1,9 @@
-#include "StaffFixture.h"
+#include "support/StaffFixture.h"
 
 #include "common/GridSort.h"
 #include "data/CachedDataset.h"
-#include "staff/PanelPrzedmiotOsoby.h"
-#include "staff/TFormProwadzacyDodaj.h"
+#include "assignments/PanelPrzedmiotOsoby.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 #include "support/TestServer.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "staff/TFormProwadzacyDodaj.h"
+#include "assignments/TFormProwadzacyDodaj.h"
 
 #include "common/ErrorText.h"
 #include "common/GridSort.h"
@@ -14,8 +14,8 @@
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
-#include "staff/DatasetGridBinding.h"
-#include "staff/NewRowSave.h"
+#include "common/DatasetGridBinding.h"
+#include "common/NewRowSave.h"
 
 #include "ui_TFormProwadzacyDodaj.h"
 

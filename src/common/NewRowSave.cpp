@@ -1,4 +1,4 @@
-#include "staff/NewRowSave.h"
+#include "common/NewRowSave.h"
 
 #include "common/ErrorText.h"
 #include "common/MessageBoxes.h"
@@ -18,7 +18,12 @@ bool saveNewRow(CachedDataset& ds, const FieldValues& values, QWidget* parent,
         throw;
     }
     try {
-        ds.applyUpdates(0);
+        // Refused rows are counted only where a reconcile-error handler has
+        // told the user; otherwise the refusal is thrown.
+        if (ds.applyUpdates(0) > 0) {
+            takeBackRow();
+            return false;
+        }
     } catch (const std::exception& e) {
         takeBackRow();
         MessageBoxes::current().error(parent, refusalText ? refusalText(e) : errorText(e));
