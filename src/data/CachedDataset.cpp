@@ -796,8 +796,7 @@ bool CachedDataset::deleteRecord()
     d->store.markDeleted(row);
     d->view.setCurrent(nullptr);
     d->rebuildView(nullptr);
-    if (!d->view.isEmpty())
-        d->view.setCurrentNear(at);
+    d->view.setCurrentNear(at);
     d->notifyReset();
     return true;
 }
@@ -817,8 +816,7 @@ void CachedDataset::revertRecord()
         d->removeRow(row);
         d->view.setCurrent(nullptr);
         d->rebuildView(nullptr);
-        if (!d->view.isEmpty())
-            d->view.setCurrentNear(at);
+        d->view.setCurrentNear(at);
     } else if (row && row->status == RowStatus::Modified) {
         d->store.revert(row);
         d->rebuildView(row);

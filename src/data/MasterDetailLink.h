@@ -23,7 +23,6 @@ public:
     class Range {
     public:
         bool contains(const QVector<QVariant>& values) const;
-        bool isNone() const { return none_; }
 
     private:
         friend class MasterDetailLink;
