@@ -2,49 +2,31 @@
 
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
-#include "data/DatasetFilter.h"
 #include "data/DatasetObserver.h"
 #include "data/DatasetProvider.h"
 #include "data/FieldValue.h"
+#include "data/MasterDetailLink.h"
+#include "data/RowStore.h"
+#include "data/RowView.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 
 #include <algorithm>
-#include <optional>
+
+// The dataset is a front over three parts: the rows and their change log
+// (RowStore), the rows shown with their order, filters and current row
+// (RowView), and the link to a master (MasterDetailLink). What is left here
+// is what ties them together: fields and their checks, the row being edited,
+// reading through the provider, saving the log, and telling observers and
+// details.
 
 namespace {
-
-enum class RowStatus { Unmodified, Inserted, Modified, Deleted };
-
-struct Row {
-    QVector<QVariant> values;
-    QVector<QVariant> original;
-    RowStatus status = RowStatus::Unmodified;
-    quint64 order = 0; // position in the default order
-};
 
 struct RowConstraint {
     std::function<bool(const CachedDataset&)> holds;
     QString message;
 };
-
-int compareValues(const QVariant& a, const QVariant& b, const QCollator* collator)
-{
-    const bool aNull = isNullValue(a), bNull = isNullValue(b);
-    if (aNull || bNull)
-        return aNull == bNull ? 0 : (aNull ? -1 : 1);
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return collator->compare(a.toString(), b.toString());
-    const QPartialOrdering order = QVariant::compare(a, b);
-    if (order == QPartialOrdering::Less)
-        return -1;
-    if (order == QPartialOrdering::Greater)
-        return 1;
-    return 0;
-}
 
 QString lowered(const QString& s) { return s.toLower(); }
 
@@ -91,27 +73,15 @@ public:
     bool active = false;
     QList<FieldDef> fields;
     QHash<QString, int> fieldByName;
-    std::vector<std::unique_ptr<Row>> rows; // storage in default order
-    std::vector<Row*> view;                 // rows shown, in the current order
-    std::vector<Row*> log;                  // changed rows in the order they changed
-    Row* current = nullptr;
-    quint64 nextOrder = 0;
+    RowStore store;
+    RowView view{[this](const QString& field) { return indexOf(field); }};
 
     DatasetState state = DatasetState::Inactive;
     QVector<QVariant> buffer; // values of the row being edited or inserted
 
-    QList<DatasetIndex> indexes;
-    QString indexName;
-    QStringList indexFieldNames;
-    QString filterText;
-    DatasetFilter filter;
-    bool filtered = false;
-    std::function<bool(const RowValues&)> rowFilter;
-
     CachedDataset* master = nullptr;
-    QString masterField, detailField;
+    MasterDetailLink link;
     QList<CachedDataset*> details;
-    QSet<QString> fetchedRanges; // master values whose detail rows were read
 
     QList<DatasetObserver*> observers;
     int disabled = 0;
@@ -138,6 +108,7 @@ public:
     }
 
     bool editing() const { return state == DatasetState::Edit || state == DatasetState::Insert; }
+    StoredRow* current() const { return view.current(); }
 
     // --- notifications ---------------------------------------------------
     template <typename F> void notify(F f)
@@ -157,12 +128,11 @@ public:
         notify([](DatasetObserver* o) { o->stateChanged(); });
         notifyDetails();
     }
-    void notifyRow(Row* row)
+    void notifyRow(StoredRow* row)
     {
-        const auto it = std::find(view.begin(), view.end(), row);
-        if (it == view.end())
+        const int index = view.indexOf(row);
+        if (index < 0)
             return;
-        const int index = int(it - view.begin());
         notify([index](DatasetObserver* o) { o->rowChanged(index); });
     }
     void notifyCurrent()
@@ -174,6 +144,18 @@ public:
     {
         notify([](DatasetObserver* o) { o->stateChanged(); });
     }
+
+    // --- the details -----------------------------------------------------
+    // Every change of the master's rows or current row reaches the details
+    // through these two: postDetails before it (a detail's edit belongs to
+    // the master row it was started on), notifyDetails after it.
+    void postDetails()
+    {
+        for (CachedDataset* detail : details) {
+            if (detail->d->active)
+                detail->d->checkBrowseMode();
+        }
+    }
     void notifyDetails()
     {
         // Like bound controls, details stop following while updates are suspended.
@@ -183,6 +165,47 @@ public:
         }
         for (CachedDataset* detail : details)
             detail->d->followMaster();
+    }
+
+    // The master's current value of the linked field; null without a current row.
+    QVariant masterValue() const
+    {
+        if (!master || !master->d->active || master->d->view.isEmpty() || !master->d->current())
+            return {};
+        return master->value(link.masterField());
+    }
+
+    MasterDetailLink::Range masterRange() const
+    {
+        if (!link.isLinked())
+            return {};
+        const int i = indexOf(link.detailField());
+        return link.range(i, fields[i]);
+    }
+
+    // Makes sure the current master value's detail rows are in memory.
+    void fetchRange()
+    {
+        const QVariant key = link.valueToRead();
+        if (isNullValue(key))
+            return;
+        readRange({{link.detailField(), key}});
+        link.markRead(key);
+    }
+
+    void followMaster()
+    {
+        if (!active)
+            return;
+        // A row being edited belongs to the master row it was started on:
+        // once that row is no longer current the edit is posted, as a move
+        // of the master posts it. Kept in edit, it would stay shown (and be
+        // saved) under whatever master row came next, or under none.
+        if (editing() && current() && !masterRange().contains(shownValues(current())))
+            q.post();
+        fetchRange();
+        rebuildView(nullptr);
+        notifyReset();
     }
 
     // --- structure -------------------------------------------------------
@@ -224,19 +247,16 @@ public:
         onCalcFields(calc);
     }
 
-    std::unique_ptr<Row> makeRow(QVector<QVariant> providerValues)
+    // A provider's row with the dataset's field types and calculated fields.
+    QVector<QVariant> readValues(QVector<QVariant> values)
     {
-        auto row = std::make_unique<Row>();
-        row->values = std::move(providerValues);
-        row->values.resize(fields.size());
+        values.resize(fields.size());
         for (int i = 0; i < fields.size(); ++i) {
             if (!fields[i].calculated)
-                row->values[i] = toFieldValue(fields[i], row->values[i]);
+                values[i] = toFieldValue(fields[i], values[i]);
         }
-        calculate(row->values);
-        row->original = row->values;
-        row->order = nextOrder++;
-        return row;
+        calculate(values);
+        return values;
     }
 
     // --- reading ---------------------------------------------------------
@@ -251,48 +271,14 @@ public:
         if (fields.isEmpty())
             buildFields(read.fields);
         for (auto& values : read.values)
-            rows.push_back(makeRow(std::move(values)));
+            store.addRead(readValues(std::move(values)));
     }
 
-    QVariant masterValue() const
+    void forgetRows()
     {
-        if (!master || !master->d->active || master->d->view.empty() || !master->d->current)
-            return {};
-        return master->value(masterField);
-    }
-
-    static QString rangeKey(const QVariant& v) { return isNullValue(v) ? QString() : v.toString(); }
-
-    // Makes sure the current master value's detail rows are in memory.
-    void fetchRange()
-    {
-        const QVariant key = masterValue();
-        if (isNullValue(key) || fetchedRanges.contains(rangeKey(key)))
-            return;
-        readRange({{detailField, key}});
-        fetchedRanges.insert(rangeKey(key));
-    }
-
-    // Whether a row belongs to the master's current row (never, without one).
-    bool inMasterRange(const Row* row) const
-    {
-        const Visibility v = visibility();
-        return !v.noMaster && sameFieldValue(shownValues(row)[v.detailIndex], v.key);
-    }
-
-    void followMaster()
-    {
-        if (!active)
-            return;
-        // A row being edited belongs to the master row it was started on:
-        // once that row is no longer current the edit is posted, as a move
-        // of the master posts it. Kept in edit, it would stay shown (and be
-        // saved) under whatever master row came next, or under none.
-        if (editing() && current && !inMasterRange(current))
-            q.post();
-        fetchRange();
-        rebuildView(nullptr);
-        notifyReset();
+        store.clear();
+        view.clear();
+        link.forgetReads();
     }
 
     void readAll()
@@ -300,24 +286,16 @@ public:
         // Details read afresh too, unless they hold unsaved changes.
         for (CachedDataset* detail : details) {
             Private& dd = *detail->d;
-            if (dd.active && dd.log.empty() && !dd.editing()) {
-                dd.rows.clear();
-                dd.view.clear();
-                dd.current = nullptr;
-                dd.fetchedRanges.clear();
-            }
+            if (dd.active && dd.store.log().empty() && !dd.editing())
+                dd.forgetRows();
         }
-        rows.clear();
-        view.clear();
-        log.clear();
-        current = nullptr;
-        fetchedRanges.clear();
-        if (master) {
+        forgetRows();
+        if (link.isLinked()) {
             // A detail reads its rows per master row, when that row becomes current.
             if (fields.isEmpty()) {
-                QVariantMap none{{detailField, QVariant()}};
+                QVariantMap none{{link.detailField(), QVariant()}};
                 readRange(none);
-                rows.clear();
+                store.clear();
             }
             fetchRange();
         } else {
@@ -325,141 +303,69 @@ public:
         }
     }
 
-    // --- the view --------------------------------------------------------
-    const DatasetIndex* currentIndex() const
+    // The key of the current row, to find it again after a new read.
+    QVector<QVariant> currentKey() const
     {
-        for (const DatasetIndex& i : indexes) {
-            if (i.name == indexName)
-                return &i;
+        QVector<QVariant> key;
+        for (const QString& k : keyNames)
+            key << (current() ? current()->values[indexOf(k)] : QVariant());
+        return key;
+    }
+
+    StoredRow* shownRowWithKey(const QVector<QVariant>& key) const
+    {
+        if (keyNames.isEmpty())
+            return nullptr;
+        for (StoredRow* r : view.rows()) {
+            bool same = true;
+            for (int i = 0; i < keyNames.size() && same; ++i)
+                same = sameFieldValue(r->values[indexOf(keyNames[i])], key[i]);
+            if (same)
+                return r;
         }
         return nullptr;
     }
 
-    // What decides whether a row is shown, worked out once for a pass over
-    // every row (a detail keeps the rows of every master row it has seen).
-    struct Visibility {
-        int detailIndex = -1;
-        QVariant key;
-        bool noMaster = false;
-    };
-    Visibility visibility() const
+    // Reads every row again; the current row stays current when its key is
+    // read again, otherwise the row at `fallback`'s place is.
+    void readAgain(int fallback)
     {
-        Visibility v;
-        if (master) {
-            const QVariant key = masterValue();
-            v.noMaster = isNullValue(key);
-            v.detailIndex = indexOf(detailField);
-            if (!v.noMaster)
-                v.key = toFieldValue(fields[v.detailIndex], key);
-        }
-        return v;
+        const QVector<QVariant> key = currentKey();
+        readAll();
+        rebuildView(nullptr);
+        if (StoredRow* found = shownRowWithKey(key))
+            view.setCurrent(found);
+        else
+            view.setCurrentNear(fallback);
     }
 
-    bool visible(const Row* row, const Visibility& v) const
+    // --- the view --------------------------------------------------------
+    const QVector<QVariant>& shownValues(const StoredRow* row) const
     {
-        if (row->status == RowStatus::Deleted)
-            return false;
-        if (master && (v.noMaster || !sameFieldValue(row->values[v.detailIndex], v.key)))
-            return false;
-        const RowValues valueOf = [&](const QString& f) { return row->values[indexOf(f)]; };
-        if (filtered && !filter.isEmpty() && !filter.matches(valueOf))
-            return false;
-        return !rowFilter || rowFilter(valueOf);
-    }
-
-    const QVector<QVariant>& shownValues(const Row* row) const
-    {
-        return (editing() && row == current) ? buffer : row->values;
-    }
-
-    void sortView()
-    {
-        struct Key {
-            int field;
-            bool descending;
-            bool caseInsensitive;
-        };
-        std::vector<Key> keys;
-        if (const DatasetIndex* index = currentIndex()) {
-            for (const QString& f : index->fields) {
-                keys.push_back({indexOf(f), index->descendingFields.contains(f, Qt::CaseInsensitive),
-                                index->caseInsensitiveFields.contains(f, Qt::CaseInsensitive)});
-            }
-        } else {
-            for (const QString& f : indexFieldNames)
-                keys.push_back({indexOf(f), false, false});
-        }
-        if (keys.empty()) {
-            std::sort(view.begin(), view.end(), [](const Row* a, const Row* b) { return a->order < b->order; });
-            return;
-        }
-        QCollator exact(QLocale(QLocale::Polish, QLocale::Poland));
-        exact.setCaseSensitivity(Qt::CaseSensitive);
-        QCollator folded(QLocale(QLocale::Polish, QLocale::Poland));
-        folded.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(view.begin(), view.end(), [&](const Row* a, const Row* b) {
-            for (const Key& k : keys) {
-                int c = compareValues(a->values[k.field], b->values[k.field], k.caseInsensitive ? &folded : &exact);
-                if (c != 0)
-                    return k.descending ? c > 0 : c < 0;
-            }
-            return a->order < b->order;
-        });
+        return (editing() && row == current()) ? buffer : row->values;
     }
 
     // Whether a field decides which rows are shown or their order.
     bool shapesView(int field) const
     {
-        const QString& name = fields[field].name;
-        if (master && field == indexOf(detailField))
+        if (link.isLinked() && field == indexOf(link.detailField()))
             return true;
-        if (filtered && !filter.isEmpty() && filter.fieldNames().contains(name, Qt::CaseInsensitive))
-            return true;
-        if (const DatasetIndex* index = currentIndex())
-            return index->fields.contains(name, Qt::CaseInsensitive);
-        return indexFieldNames.contains(name, Qt::CaseInsensitive);
+        return view.shapedBy(fields[field].name);
     }
 
-    // Recomputes the rows shown; the current row stays current when still
-    // shown, otherwise the row at `fallback`'s place or the first.
-    void rebuildView(Row* keep)
+    // Recomputes the rows shown; the current row (or `keep`) stays current
+    // when still shown, otherwise the row at its place or the first.
+    void rebuildView(StoredRow* keep)
     {
-        Row* wanted = keep ? keep : current;
-        const int oldIndex = currentRowIndex();
-        view.clear();
-        const Visibility v = visibility();
-        for (const auto& r : rows) {
-            if (visible(r.get(), v) || (editing() && r.get() == current))
-                view.push_back(r.get());
-        }
-        sortView();
-        if (std::find(view.begin(), view.end(), wanted) != view.end()) {
-            current = wanted;
-        } else if (view.empty()) {
-            current = nullptr;
-        } else {
-            current = view[std::clamp(oldIndex, 0, int(view.size()) - 1)];
-        }
+        const MasterDetailLink::Range range = masterRange();
+        view.rebuild(store.rows(), [&range](const StoredRow& row) { return range.contains(row.values); }, keep,
+                     editing() ? current() : nullptr);
     }
 
-    int currentRowIndex() const
+    void removeRow(StoredRow* row)
     {
-        const auto it = std::find(view.begin(), view.end(), current);
-        return it == view.end() ? -1 : int(it - view.begin());
-    }
-
-    void removeRow(Row* row)
-    {
-        log.erase(std::remove(log.begin(), log.end(), row), log.end());
-        view.erase(std::remove(view.begin(), view.end(), row), view.end());
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [row](const auto& r) { return r.get() == row; }),
-                   rows.end());
-    }
-
-    void addToLog(Row* row)
-    {
-        if (std::find(log.begin(), log.end(), row) == log.end())
-            log.push_back(row);
+        view.forget(row);
+        store.remove(row);
     }
 
     // --- editing ---------------------------------------------------------
@@ -469,46 +375,21 @@ public:
             q.post();
     }
 
-    void postDetails()
-    {
-        for (CachedDataset* detail : details) {
-            if (detail->d->active)
-                detail->d->checkBrowseMode();
-        }
-    }
-
     void startInsert(bool atEnd)
     {
         requireActive();
         checkBrowseMode();
         postDetails();
-        auto row = std::make_unique<Row>();
-        row->values.resize(fields.size());
-        row->status = RowStatus::Inserted;
-        if (master) {
-            const int i = indexOf(detailField);
+        StoredRow* row = store.addNew(int(fields.size()), (atEnd || !current()) ? nullptr : current());
+        if (link.isLinked()) {
+            const int i = indexOf(link.detailField());
             row->values[i] = toFieldValue(fields[i], masterValue());
         }
-        Row* raw = row.get();
-        if (atEnd || !current) {
-            row->order = nextOrder++;
-            rows.push_back(std::move(row));
-        } else {
-            // Take the place of the current row in the default order.
-            const quint64 at = current->order;
-            for (auto& r : rows) {
-                if (r->order >= at)
-                    ++r->order;
-            }
-            row->order = at;
-            ++nextOrder;
-            rows.push_back(std::move(row));
-        }
-        current = raw;
-        buffer = raw->values;
+        view.setCurrent(row);
+        buffer = row->values;
         state = DatasetState::Insert;
         calculate(buffer);
-        rebuildView(raw);
+        rebuildView(row);
         notifyReset();
     }
 
@@ -529,6 +410,92 @@ public:
                 throw DatasetError(c.message);
         }
     }
+
+    // Whether the row being edited holds values other than those it had.
+    bool editChanged() const
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (!fields[i].calculated && !sameFieldValue(current()->values[i], buffer[i]))
+                return true;
+        }
+        return false;
+    }
+
+    // --- saving ----------------------------------------------------------
+    // The link broke while the save was being committed: nobody knows
+    // whether the log was stored. Kept, it could be written a second time;
+    // the rows as the database now holds them show what was stored.
+    void dropLogAfterLostCommit(ReconcileError& error)
+    {
+        state = DatasetState::Browse;
+        buffer.clear();
+        try {
+            readAgain(0);
+            error.message += QStringLiteral("\nDane odczytano ponownie z bazy: sprawdź, czy są w nich Twoje "
+                                            "zmiany, i wprowadź ponownie te, których brak.");
+        } catch (const std::exception&) {
+            store.clear();
+            view.clear();
+            error.message += QStringLiteral("\nNie udało się odczytać danych ponownie: otwórz tę stronę "
+                                            "jeszcze raz, gdy połączenie z bazą wróci, i sprawdź swoje zmiany.");
+        }
+        notifyReset();
+    }
+
+    // The row of change `changeIndex` is no longer in the database as it was
+    // read, so its change can never be written; kept, it would refuse every
+    // later save. Only it goes: the rest of the log stays for the next save.
+    void dropVanishedRow(int changeIndex)
+    {
+        if (changeIndex >= int(store.log().size()))
+            return;
+        StoredRow* gone = store.log()[size_t(changeIndex)];
+        if (gone == current() && editing()) {
+            state = DatasetState::Browse;
+            buffer.clear();
+        }
+        const int at = view.currentIndex();
+        const bool wasCurrent = gone == current();
+        removeRow(gone);
+        if (wasCurrent) {
+            view.setCurrent(nullptr);
+            rebuildView(nullptr);
+            view.setCurrentNear(at);
+        }
+        notifyReset();
+    }
+
+    // A refused save: the log stays (but for a lost commit or a vanished
+    // row), the refusal goes to the handler or is thrown.
+    int refused(const DatasetProvider::Refusal& refusal, const std::vector<Change>& changes)
+    {
+        const int i = std::clamp(refusal.changeIndex, 0, int(changes.size()) - 1);
+        ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values,
+                             refusal.rowNotFound};
+        if (refusal.outcomeUnknown)
+            dropLogAfterLostCommit(error);
+        if (refusal.rowNotFound)
+            dropVanishedRow(i);
+        if (onReconcileError)
+            onReconcileError(error);
+        if (afterApplyUpdates)
+            afterApplyUpdates(1);
+        if (!onReconcileError && refusal.rowNotFound)
+            throw RowChangedElsewhere(error.message, refusal.nativeCode);
+        if (!onReconcileError)
+            throw DatabaseError(error.message, refusal.nativeCode);
+        return 1;
+    }
+
+    // Saved: the rows keep their values (inserted ones now with their
+    // generated keys), the log is empty.
+    void saved(const std::vector<Change>& changes)
+    {
+        store.commit(changes);
+        notifyReset();
+        if (afterApplyUpdates)
+            afterApplyUpdates(0);
+    }
 };
 
 CachedDataset::CachedDataset(const QString& name) : d(std::make_unique<Private>(*this, name)) {}
@@ -537,8 +504,10 @@ CachedDataset::~CachedDataset()
 {
     if (d->master)
         d->master->d->details.removeAll(this);
-    for (CachedDataset* detail : d->details)
+    for (CachedDataset* detail : d->details) {
         detail->d->master = nullptr;
+        detail->d->link.unlink();
+    }
 }
 
 QString CachedDataset::name() const { return d->name; }
@@ -574,7 +543,7 @@ void CachedDataset::open()
     try {
         d->readAll();
     } catch (...) {
-        d->rows.clear();
+        d->store.clear();
         d->fields.clear();
         d->fieldByName.clear();
         throw;
@@ -582,7 +551,7 @@ void CachedDataset::open()
     d->active = true;
     d->state = DatasetState::Browse;
     d->rebuildView(nullptr);
-    d->current = d->view.empty() ? nullptr : d->view.front();
+    d->view.setCurrentNear(0);
     d->notifyReset();
 }
 
@@ -592,14 +561,9 @@ void CachedDataset::close()
         return;
     d->active = false;
     d->state = DatasetState::Inactive;
-    d->rows.clear();
-    d->view.clear();
-    d->log.clear();
-    d->current = nullptr;
+    d->forgetRows();
     d->buffer.clear();
-    d->fetchedRanges.clear();
-    d->indexes.clear();
-    d->indexName.clear();
+    d->view.clearIndexes();
     d->notifyReset();
 }
 
@@ -610,31 +574,10 @@ void CachedDataset::refresh()
     d->requireActive();
     d->checkBrowseMode();
     d->postDetails();
-    if (!d->log.empty())
+    if (!d->store.log().empty())
         throw DatasetError(QStringLiteral(
             "Nie można odświeżyć danych zbioru %1: są w nim niezapisane zmiany.").arg(d->name));
-    // Find the current row again by its key after the new read.
-    QVector<QVariant> key;
-    for (const QString& k : d->keyNames)
-        key << (d->current ? d->current->values[d->indexOf(k)] : QVariant());
-    const int oldIndex = d->currentRowIndex();
-    d->readAll();
-    d->rebuildView(nullptr);
-    Row* found = nullptr;
-    if (!d->keyNames.isEmpty()) {
-        for (Row* r : d->view) {
-            bool same = true;
-            for (int i = 0; i < d->keyNames.size() && same; ++i)
-                same = sameFieldValue(r->values[d->indexOf(d->keyNames[i])], key[i]);
-            if (same) {
-                found = r;
-                break;
-            }
-        }
-    }
-    if (!found && !d->view.empty())
-        found = d->view[std::clamp(oldIndex, 0, int(d->view.size()) - 1)];
-    d->current = found;
+    d->readAgain(d->view.currentIndex());
     d->notifyReset();
 }
 
@@ -647,22 +590,22 @@ int CachedDataset::fieldIndex(const QString& name) const
     return d->fieldByName.value(lowered(name), -1);
 }
 
-int CachedDataset::recordCount() const { return int(d->view.size()); }
-int CachedDataset::currentRow() const { return d->currentRowIndex(); }
+int CachedDataset::recordCount() const { return d->view.size(); }
+int CachedDataset::currentRow() const { return d->view.currentIndex(); }
 
 void CachedDataset::setCurrentRow(int row)
 {
     d->requireActive();
-    if (row < 0 || row >= int(d->view.size()))
+    if (row < 0 || row >= d->view.size())
         return;
-    if (d->view[row] == d->current)
+    if (d->view.at(row) == d->current())
         return;
     d->postDetails();
-    Row* target = d->view[row];
+    StoredRow* target = d->view.at(row);
     d->checkBrowseMode();
     // Posting may have reordered the rows; the target row is still there.
-    if (std::find(d->view.begin(), d->view.end(), target) != d->view.end())
-        d->current = target;
+    if (d->view.contains(target))
+        d->view.setCurrent(target);
     d->notifyCurrent();
 }
 
@@ -692,8 +635,8 @@ bool CachedDataset::locate(const QString& field, const QVariant& value)
     d->requireActive();
     const int i = d->indexOf(field);
     const QVariant wanted = toFieldValue(d->fields[i], value);
-    for (int r = 0; r < int(d->view.size()); ++r) {
-        if (sameFieldValue(d->shownValues(d->view[r])[i], wanted)) {
+    for (int r = 0; r < d->view.size(); ++r) {
+        if (sameFieldValue(d->shownValues(d->view.at(r))[i], wanted)) {
             setCurrentRow(r);
             return true;
         }
@@ -704,25 +647,25 @@ bool CachedDataset::locate(const QString& field, const QVariant& value)
 QVariant CachedDataset::value(const QString& field) const
 {
     const int i = d->indexOf(field);
-    if (!d->current)
+    if (!d->current())
         return {};
-    return d->shownValues(d->current)[i];
+    return d->shownValues(d->current())[i];
 }
 
 QVariant CachedDataset::valueAt(int row, const QString& field) const
 {
     const int i = d->indexOf(field);
-    if (row < 0 || row >= int(d->view.size()))
+    if (row < 0 || row >= d->view.size())
         return {};
-    return d->shownValues(d->view[row])[i];
+    return d->shownValues(d->view.at(row))[i];
 }
 
 QVariant CachedDataset::oldValue(const QString& field) const
 {
     const int i = d->indexOf(field);
-    if (!d->current || d->current->status == RowStatus::Inserted)
+    if (!d->current() || d->current()->status == RowStatus::Inserted)
         return {};
-    return d->current->original[i];
+    return d->current()->original[i];
 }
 
 void CachedDataset::setValue(const QString& field, const QVariant& value)
@@ -750,7 +693,7 @@ void CachedDataset::setValue(const QString& field, const QVariant& value)
     }
     d->buffer[i] = converted;
     d->calculate(d->buffer);
-    d->notifyRow(d->current);
+    d->notifyRow(d->current());
 }
 
 DatasetState CachedDataset::state() const { return d->state; }
@@ -760,12 +703,12 @@ void CachedDataset::edit()
     d->requireActive();
     if (d->editing())
         return;
-    if (!d->current) {
+    if (!d->current()) {
         // Editing an empty dataset starts a new row, as bound controls expect.
         append();
         return;
     }
-    d->buffer = d->current->values;
+    d->buffer = d->current()->values;
     d->state = DatasetState::Edit;
     d->notifyState();
 }
@@ -777,31 +720,21 @@ void CachedDataset::post()
 {
     if (!d->editing())
         return;
-    Row* row = d->current;
+    StoredRow* row = d->current();
     const bool inserting = d->state == DatasetState::Insert;
     // A row left as it was read is not checked: a stored row that breaks a
     // rule (an empty code of old) must not trap the user who only looks at it.
-    bool touched = inserting;
-    for (int i = 0; i < d->fields.size() && !touched; ++i)
-        touched = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
-    if (touched)
+    const bool changed = d->editChanged();
+    if (inserting || changed)
         d->checkRequired();
     bool reshapes = inserting;
     for (int i = 0; i < d->fields.size() && !reshapes; ++i)
         reshapes = !sameFieldValue(row->values[i], d->buffer[i]) && d->shapesView(i);
-    if (inserting) {
-        row->values = d->buffer;
-        d->addToLog(row);
-    } else {
-        bool changed = false;
-        for (int i = 0; i < d->fields.size() && !changed; ++i)
-            changed = !d->fields[i].calculated && !sameFieldValue(row->values[i], d->buffer[i]);
-        row->values = d->buffer;
-        if (changed && row->status == RowStatus::Unmodified) {
-            row->status = RowStatus::Modified;
-            d->addToLog(row);
-        }
-    }
+    row->values = d->buffer;
+    if (inserting)
+        d->store.logInsert(row);
+    else if (changed)
+        d->store.logEdit(row);
     d->state = DatasetState::Browse;
     d->buffer.clear();
     if (reshapes) {
@@ -821,15 +754,15 @@ void CachedDataset::cancel()
 {
     if (!d->editing())
         return;
-    Row* row = d->current;
+    StoredRow* row = d->current();
     const bool inserting = d->state == DatasetState::Insert;
     d->state = DatasetState::Browse;
     d->buffer.clear();
     if (inserting) {
-        const int at = d->currentRowIndex();
+        const int at = d->view.currentIndex();
         d->removeRow(row);
-        d->current = d->view.empty() ? nullptr : d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
-        d->rebuildView(d->current);
+        d->view.setCurrentNear(at);
+        d->rebuildView(d->current());
     }
     d->notifyReset();
 }
@@ -841,7 +774,7 @@ bool CachedDataset::deleteRecord()
         cancel();
         return true;
     }
-    if (!d->current)
+    if (!d->current())
         throw DatasetError(QStringLiteral("Zbiór %1 jest pusty: nie ma czego usunąć.").arg(d->name));
     if (d->beforeDelete) {
         try {
@@ -857,18 +790,13 @@ bool CachedDataset::deleteRecord()
         d->state = DatasetState::Browse;
         d->buffer.clear();
     }
-    Row* row = d->current;
-    const int at = d->currentRowIndex();
-    if (row->status == RowStatus::Inserted) {
-        d->removeRow(row);
-    } else {
-        row->status = RowStatus::Deleted;
-        d->addToLog(row);
-    }
-    d->current = nullptr;
+    StoredRow* row = d->current();
+    const int at = d->view.currentIndex();
+    d->view.forget(row);
+    d->store.markDeleted(row);
+    d->view.setCurrent(nullptr);
     d->rebuildView(nullptr);
-    if (!d->view.empty())
-        d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
+    d->view.setCurrentNear(at);
     d->notifyReset();
     return true;
 }
@@ -882,39 +810,32 @@ void CachedDataset::revertRecord()
     }
     d->state = DatasetState::Browse;
     d->buffer.clear();
-    Row* row = d->current;
+    StoredRow* row = d->current();
     if (row && row->status == RowStatus::Inserted) {
-        const int at = d->currentRowIndex();
+        const int at = d->view.currentIndex();
         d->removeRow(row);
-        d->current = nullptr;
+        d->view.setCurrent(nullptr);
         d->rebuildView(nullptr);
-        if (!d->view.empty())
-            d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
+        d->view.setCurrentNear(at);
     } else if (row && row->status == RowStatus::Modified) {
-        row->values = row->original;
-        row->status = RowStatus::Unmodified;
-        d->log.erase(std::remove(d->log.begin(), d->log.end(), row), d->log.end());
+        d->store.revert(row);
         d->rebuildView(row);
     }
     d->notifyReset();
 }
 
-int CachedDataset::changeCount() const { return int(d->log.size()); }
+int CachedDataset::changeCount() const { return int(d->store.log().size()); }
 
 int CachedDataset::pendingRowCount() const
 {
     if (!d->active)
         return 0;
-    int rows = int(d->log.size());
-    const bool inLog = d->current && std::find(d->log.begin(), d->log.end(), d->current) != d->log.end();
+    const int rows = int(d->store.log().size());
+    const bool inLog = d->current() && d->store.inLog(d->current());
     if (d->state == DatasetState::Insert && !inLog)
         return rows + 1;
-    if (d->state == DatasetState::Edit && d->current && !inLog) {
-        for (int i = 0; i < d->fields.size(); ++i) {
-            if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
-                return rows + 1;
-        }
-    }
+    if (d->state == DatasetState::Edit && d->current() && !inLog && d->editChanged())
+        return rows + 1;
     return rows;
 }
 
@@ -922,15 +843,11 @@ bool CachedDataset::hasPendingChanges() const
 {
     if (!d->active)
         return false;
-    if (!d->log.empty() || d->state == DatasetState::Insert)
+    if (!d->store.log().empty() || d->state == DatasetState::Insert)
         return true;
-    if (d->state != DatasetState::Edit || !d->current)
+    if (d->state != DatasetState::Edit || !d->current())
         return false;
-    for (int i = 0; i < d->fields.size(); ++i) {
-        if (!d->fields[i].calculated && !sameFieldValue(d->current->values[i], d->buffer[i]))
-            return true;
-    }
-    return false;
+    return d->editChanged();
 }
 
 int CachedDataset::applyUpdates(int maxErrors)
@@ -938,123 +855,31 @@ int CachedDataset::applyUpdates(int maxErrors)
     Q_UNUSED(maxErrors); // every save is all or nothing: the first refusal ends it
     d->requireActive();
     d->checkBrowseMode();
-    if (d->log.empty()) {
+    if (d->store.log().empty()) {
         if (d->afterApplyUpdates)
             d->afterApplyUpdates(0);
         return 0;
     }
     if (!d->provider)
         throw DatasetError(QStringLiteral("Zbiór %1 nie ma źródła danych.").arg(d->name));
-    std::vector<Change> changes;
-    changes.reserve(d->log.size());
-    for (const Row* row : d->log) {
-        const ChangeKind kind = row->status == RowStatus::Inserted   ? ChangeKind::Insert
-                                : row->status == RowStatus::Deleted ? ChangeKind::Delete
-                                                                    : ChangeKind::Update;
-        changes.push_back({kind, row->values, kind == ChangeKind::Insert ? QVector<QVariant>() : row->original});
-    }
+    std::vector<Change> changes = d->store.changes();
     try {
         d->provider->apply(d->fields, changes);
     } catch (const DatasetProvider::Refusal& refusal) {
-        const int i = std::clamp(refusal.changeIndex, 0, int(changes.size()) - 1);
-        ReconcileError error{changes[i].kind, refusal.message, refusal.nativeCode, changes[i].values,
-                             refusal.rowNotFound};
-        if (refusal.outcomeUnknown) {
-            // Kept, the log could be written a second time; the rows as the
-            // database now holds them show what was stored.
-            d->state = DatasetState::Browse;
-            d->buffer.clear();
-            d->log.clear();
-            try {
-                QVector<QVariant> key;
-                for (const QString& k : d->keyNames)
-                    key << (d->current ? d->current->values[d->indexOf(k)] : QVariant());
-                d->readAll();
-                d->rebuildView(nullptr);
-                d->current = d->view.empty() ? nullptr : d->view.front();
-                for (Row* r : d->view) {
-                    bool same = !d->keyNames.isEmpty();
-                    for (int k = 0; k < d->keyNames.size() && same; ++k)
-                        same = sameFieldValue(r->values[d->indexOf(d->keyNames[k])], key[k]);
-                    if (same) {
-                        d->current = r;
-                        break;
-                    }
-                }
-                error.message += QStringLiteral("\nDane odczytano ponownie z bazy: sprawdź, czy są w nich Twoje "
-                                                "zmiany, i wprowadź ponownie te, których brak.");
-            } catch (const std::exception&) {
-                d->rows.clear();
-                d->view.clear();
-                d->current = nullptr;
-                error.message += QStringLiteral("\nNie udało się odczytać danych ponownie: otwórz tę stronę "
-                                                "jeszcze raz, gdy połączenie z bazą wróci, i sprawdź swoje zmiany.");
-            }
-            d->notifyReset();
-        }
-        if (refusal.rowNotFound) {
-            // The row is no longer in the database as it was read, so this change
-            // can never be written; kept, it would refuse every later save.
-            // Only it goes: the rest of the log stays for the next save.
-            Row* gone = d->log[size_t(i)];
-            if (gone == d->current && d->editing()) {
-                d->state = DatasetState::Browse;
-                d->buffer.clear();
-            }
-            const int at = d->currentRowIndex();
-            d->removeRow(gone);
-            if (d->current == gone) {
-                d->current = nullptr;
-                d->rebuildView(nullptr);
-                if (!d->view.empty())
-                    d->current = d->view[std::clamp(at, 0, int(d->view.size()) - 1)];
-            }
-            d->notifyReset();
-        }
-        if (d->onReconcileError)
-            d->onReconcileError(error);
-        if (d->afterApplyUpdates)
-            d->afterApplyUpdates(1);
-        if (!d->onReconcileError && refusal.rowNotFound)
-            throw RowChangedElsewhere(error.message, refusal.nativeCode);
-        if (!d->onReconcileError)
-            throw DatabaseError(error.message, refusal.nativeCode);
-        return 1;
+        return d->refused(refusal, changes);
     }
-    // Saved: the rows keep their values (inserted ones now with their
-    // generated keys), the log is empty.
-    for (size_t c = 0; c < d->log.size(); ++c) {
-        Row* row = d->log[c];
-        if (row->status == RowStatus::Inserted)
-            row->values = changes[c].values;
-    }
-    for (Row* row : std::vector<Row*>(d->log)) {
-        if (row->status == RowStatus::Deleted) {
-            d->removeRow(row);
-        } else {
-            row->status = RowStatus::Unmodified;
-            row->original = row->values;
-        }
-    }
-    d->log.clear();
-    d->notifyReset();
-    if (d->afterApplyUpdates)
-        d->afterApplyUpdates(0);
+    d->saved(changes);
     return 0;
 }
 
 void CachedDataset::cancelUpdates()
 {
     cancel();
-    for (Row* row : std::vector<Row*>(d->log)) {
-        if (row->status == RowStatus::Inserted) {
-            d->removeRow(row);
-        } else {
-            row->values = row->original;
-            row->status = RowStatus::Unmodified;
-        }
+    for (StoredRow* row : d->store.log()) {
+        if (row->status == RowStatus::Inserted)
+            d->view.forget(row);
     }
-    d->log.clear();
+    d->store.revertAll();
     d->rebuildView(nullptr);
     d->notifyReset();
 }
@@ -1067,56 +892,38 @@ void CachedDataset::addIndex(const DatasetIndex& index)
     if (index.fields.isEmpty())
         throw DatasetError(QStringLiteral("Indeks %1 nie ma pól.").arg(index.name));
     deleteIndex(index.name);
-    d->indexes << index;
+    d->view.addIndex(index);
 }
 
 void CachedDataset::deleteIndex(const QString& name)
 {
-    for (int i = 0; i < d->indexes.size(); ++i) {
-        if (d->indexes[i].name == name) {
-            d->indexes.removeAt(i);
-            if (d->indexName == name) {
-                d->postDetails();
-                d->indexName.clear();
-                d->rebuildView(nullptr);
-                d->notifyReset();
-            }
-            return;
-        }
+    if (d->view.hasIndex(name) && d->view.indexName() == name)
+        d->postDetails();
+    if (d->view.removeIndex(name)) {
+        d->rebuildView(nullptr);
+        d->notifyReset();
     }
 }
 
 void CachedDataset::setIndexName(const QString& name)
 {
-    if (!name.isEmpty() && name != QLatin1String("DEFAULT_ORDER")) {
-        bool known = false;
-        for (const DatasetIndex& i : d->indexes)
-            known = known || i.name == name;
-        if (!known)
-            throw DatasetError(QStringLiteral("Zbiór %1 nie ma indeksu %2.").arg(d->name, name));
-    }
+    if (!name.isEmpty() && name != QLatin1String("DEFAULT_ORDER") && !d->view.hasIndex(name))
+        throw DatasetError(QStringLiteral("Zbiór %1 nie ma indeksu %2.").arg(d->name, name));
     d->checkBrowseMode();
     d->postDetails();
-    d->indexName = name == QLatin1String("DEFAULT_ORDER") ? QString() : name;
+    d->view.setIndexName(name == QLatin1String("DEFAULT_ORDER") ? QString() : name);
     d->rebuildView(nullptr);
     d->notifyReset();
 }
 
-QString CachedDataset::indexName() const { return d->indexName; }
-
-QStringList CachedDataset::indexNames() const
-{
-    QStringList names;
-    for (const DatasetIndex& i : d->indexes)
-        names << i.name;
-    return names;
-}
+QString CachedDataset::indexName() const { return d->view.indexName(); }
+QStringList CachedDataset::indexNames() const { return d->view.indexNames(); }
 
 void CachedDataset::setIndexFieldNames(const QStringList& fields)
 {
     if (d->active)
         d->postDetails();
-    d->indexFieldNames = fields;
+    d->view.setIndexFieldNames(fields);
     if (d->active) {
         d->rebuildView(nullptr);
         d->notifyReset();
@@ -1130,9 +937,8 @@ void CachedDataset::setFilter(const QString& text)
         for (const QString& f : parsed.fieldNames())
             d->indexOf(f);
     }
-    d->filterText = text;
-    d->filter = std::move(parsed);
-    if (d->active && d->filtered) {
+    d->view.setFilter(text, std::move(parsed));
+    if (d->active && d->view.filtered()) {
         d->checkBrowseMode();
         d->postDetails();
         d->rebuildView(nullptr);
@@ -1140,24 +946,24 @@ void CachedDataset::setFilter(const QString& text)
     }
 }
 
-QString CachedDataset::filter() const { return d->filterText; }
+QString CachedDataset::filter() const { return d->view.filterText(); }
 
 void CachedDataset::setFiltered(bool on)
 {
-    if (d->filtered == on)
+    if (d->view.filtered() == on)
         return;
     if (d->active) {
         d->checkBrowseMode();
         d->postDetails();
     }
-    d->filtered = on;
+    d->view.setFiltered(on);
     if (d->active) {
         d->rebuildView(nullptr);
         d->notifyReset();
     }
 }
 
-bool CachedDataset::filtered() const { return d->filtered; }
+bool CachedDataset::filtered() const { return d->view.filtered(); }
 
 void CachedDataset::setRowFilter(std::function<bool(const RowValues&)> matches)
 {
@@ -1165,24 +971,26 @@ void CachedDataset::setRowFilter(std::function<bool(const RowValues&)> matches)
         d->checkBrowseMode();
         d->postDetails();
     }
-    d->rowFilter = std::move(matches);
+    d->view.setRowFilter(std::move(matches));
     if (d->active) {
         d->rebuildView(nullptr);
         d->notifyReset();
     }
 }
 
-bool CachedDataset::hasRowFilter() const { return bool(d->rowFilter); }
+bool CachedDataset::hasRowFilter() const { return d->view.hasRowFilter(); }
 
 void CachedDataset::setMasterSource(CachedDataset* master, const QString& masterField, const QString& detailField)
 {
     if (d->master)
         d->master->d->details.removeAll(this);
     d->master = master;
-    d->masterField = masterField;
-    d->detailField = detailField;
-    if (master)
+    if (master) {
+        d->link.link(masterField, detailField, [this] { return d->masterValue(); });
         master->d->details << this;
+    } else {
+        d->link.unlink();
+    }
 }
 
 void CachedDataset::addObserver(DatasetObserver* observer)
@@ -1209,7 +1017,7 @@ bool CachedDataset::controlsDisabled() const { return d->disabled > 0; }
 
 void CachedDataset::recalculate()
 {
-    for (auto& row : d->rows)
+    for (const auto& row : d->store.rows())
         d->calculate(row->values);
     if (d->editing())
         d->calculate(d->buffer);
