@@ -222,8 +222,6 @@ bool isUnreachable(const DatabaseError& e)
     case 2002: // no socket or refused on the local socket
     case 2003: // nothing answers on host and port
     case 2005: // unknown host
-    case 2006: // gone away during the session set-up
-    case 2013: // lost during the handshake
     case 1047: // a cluster node outside the primary component ("WSREP has not yet prepared node")
         return true;
     default:
@@ -364,7 +362,7 @@ void DatabaseConnection::open()
     // was lost, so that a dead server is tried last.
     QStringList tried;
     int lastCode = 0;
-    const int start = std::clamp(startAt_, 0, int(servers.size()) - 1);
+    const int start = startAt_ % int(servers.size()); // after the last server comes the first
     for (int k = 0; k < servers.size(); ++k) {
         const int i = (start + k) % int(servers.size());
         try {
@@ -463,29 +461,28 @@ void DatabaseConnection::setUpSession()
 {
     QSqlDatabase db = QSqlDatabase::database(name_, false);
     QSqlQuery q(db);
-    const QString names = QStringLiteral("SET NAMES %1 COLLATE %1_polish_ci").arg(settings_.charset.toLower());
-    const QString mode = QStringLiteral(
-        "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
-        "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
-    const QString zone = QStringLiteral("SET time_zone = '%1'").arg(clientTimeZone());
-    for (const QString& statement : {names, mode, zone}) {
-        if (!q.exec(statement))
-            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
-    }
+    const QString setUp = QStringLiteral("Nie można przygotować sesji bazy danych.");
+    // one round trip: character set, SQL mode and time zone together
+    const QString session = QStringLiteral(
+        "SET NAMES %1 COLLATE %1_polish_ci, SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+        "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION', time_zone = '%2'")
+                                .arg(settings_.charset.toLower(), clientTimeZone());
+    if (!q.exec(session))
+        throw errorOf(q.lastError(), setUp);
     // A node of a Galera cluster: it must belong to the cluster's primary
     // part, and its reads wait until it has applied what other nodes
     // committed, so a save made through one node is read back on any other.
     if (!q.exec(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'")))
-        throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+        throw errorOf(q.lastError(), setUp);
     if (q.next() && q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0) {
         if (!q.exec(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'")))
-            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+            throw errorOf(q.lastError(), setUp);
         if (!q.next() || q.value(1).toString().compare(QLatin1String("ON"), Qt::CaseInsensitive) != 0)
             throw DatabaseError(QStringLiteral("Serwer bazy danych nie jest gotowy: węzeł klastra nie należy do "
                                                "jego głównej części."),
                                 1047);
         if (!q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1")))
-            throw errorOf(q.lastError(), QStringLiteral("Nie można przygotować sesji bazy danych."));
+            throw errorOf(q.lastError(), setUp);
     }
     if (settings_.ssl) {
         // Against a server without TLS the client library silently falls back
