@@ -3,14 +3,13 @@
 #include "app/TMainForm.h"
 #include "common/Mnemonics.h"
 #include "common/QtMessageBoxes.h"
-#include "common/Sesja.h"
 #include "courses/TFormDodajPrzedmiot.h"
-#include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
 #include "assignments/TFormProwadzacyDodaj.h"
 #include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +30,7 @@ using Kind = RecordingMessageBoxes::Kind;
 
 // Everything works from the keyboard: access keys on buttons and labelled
 // fields, the designed tab orders, Enter logs in, Escape cancels a dialog.
-class TestKeyboard : public QObject {
+class TestKeyboard : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -60,11 +59,6 @@ private:
     static QString focusName();
     int rows();
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestKeyboard::initTestCase()
@@ -77,24 +71,14 @@ void TestKeyboard::cleanupTestCase() {}
 
 void TestKeyboard::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    startSession(smallFacultyFixture());
+    logIn(ala(), 2026, 0);
+    QVERIFY(show());
 }
 
 void TestKeyboard::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestKeyboard::activate(QWidget* w)
@@ -117,7 +101,7 @@ QString TestKeyboard::focusName()
 
 int TestKeyboard::rows()
 {
-    return db_->scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM przedmiot) + (SELECT COUNT(*) FROM osoba) + "
+    return db().scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM przedmiot) + (SELECT COUNT(*) FROM osoba) + "
                                       "(SELECT COUNT(*) FROM osoba_przedmiot)"))
         .toInt();
 }
@@ -127,22 +111,22 @@ std::unique_ptr<QWidget> TestKeyboard::makeDialog(const QString& name)
     if (name == QLatin1String("TFormLogin"))
         return std::make_unique<TFormLogin>();
     if (name == QLatin1String("TFormDodajPrzedmiot")) {
-        auto d = std::make_unique<TFormDodajPrzedmiot>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormDodajPrzedmiot>(&main());
+        d->setSesja(&sesja());
         return d;
     }
     if (name == QLatin1String("TFormDodajOsobe")) {
-        auto d = std::make_unique<TFormDodajOsobe>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormDodajOsobe>(&main());
+        d->setSesja(&sesja());
         return d;
     }
     if (name == QLatin1String("TFormNowyRok")) {
-        auto d = std::make_unique<TFormNowyRok>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormNowyRok>(&main());
+        d->setSesja(&sesja());
         return d;
     }
-    auto d = std::make_unique<TFormProwadzacyDodaj>(main_.get());
-    d->setSesja(sesja_.get());
+    auto d = std::make_unique<TFormProwadzacyDodaj>(&main());
+    d->setSesja(&sesja());
     return d;
 }
 
@@ -167,7 +151,7 @@ void TestKeyboard::everyButtonHasAKeyOfItsOwn()
     QStringList keys, tabs;
     QHash<QChar, QString> byLetter;
     if (page >= 0) {
-        QTabWidget* pages = main_->PageControlMainForm();
+        QTabWidget* pages = main().PageControlMainForm();
         for (int i = 0; i < pages->count(); ++i)
             tabs << pages->tabText(i);
         scope = pages->widget(page);
@@ -217,17 +201,17 @@ void TestKeyboard::accessKeysReachTheirControls()
     QCOMPARE(focusName(), QStringLiteral("EditLoginHaslo"));
     auto* zaloguj = login.findChild<QPushButton*>(QStringLiteral("ButtonLoginZaloguj"));
     QTest::keyClick(&login, key(zaloguj->text()), Qt::AltModifier);
-    QTRY_COMPARE((*boxes_)->count(), 1); // pressed: the empty fields are refused
-    QCOMPARE((*boxes_)->last().text, QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono"));
+    QTRY_COMPARE(boxes().count(), 1); // pressed: the empty fields are refused
+    QCOMPARE(boxes().last().text, QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono"));
     login.hide();
 
-    activate(main_.get());
-    QTabWidget* tabs = main_->PageControlMainForm();
-    QTest::keyClick(main_.get(), key(tabs->tabText(3)), Qt::AltModifier);
+    activate(&main());
+    QTabWidget* tabs = main().PageControlMainForm();
+    QTest::keyClick(&main(), key(tabs->tabText(3)), Qt::AltModifier);
     QCOMPARE(tabs->currentIndex(), 3);
-    auto* repeated = main_->findChild<QLabel*>(QStringLiteral("LabelNoweHasloRep"));
+    auto* repeated = main().findChild<QLabel*>(QStringLiteral("LabelNoweHasloRep"));
     QVERIFY(repeated && repeated->buddy());
-    QTest::keyClick(main_.get(), key(repeated->text()), Qt::AltModifier);
+    QTest::keyClick(&main(), key(repeated->text()), Qt::AltModifier);
     QCOMPARE(focusName(), QStringLiteral("EditNoweHasloRep"));
 }
 
@@ -235,23 +219,19 @@ void TestKeyboard::accessKeysReachTheirControls()
 // must not show them.
 void TestKeyboard::hiddenPagesKeepTheirKeysShut()
 {
-    main_.reset();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ola"), 2, 1, 2, 5, 2), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    activate(main_.get());
-    QTabWidget* tabs = main_->PageControlMainForm();
+    logIn(ola(), 2026, 0);
+    QVERIFY(show());
+    QTabWidget* tabs = main().PageControlMainForm();
     for (const int hidden : {0, 2}) {
         QVERIFY(!tabs->isTabVisible(hidden));
         const QChar letter = Mnemonics::letterOf(tabs->tabText(hidden));
-        QTest::keyClick(main_.get(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
+        QTest::keyClick(&main(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
         QCoreApplication::processEvents();
         QCOMPARE(tabs->currentIndex(), 1);
     }
     // while the visible password page's key works
     const QChar letter = Mnemonics::letterOf(tabs->tabText(3));
-    QTest::keyClick(main_.get(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
+    QTest::keyClick(&main(), Qt::Key(Qt::Key_A + letter.unicode() - u'a'), Qt::AltModifier);
     QCOMPARE(tabs->currentIndex(), 3);
 }
 
@@ -279,9 +259,9 @@ void TestKeyboard::tabOrders()
     QFETCH(QString, window);
     QFETCH(QStringList, order);
     std::unique_ptr<QWidget> dialog;
-    QWidget* top = main_.get();
+    QWidget* top = &main();
     if (window == QLatin1String("TabSheetHaslo")) {
-        main_->PageControlMainForm()->setCurrentIndex(3);
+        main().PageControlMainForm()->setCurrentIndex(3);
     } else {
         dialog = makeDialog(window);
         top = dialog.get();
@@ -309,7 +289,7 @@ void TestKeyboard::enterOnTheLoginLogsIn_data()
 void TestKeyboard::enterOnTheLoginLogsIn()
 {
     QFETCH(QString, from);
-    main_.reset();
+    logOut();
     TFormLogin login;
     activate(&login);
     login.findChild<QLineEdit*>(QStringLiteral("EditLoginLogin"))->setText(QStringLiteral("ala"));
@@ -319,7 +299,7 @@ void TestKeyboard::enterOnTheLoginLogsIn()
     field->setFocus(Qt::TabFocusReason);
     QWidget* target = qobject_cast<QComboBox*>(field) ? qobject_cast<QComboBox*>(field)->lineEdit() : field;
     QTest::keyClick(target, Qt::Key_Return);
-    QVERIFY2((*boxes_)->count() == 0, qPrintable((*boxes_)->count() ? (*boxes_)->last().text : QString()));
+    QVERIFY2(boxes().count() == 0, qPrintable(boxes().count() ? boxes().last().text : QString()));
     QVERIFY(login.mainForm());
     QCOMPARE(login.mainForm()->sesja()->rok(), 2026);
     QVERIFY(!login.isVisible());
@@ -349,7 +329,7 @@ void TestKeyboard::escapeCancelsADialog()
     QTest::keyClick(edit, Qt::Key_Escape);
     QVERIFY(!shown->isVisible());
     QCOMPARE(qobject_cast<QDialog*>(shown.get())->result(), int(QDialog::Rejected));
-    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(boxes().count(), 0);
     QCOMPARE(rows(), before);
 }
 

@@ -4,15 +4,15 @@
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QTabWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -20,7 +20,7 @@
 #include <memory>
 
 // The new-year dialog on the demo faculty, and who gets its menu.
-class TestNewYear : public QObject {
+class TestNewYear : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -31,31 +31,25 @@ private Q_SLOTS:
     void unsavedEditsAreOfferedForSavingFirst();
 
 private:
-    int count(const QString& sql) { return db_->scalar(sql).toInt(); }
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
+    int count(const QString& sql) { return db().scalar(sql).toInt(); }
 };
 
 void TestNewYear::init()
 {
     if (!ScratchDatabase::serverSettings())
         QSKIP("no test database server configured");
-    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
+    startSession(ScratchDatabase::demoData());
 }
 
 void TestNewYear::cleanup()
 {
-    dm_.reset();
-    db_.reset();
+    endSession();
 }
 
 void TestNewYear::onlyFacultyUsersHaveTheMenu()
 {
     for (int rola : {0, 1, 2}) {
-        const Sesja sesja(User(QStringLiteral("u"), 1, 1, 3, 0, rola), 2026, 0);
-        TMainForm window;
-        window.setSesja(&sesja);
+        TMainForm& window = logIn(User(QStringLiteral("u"), 1, 1, 3, 0, rola), 2026, 0);
         auto* action = window.findChild<QAction*>(QStringLiteral("ActionNowyRok"));
         QCOMPARE(action != nullptr, rola <= 1);
         if (action)
@@ -65,8 +59,7 @@ void TestNewYear::onlyFacultyUsersHaveTheMenu()
 
 void TestNewYear::previewCountsThenCreateThenNothingLeftToCreate()
 {
-    ScopedMessageBoxes boxes;
-    const Sesja sesja(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
+    const Sesja sesja(dziekanat(), 2026, 0);
     TFormNowyRok dialog;
     dialog.setSesja(&sesja);
     auto* target = dialog.findChild<QComboBox*>(QStringLiteral("ComboBoxRokDocelowy"));
@@ -87,37 +80,32 @@ void TestNewYear::previewCountsThenCreateThenNothingLeftToCreate()
 
     QVERIFY(create->isEnabled());
     create->click();
-    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Information), 1);
-    QVERIFY2(boxes->calls().last().text.contains(QStringLiteral("osoby: %1, przedmioty: %2,").arg(persons).arg(winter)),
-             qPrintable(boxes->calls().last().text));
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Information), 1);
+    QVERIFY2(boxes().calls().last().text.contains(QStringLiteral("osoby: %1, przedmioty: %2,").arg(persons).arg(winter)),
+             qPrintable(boxes().calls().last().text));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2027'")), persons);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2027")), winter);
     // afterwards everything is there: nothing to create, all listed as existing
     QVERIFY(!create->isEnabled());
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Osoby do utworzenia: 0"));
     QCOMPARE(tree->topLevelItem(1)->childCount(), persons);
-    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::Error), 0);
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 0);
 }
 
 void TestNewYear::unsavedEditsAreOfferedForSavingFirst()
 {
-    ScopedMessageBoxes boxes;
-    const Sesja sesja(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
-    TMainForm window;
-    window.setSesja(&sesja);
-    window.PageControlMainForm()->setCurrentWidget(window.TabSheetPrzedmiot());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    TMainForm& window = logIn(dziekanat(), 2026, 0);
+    QVERIFY(show(window.TabSheetPrzedmiot()));
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     courses.edit();
     courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Zmieniona nazwa"));
     courses.post();
     QVERIFY(window.TabSheetPrzedmiot()->hasPendingChanges());
 
     // Anuluj: no dialog, the edit stays pending and unsaved
-    boxes->answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
+    boxes().answerNextSaveQuestion(MessageBoxes::SaveAnswer::Cancel);
     window.findChild<QAction*>(QStringLiteral("ActionNowyRok"))->trigger();
-    QCOMPARE(boxes->count(RecordingMessageBoxes::Kind::AskToSave), 1);
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::AskToSave), 1);
     QVERIFY(!window.findChild<TFormNowyRok*>());
     QVERIFY(window.TabSheetPrzedmiot()->hasPendingChanges());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Zmieniona nazwa'")), 0);

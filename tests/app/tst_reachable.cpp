@@ -2,16 +2,13 @@
 #include "app/TFormLogin.h"
 #include "app/TMainForm.h"
 #include "common/GridColumnFit.h"
-#include "common/Sesja.h"
 #include "courses/TFormDodajPrzedmiot.h"
-#include "data/TZEPMainDataModule.h"
 #include "staff/TFormDodajOsobe.h"
 #include "assignments/TFormProwadzacyDodaj.h"
 #include "support/Fixtures.h"
 #include "support/Reachability.h"
-#include "support/ScopedMessageBoxes.h"
-#include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +26,7 @@
 // current row and whole titles and values. Forty courses and persons whose
 // names sort before those the small faculty starts on push the current rows
 // below the first screen.
-class TestReachable : public QObject {
+class TestReachable : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -47,11 +44,6 @@ private:
     static void settle(QWidget* w);
     static void verifyReachable(const QWidget* w);
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestReachable::initTestCase()
@@ -67,24 +59,15 @@ void TestReachable::initTestCase()
                                "tytul, idUser, rok) VALUES (%1, 'Anna', 'Adamska %1', 240, 1, 1, 3, 3, 1, '2026');\n")
                     .arg(i);
     }
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + many);
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    main_->show();
-    settle(main_.get());
+    startSession(smallFacultyFixture() + many);
+    logIn(ala(), 2026, 0);
+    QVERIFY(show());
+    settle(&main());
 }
 
 void TestReachable::cleanupTestCase()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestReachable::settle(QWidget* w)
@@ -107,16 +90,16 @@ void TestReachable::everyPageOfTheMainWindow_data()
 {
     QTest::addColumn<int>("page");
     for (int i = 0; i < 4; ++i)
-        QTest::newRow(qPrintable(main_->PageControlMainForm()->tabText(i))) << i;
+        QTest::newRow(qPrintable(main().PageControlMainForm()->tabText(i))) << i;
 }
 
 void TestReachable::everyPageOfTheMainWindow()
 {
     QFETCH(int, page);
-    QCOMPARE(main_->size(), QSize(958, 836));
-    main_->PageControlMainForm()->setCurrentIndex(page);
-    settle(main_.get());
-    verifyReachable(main_.get());
+    QCOMPARE(main().size(), QSize(958, 836));
+    main().PageControlMainForm()->setCurrentIndex(page);
+    settle(&main());
+    verifyReachable(&main());
 }
 
 void TestReachable::everyDialog_data()
@@ -129,22 +112,22 @@ void TestReachable::everyDialog_data()
 void TestReachable::everyDialog()
 {
     QFETCH(QString, dialog);
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    settle(main_.get());
+    main().PageControlMainForm()->setCurrentIndex(1);
+    settle(&main());
     std::unique_ptr<QWidget> shown;
     if (dialog == QLatin1String("TFormLogin")) {
         shown = std::make_unique<TFormLogin>();
     } else if (dialog == QLatin1String("TFormDodajPrzedmiot")) {
-        auto d = std::make_unique<TFormDodajPrzedmiot>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormDodajPrzedmiot>(&main());
+        d->setSesja(&sesja());
         shown = std::move(d);
     } else if (dialog == QLatin1String("TFormDodajOsobe")) {
-        auto d = std::make_unique<TFormDodajOsobe>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormDodajOsobe>(&main());
+        d->setSesja(&sesja());
         shown = std::move(d);
     } else {
-        auto d = std::make_unique<TFormProwadzacyDodaj>(main_.get());
-        d->setSesja(sesja_.get());
+        auto d = std::make_unique<TFormProwadzacyDodaj>(&main());
+        d->setSesja(&sesja());
         shown = std::move(d);
     }
     shown->show();
@@ -169,12 +152,12 @@ void TestReachable::gridsShowTheirCurrentRowAndWholeTexts()
     QFETCH(QString, grid);
     QFETCH(int, nameColumn);
     std::unique_ptr<TFormProwadzacyDodaj> dialog;
-    QWidget* window = main_.get();
-    main_->PageControlMainForm()->setCurrentIndex(page < 0 ? 1 : page);
-    settle(main_.get());
+    QWidget* window = &main();
+    main().PageControlMainForm()->setCurrentIndex(page < 0 ? 1 : page);
+    settle(&main());
     if (page < 0) {
-        dialog = std::make_unique<TFormProwadzacyDodaj>(main_.get());
-        dialog->setSesja(sesja_.get());
+        dialog = std::make_unique<TFormProwadzacyDodaj>(&main());
+        dialog->setSesja(&sesja());
         dialog->show();
         settle(dialog.get());
         window = dialog.get();
@@ -227,27 +210,25 @@ void TestReachable::sizeAndSplitterAreRememberedBetweenRuns()
                                    QStringLiteral("zep3")).fileName();
     QVERIFY2(file.startsWith(QDir::tempPath() + QStringLiteral("/zep3-test-settings-")), qPrintable(file));
 
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    settle(main_.get());
-    main_->resize(1010, 790);
-    auto* splitter = main_->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"));
+    main().PageControlMainForm()->setCurrentIndex(1);
+    settle(&main());
+    main().resize(1010, 790);
+    auto* splitter = main().findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"));
     QVERIFY(splitter);
     const QList<int> sizes = splitter->sizes();
     QCOMPARE(sizes.size(), 2);
     splitter->setSizes({sizes[0] - 40, sizes[1] + 40});
-    settle(main_.get());
+    settle(&main());
     const QList<int> moved = splitter->sizes();
     QCOMPARE(moved.size(), 2);
     Q_EMIT splitter->splitterMoved(moved[0], 1); // as a drag of the handle reports it
-    main_->close();
+    main().close();
 
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    main_->show();
-    settle(main_.get());
-    QCOMPARE(main_->size(), QSize(1010, 790));
-    QCOMPARE(main_->findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"))->sizes(), moved);
+    logIn(ala(), 2026, 0);
+    QVERIFY(show());
+    settle(&main());
+    QCOMPARE(main().size(), QSize(1010, 790));
+    QCOMPARE(main().findChild<QSplitter*>(QStringLiteral("SplitterPrzedmiot"))->sizes(), moved);
 }
 
 QTEST_MAIN(TestReachable)

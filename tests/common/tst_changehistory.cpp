@@ -1,15 +1,15 @@
 #include "app/TMainForm.h"
 #include "common/ChangeHistoryModel.h"
-#include "common/Sesja.h"
 #include "common/TFormHistoriaZmian.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "staff/TabSheetProwadzacy.h"
 #include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +53,7 @@ INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna
 // menu's list of the year, and a save refused because someone else deleted
 // the row; against the small test faculty (winter 2026: course 1
 // "Elektrotechnika" of department 1, course 2 "Mechanika płynów" of 2).
-class TestChangeHistory : public QObject {
+class TestChangeHistory : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -80,11 +80,6 @@ private:
     QStringList dialogRows(const std::function<void()>& open, QString* title = nullptr,
                            const std::function<void(TFormHistoriaZmian&)>& whileOpen = {});
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestChangeHistory::initTestCase()
@@ -95,36 +90,22 @@ void TestChangeHistory::initTestCase()
 
 void TestChangeHistory::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + historyTableSql());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
+    startSession(smallFacultyFixture() + historyTableSql());
 }
 
 void TestChangeHistory::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 TMainForm& TestChangeHistory::login(const QString& who, bool withHistory)
 {
     if (!withHistory)
-        db_->run(QStringLiteral("DROP TABLE historia_zmian;"));
-    const bool ola = who == QLatin1String("ola");
-    User user(who, ola ? 2 : 1, 1, ola ? 2 : 1, 0, ola ? 2 : 1);
-    // as the login does, before the main window is made
-    [[maybe_unused]] const bool on = dm_->startChangeHistory(user.idUser(), user.username());
-    sesja_ = std::make_unique<Sesja>(std::move(user), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(main_.get());
-    return *main_;
+        db().run(QStringLiteral("DROP TABLE historia_zmian;"));
+    logIn(who == QLatin1String("ola") ? ola() : ala(), 2026, 0);
+    // a failure is recorded here; the caller's checks then fail on their own
+    QTest::qVerify(show(), "show()", "the main window did not become active", __FILE__, __LINE__);
+    return main();
 }
 
 QStringList TestChangeHistory::dialogRows(const std::function<void()>& open, QString* title,
@@ -176,7 +157,7 @@ void TestChangeHistory::historyIsOfferedOnlyWhenTheDatabaseKeepsIt()
 {
     QFETCH(bool, table);
     TMainForm& main = login(QStringLiteral("ala"), table);
-    QCOMPARE(dm_->changeHistory() != nullptr, table);
+    QCOMPARE(dm().changeHistory() != nullptr, table);
     QCOMPARE(find<QPushButton>(main.TabSheetPrzedmiot(), "BtnPrzedmiotHistoria")->isVisibleTo(&main), table);
     QCOMPARE(find<QPushButton>(main.TabSheetProwadzacy(), "ButtonOsobaHistoria")->isVisibleTo(main.TabSheetProwadzacy()),
              table);
@@ -187,20 +168,20 @@ void TestChangeHistory::historyIsOfferedOnlyWhenTheDatabaseKeepsIt()
     kod->selectAll();
     QTest::keyClicks(kod, QStringLiteral("E-9"));
     QTest::mouseClick(find<QPushButton>(main.TabSheetPrzedmiot(), "BtnZapiszZmPrzedmiotu"), Qt::LeftButton);
-    QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-9"));
+    QCOMPARE(boxes().count(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-9"));
     if (table)
-        QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT_WS('|', login, kolumna, stara_wartosc, nowa_wartosc) "
+        QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', login, kolumna, stara_wartosc, nowa_wartosc) "
                                             "FROM historia_zmian")).toString(),
                  QStringLiteral("ala|kod|E-1|E-9"));
 }
 
 void TestChangeHistory::aCourseHistoryNamesFieldsByCaptionInPolishFormats()
 {
-    db_->run(QString::fromUtf8(othersChanges));
+    db().run(QString::fromUtf8(othersChanges));
     TMainForm& main = login(QStringLiteral("ala"));
     TabSheetPrzedmiot* page = main.TabSheetPrzedmiot();
-    QCOMPARE(dm_->ClientDataSetPrzedmiotyWylicz().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
+    QCOMPARE(dm().ClientDataSetPrzedmiotyWylicz().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
     // tutorials in English: the multiplier and the coefficient it gives
     auto* english = find<QLineEdit>(page, "DBEditWsplC_Ang1");
     english->setFocus(Qt::TabFocusReason);
@@ -208,7 +189,7 @@ void TestChangeHistory::aCourseHistoryNamesFieldsByCaptionInPolishFormats()
     QTest::keyClicks(english, QStringLiteral("1,5"));
     find<QPushButton>(page, "BtnZapiszZmPrzedmiotu")->setFocus(Qt::TabFocusReason);
     QTest::mouseClick(find<QPushButton>(page, "BtnZapiszZmPrzedmiotu"), Qt::LeftButton);
-    QCOMPARE((*boxes_)->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 
     QString title;
     const QStringList rows = dialogRows(
@@ -230,23 +211,23 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
 {
     TMainForm& main = login(QStringLiteral("ala"));
     TabSheetPrzedmiot* page = main.TabSheetPrzedmiot();
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     QVERIFY(courses.locate(QStringLiteral("idPrzedmiot"), 2));
     courses.edit();
     courses.setValue(QStringLiteral("liczbaStudentow"), 41);
     // meanwhile ola deletes it, and someone renames course 1
-    db_->run(QString::fromUtf8(othersChanges));
-    db_->run(QStringLiteral("UPDATE przedmiot SET nazwa = 'Elektrotechnika II' WHERE idPrzedmiot = 1;"));
-    (*boxes_)->answerNextConfirmation(true); // read again: yes
+    db().run(QString::fromUtf8(othersChanges));
+    db().run(QStringLiteral("UPDATE przedmiot SET nazwa = 'Elektrotechnika II' WHERE idPrzedmiot = 1;"));
+    boxes().answerNextConfirmation(true); // read again: yes
     QTest::mouseClick(find<QPushButton>(page, "BtnZapiszZmPrzedmiotu"), Qt::LeftButton);
 
-    const QStringList plain = (*boxes_)->texts(Kind::Plain);
+    const QStringList plain = boxes().texts(Kind::Plain);
     QCOMPARE(plain.size(), 1);
     QVERIFY2(plain.value(0).contains(QStringLiteral(
                  "\nRekord usunął użytkownik „ola” 08.10.2000 15:00:00. Miał wtedy wartości: Kod: M-2; "
                  "Nazwa: Mechanika płynów; Zakład: Zakład Układów Łączności; Wykłady – współczynnik: 1,25.")),
              qPrintable(plain.value(0)));
-    QCOMPARE((*boxes_)->texts(Kind::Ask),
+    QCOMPARE(boxes().texts(Kind::Ask),
              QStringList{QStringLiteral("Odczytać dane ponownie z bazy danych, tak jak są teraz zapisane?")});
     // read again: course 2 is gone, course 1 as renamed
     QCOMPARE(courses.recordCount(), 1);
@@ -254,30 +235,30 @@ void TestChangeHistory::aRefusedSaveNamesWhoDeletedTheRowAndOffersReadingAgain()
     QCOMPARE(courses.changeCount(), 0);
 
     // the staff page tells the same, in an error box, and reading again may be declined
-    db_->run(QStringLiteral("INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna, "
+    db().run(QStringLiteral("INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, kolumna, "
                             "stara_wartosc, nowa_wartosc, idWydzial, rok, idZaklad, opis) VALUES ('2000-10-10 12:00:00', "
                             "2, 'ola', 'usuniecie', 'osoba', '2', 'pensum', '210', NULL, 1, 2026, 2, 'Źdźbło Łucja');"));
     main.PageControlMainForm()->setCurrentWidget(main.TabSheetProwadzacy());
-    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    CachedDataset& staff = dm().ClientDataSetOsoby();
     QVERIFY(staff.locate(QStringLiteral("idOsoba"), 2));
-    db_->run(QStringLiteral("DELETE FROM osoba WHERE idOsoba = 2;"));
-    (*boxes_)->clear();
+    db().run(QStringLiteral("DELETE FROM osoba WHERE idOsoba = 2;"));
+    boxes().clear();
     auto* uwagi = find<QLineEdit>(main.TabSheetProwadzacy(), "DBEditOsobaUwagi");
     uwagi->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(uwagi, QStringLiteral("nowe uwagi"));
     QTest::mouseClick(find<QPushButton>(main.TabSheetProwadzacy(), "ButtonOsobaZapisz"), Qt::LeftButton);
-    const QStringList errors = (*boxes_)->texts(Kind::Error);
+    const QStringList errors = boxes().texts(Kind::Error);
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.value(0).contains(QStringLiteral(
                  "Rekord usunął użytkownik „ola” 10.10.2000 12:00:00. Miał wtedy wartości: Pensum: 210.")),
              qPrintable(errors.value(0)));
-    QCOMPARE((*boxes_)->count(Kind::Ask), 1);
+    QCOMPARE(boxes().count(Kind::Ask), 1);
     QCOMPARE(staff.recordCount(), 1);
 }
 
 void TestChangeHistory::theYearsListKeepsADepartmentUserToTheOwnCourses()
 {
-    db_->run(QString::fromUtf8(othersChanges));
+    db().run(QString::fromUtf8(othersChanges));
     TMainForm& main = login(QStringLiteral("ola"));
     auto* action = main.findChild<QAction*>(QStringLiteral("ActionHistoriaZmian"));
     QVERIFY(action);
@@ -298,7 +279,7 @@ void TestChangeHistory::theYearsListKeepsADepartmentUserToTheOwnCourses()
                                 "08.10.2000 15:00:00|ola|usunięcie|Przedmiot: Mechanika płynów|Wykłady – współczynnik|1,25"}));
 
     // the faculty's office sees the faculty's whole year, and filters it
-    main_.reset();
+    logOut();
     QStringList filtered;
     TMainForm& office = login(QStringLiteral("ala"));
     const QStringList all = dialogRows(

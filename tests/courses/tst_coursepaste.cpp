@@ -1,12 +1,12 @@
 #include "app/TMainForm.h"
 #include "common/FieldConventions.h"
-#include "common/Sesja.h"
 #include "courses/TFormWklejPrzedmioty.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -27,7 +26,7 @@ using Verdict = PastedCourse::Verdict;
 
 // "Wklej z arkusza" on the courses page of the demo faculty: what is created,
 // refused and warned, in one transaction, and nothing on "Anuluj".
-class TestCoursePaste : public QObject {
+class TestCoursePaste : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -45,17 +44,12 @@ private:
     static QList<Verdict> verdicts(const TFormWklejPrzedmioty& dialog);
     qlonglong courseCount()
     {
-        return db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0 "
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0 "
                                           "AND idWydzial = 1")).toLongLong();
     }
-    QTableView* grid() { return main_->TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty")); }
-    CachedDataset& courses() { return dm_->ClientDataSetPrzedmiotyWylicz(); }
+    QTableView* grid() { return main().TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty")); }
+    CachedDataset& courses() { return dm().ClientDataSetPrzedmiotyWylicz(); }
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
     bool dialogSeen_ = false;
 };
 
@@ -69,16 +63,9 @@ void TestCoursePaste::initTestCase()
 
 void TestCoursePaste::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    startSession(ScratchDatabase::demoData());
+    logIn(dziekanat(), 2026, 0);
+    QVERIFY(show());
     QVERIFY(grid());
     QVERIFY(courseCount() > 3);
     QCOMPARE(qlonglong(courses().recordCount()), courseCount());
@@ -86,11 +73,7 @@ void TestCoursePaste::init()
 
 void TestCoursePaste::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestCoursePaste::paste(const QString& text, const std::function<void(TFormWklejPrzedmioty&)>& inDialog)
@@ -124,10 +107,10 @@ QList<Verdict> TestCoursePaste::verdicts(const TFormWklejPrzedmioty& dialog)
 
 void TestCoursePaste::goodBadAndDuplicateRowsCreateExactlyTheGoodOnes()
 {
-    const QString existing = db_->scalar(QStringLiteral("SELECT CONCAT(kod, '\\t', semestr) FROM przedmiot WHERE rok = 2026 "
+    const QString existing = db().scalar(QStringLiteral("SELECT CONCAT(kod, '\\t', semestr) FROM przedmiot WHERE rok = 2026 "
                                                         "AND letnizimowy = 0 AND idWydzial = 1 ORDER BY idPrzedmiot LIMIT 1"))
                                  .toString();
-    const int zaklad = db_->scalar(QStringLiteral("SELECT MAX(idZaklad) FROM zaklad WHERE idWydzial = 1")).toInt();
+    const int zaklad = db().scalar(QStringLiteral("SELECT MAX(idZaklad) FROM zaklad WHERE idWydzial = 1")).toInt();
     const QString text = QStringLiteral(
         "Nazwa przedmiotu\tKod\tSem.\tWydział\tLiczba studentów\tRodzaj stud.\t(W) l. godzin\t(W) godz. wypr.\t(C) l. godzin\n"
         "Sieci neuronowe\tSN-1\t2\tWEiI\t120\ts\t30\t60\t15\n"
@@ -150,7 +133,7 @@ void TestCoursePaste::goodBadAndDuplicateRowsCreateExactlyTheGoodOnes()
             return;
         // no department for the rows yet: marked, nothing stored
         create->click();
-        if (boxes_->boxes().count(Kind::Error) != 1 || !FieldConventions::isMarkedMissing(department)
+        if (boxes().count(Kind::Error) != 1 || !FieldConventions::isMarkedMissing(department)
             || courseCount() != before)
             return;
         department->setCurrentIndex(department->findData(zaklad));
@@ -159,18 +142,18 @@ void TestCoursePaste::goodBadAndDuplicateRowsCreateExactlyTheGoodOnes()
     });
     QCOMPARE(seen, (QList<Verdict>{Verdict::Create, Verdict::Create, Verdict::Refused, Verdict::Refused, Verdict::Refused,
                                    Verdict::Refused, Verdict::Duplicate}));
-    QCOMPARE(boxes_->boxes().texts(Kind::Error), QStringList{QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono")});
+    QCOMPARE(boxes().texts(Kind::Error), QStringList{QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono")});
     QVERIFY(accepted);
 
     // exactly the two good rows, with the new-course dialog's values
     QCOMPARE(courseCount(), before + 2);
-    QCOMPARE(db_->scalar(QStringLiteral(
+    QCOMPARE(db().scalar(QStringLiteral(
                  "SELECT CONCAT_WS('|', nazwa, semestr, liczbaStudentow, rodzaj, stopien, wydzial_dla, idZaklad, idUser, "
                  "w_liczbaGodzin, w_grupy, w_g, ROUND(wsp_w, 2), c_liczbaGodzin, c_grupy, c_g, ROUND(wsp_c, 2), l_g, "
                  "w_sobota, c_ang1, c_ang2) FROM przedmiot WHERE kod = 'SN-1' AND rok = 2026 AND letnizimowy = 0 "
                  "AND idWydzial = 1")).toString(),
              QStringLiteral("Sieci neuronowe|2|120|s|1|1|%1|1|30|2|60|1.20|15|1|15|1.00|0|0|0|0").arg(zaklad));
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT_WS('|', semestr, w_g, ROUND(wsp_w, 2), c_g) FROM przedmiot "
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT_WS('|', semestr, w_g, ROUND(wsp_w, 2), c_g) FROM przedmiot "
                                         "WHERE kod = 'GR-1' AND rok = 2026")).toString(),
              QStringLiteral("3|15|1.00|30"));
     // the grid lists them, nothing waits to be saved
@@ -195,9 +178,9 @@ void TestCoursePaste::goodBadAndDuplicateRowsCreateExactlyTheGoodOnes()
 void TestCoursePaste::aRefusalByTheDatabaseKeepsNoneAndAnulujStoresNothing()
 {
     // the database refuses a course named "Odmowa" (its name becomes NULL)
-    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
+    db().run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
                             "SET NEW.nazwa = IF(NEW.nazwa = 'Odmowa', NULL, NEW.nazwa);"));
-    const QString department = db_->scalar(QStringLiteral("SELECT opis FROM zaklad WHERE idWydzial = 1 ORDER BY idZaklad LIMIT 1")).toString();
+    const QString department = db().scalar(QStringLiteral("SELECT opis FROM zaklad WHERE idWydzial = 1 ORDER BY idZaklad LIMIT 1")).toString();
     const QString text = QStringLiteral("Nazwa przedmiotu\tKod\tZakład\tLiczba studentów\tRodzaj stud.\n"
                                         "Dobry\tD-1\t%1\t30\ts\n"
                                         "Odmowa\tO-1\t%1\t30\ts\n").arg(department);
@@ -214,9 +197,9 @@ void TestCoursePaste::aRefusalByTheDatabaseKeepsNoneAndAnulujStoresNothing()
     });
     QVERIFY(stillOpen);
     // the refusal was shown; the good row went back with it: one transaction
-    QCOMPARE(boxes_->boxes().count(Kind::Plain), 1);
+    QCOMPARE(boxes().count(Kind::Plain), 1);
     QCOMPARE(courseCount(), before);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE kod = 'D-1'")).toLongLong(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE kod = 'D-1'")).toLongLong(), 0);
     QCOMPARE(courses().recordCount(), listed);
     QCOMPARE(courses().changeCount(), 0);
 

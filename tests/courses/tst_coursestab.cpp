@@ -1,6 +1,5 @@
 #include "common/FieldConventions.h"
 #include "common/LengthLimit.h"
-#include "common/Sesja.h"
 #include "app/TMainForm.h"
 #include "app/TabSheetHaslo.h"
 #include "courses/TFormDodajPrzedmiot.h"
@@ -11,9 +10,10 @@
 #include "staff/TabSheetProwadzacy.h"
 #include "support/EventsUntilIdle.h"
 #include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,7 +37,7 @@ using Kind = RecordingMessageBoxes::Kind;
 // against a scratch database with the small test faculty. In name order the
 // winter 2026 courses of faculty 1 are "Elektrotechnika" (1: department 1,
 // 120 students, 30 lecture hours) and "Mechanika płynów" (2: department 2).
-class TestCoursesTab : public QObject {
+class TestCoursesTab : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -76,16 +76,11 @@ private:
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
     void chooseRow(int row);
     void choose(QComboBox* combo, int index);
-    CachedDataset& courses() { return dm_->ClientDataSetPrzedmiotyWylicz(); }
+    CachedDataset& courses() { return dm().ClientDataSetPrzedmiotyWylicz(); }
     QStringList gridNames();
     std::unique_ptr<TFormDodajPrzedmiot> openDialog(bool kopia);
     void fillNewCourse(TFormDodajPrzedmiot& dialog, const QString& name, const QString& students);
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
     TabSheetPrzedmiot* page_ = nullptr;
 };
 
@@ -97,34 +92,21 @@ void TestCoursesTab::initTestCase()
 
 void TestCoursesTab::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
+    startSession(smallFacultyFixture());
 }
 
 void TestCoursesTab::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
     page_ = nullptr;
 }
 
 TabSheetPrzedmiot& TestCoursesTab::showPage(const QString& login)
 {
-    const bool ola = login == QLatin1String("ola");
-    sesja_ = std::make_unique<Sesja>(User(login, ola ? 2 : 1, 1, ola ? 2 : 1, 0, ola ? 2 : 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
+    logIn(login == QLatin1String("ola") ? ola() : ala(), 2026, 0);
     // a failure is recorded here; the caller's checks then fail on their own
-    QTest::qVerify(QTest::qWaitForWindowActive(main_.get()), "qWaitForWindowActive", "the main window did not become active",
-                   __FILE__, __LINE__);
-    page_ = main_->TabSheetPrzedmiot();
+    QTest::qVerify(show(), "show()", "the main window did not become active", __FILE__, __LINE__);
+    page_ = main().TabSheetPrzedmiot();
     return *page_;
 }
 
@@ -187,7 +169,7 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     // English multiplier, typed in the decimal comma of the number format
     type(control<QLineEdit>("DBEditWsplW_Ang1"), QStringLiteral("1,25"));
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,3"));
-    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(boxes().count(), 0);
     // a decimal point is a conversion error: the edit only turns red while
     // typing, also when a related box is ticked; the coefficient keeps the
     // last number's; leaving it says so once, naming the field
@@ -195,26 +177,26 @@ void TestCoursesTab::tickingABoxStoresTheMarkAndTheCoefficient()
     type(english, QStringLiteral("1.5"));
     control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
     control<QCheckBox>("DBCheckBoxWsplW_Nie")->click();
-    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(boxes().count(), 0);
     QVERIFY(FieldConventions::isMarkedMissing(english));
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1")); // from the "1" typed first
     leave(english);
-    QTRY_COMPARE((*boxes_)->count(), 1);
-    QCOMPARE((*boxes_)->last().text, QStringLiteral("Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."));
+    QTRY_COMPARE(boxes().count(), 1);
+    QCOMPARE(boxes().last().text, QStringLiteral("Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."));
     QVERIFY(FieldConventions::isMarkedMissing(english));
     // saving names it again, in one message, and writes nothing
-    (*boxes_)->clear();
+    boxes().clear();
     click("BtnZapiszZmPrzedmiotu");
     QVERIFY(processEventsUntilIdle()); // no second message follows from the focus leaving the field
-    QCOMPARE((*boxes_)->texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
+    QCOMPARE(boxes().texts(), QStringList{"Pole „Wykłady – Angielski”: „1.5” nie jest prawidłową liczbą."});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT c_sobota FROM przedmiot WHERE idPrzedmiot = 1")).toInt(), 0);
     type(english, QStringLiteral("0"));
     QVERIFY(!FieldConventions::isMarkedMissing(english));
-    (*boxes_)->clear();
+    boxes().clear();
 
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_sobota, '|', c_po21, '|', wsp_c, '|', wsp_w) FROM przedmiot "
+    QCOMPARE(boxes().count(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT(c_sobota, '|', c_po21, '|', wsp_c, '|', wsp_w) FROM przedmiot "
                                         "WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("1|1|1.9|1"));
 }
@@ -244,13 +226,13 @@ void TestCoursesTab::typedHoursAreRecomputedAndMovingPostsTheRow()
     QVERIFY(!save->font().bold() && !save->font().underline());
     QCOMPARE(courses().changeCount(), 0);
     // the save says so in the status bar, with no box to click away
-    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Zapisano zmiany przedmiotów."));
-    QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
+    QCOMPARE(main().statusBar()->currentMessage(), QStringLiteral("Zapisano zmiany przedmiotów."));
+    QCOMPARE(boxes().count(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT(c_liczbaGodzin, 'x', c_grupy, '=', c_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("15x2=30"));
     // course 2 was only looked at: nothing of it was written
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT w_g FROM przedmiot WHERE idPrzedmiot = 2")).toInt(), 30);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT w_g FROM przedmiot WHERE idPrzedmiot = 2")).toInt(), 30);
 }
 
 void TestCoursesTab::wholeNumbersRefuseSeparatorsByName_data()
@@ -276,7 +258,7 @@ void TestCoursesTab::wholeNumbersRefuseSeparatorsByName()
     QFETCH(QString, caption);
     showPage();
     const auto stored = [&] {
-        return db_->scalar(QStringLiteral("SELECT IFNULL(%1, 'NULL') FROM przedmiot WHERE idPrzedmiot = 1").arg(column))
+        return db().scalar(QStringLiteral("SELECT IFNULL(%1, 'NULL') FROM przedmiot WHERE idPrzedmiot = 1").arg(column))
             .toString();
     };
     const QString before = stored();
@@ -286,10 +268,10 @@ void TestCoursesTab::wholeNumbersRefuseSeparatorsByName()
     leave(field);
     const QString message = QStringLiteral("Pole „%1”: „%2” nie jest liczbą całkowitą: wpisz same cyfry, bez "
                                            "przecinka, kropki i znaku.").arg(caption, typed);
-    QTRY_COMPARE((*boxes_)->texts(), QStringList{message});
-    (*boxes_)->clear();
+    QTRY_COMPARE(boxes().texts(), QStringList{message});
+    boxes().clear();
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE((*boxes_)->texts(), QStringList{message});
+    QCOMPARE(boxes().texts(), QStringList{message});
     QCOMPARE(stored(), before);
 }
 
@@ -299,36 +281,36 @@ void TestCoursesTab::missingCodeIsMarkedAndLeavingRestoresIt()
     auto* kod = control<QLineEdit>("EditKodPrzedmiotu");
     type(kod, QString());
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono")});
+    QCOMPARE(boxes().texts(Kind::Error), QStringList{QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono")});
     QVERIFY(FieldConventions::isMarkedMissing(kod));
     QVERIFY(!FieldConventions::isMarkedMissing(control<QLineEdit>("DBEditNazwaPrzedmiotu")));
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
-    QCOMPARE(main_->statusBar()->currentMessage(), QString());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT kod FROM przedmiot WHERE idPrzedmiot = 1")).toString(), QStringLiteral("E-1"));
+    QCOMPARE(main().statusBar()->currentMessage(), QString());
     leave(kod);
     QVERIFY(!FieldConventions::isMarkedMissing(kod));
 
     // moving to another course with the name and code emptied (or blank) is refused
     // by the list; the course stays current and in edit mode, nothing is stored
-    (*boxes_)->clear();
+    boxes().clear();
     type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("   "));
     chooseRow(1);
-    QCOMPARE((*boxes_)->texts(Kind::Error), QStringList{QStringLiteral("Pole „Kod” musi mieć wartość.")});
+    QCOMPARE(boxes().texts(Kind::Error), QStringList{QStringLiteral("Pole „Kod” musi mieć wartość.")});
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 1);
     QCOMPARE(courses().state(), DatasetState::Edit);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod) FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod) FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("Elektrotechnika|E-1"));
 }
 
 void TestCoursesTab::refusedSaveIsReportedInPolishAndTheCourseStaysCurrent()
 {
-    db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
+    db().run(QStringLiteral("CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW "
                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
     showPage();
     chooseRow(1);
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
     type(control<QLineEdit>("DBEditNazwaPrzedmiotu"), QStringLiteral("Mechanika cieczy"));
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE((*boxes_)->texts(), QStringList{QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera")});
+    QCOMPARE(boxes().texts(), QStringList{QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera")});
     QCOMPARE(courses().value(QStringLiteral("idPrzedmiot")).toInt(), 2);
     QCOMPARE(control<QTableView>("DBGridPrzedmioty")->currentIndex().row(), 1);
     QCOMPARE(control<QLineEdit>("DBEditNazwaPrzedmiotu")->text(), QStringLiteral("Mechanika cieczy"));
@@ -346,18 +328,18 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
     type(control<QLineEdit>("DBEditWLG"), QStringLiteral("3"));
     QCOMPARE(control<QLineEdit>("DBEditWGW")->text(), QStringLiteral("90"));
 
-    (*boxes_)->answerNextConfirmation(false);
+    boxes().answerNextConfirmation(false);
     click("BtnPrzedmiotUsun");
-    QCOMPARE((*boxes_)->texts(Kind::ConfirmDeletion), QStringList{QStringLiteral("Usunąć wybrany przedmiot?")});
+    QCOMPARE(boxes().texts(Kind::ConfirmDeletion), QStringList{QStringLiteral("Usunąć wybrany przedmiot?")});
     QCOMPARE(courses().recordCount(), 2);
     QCOMPARE(courses().changeCount(), 1);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0")).toInt(), 2);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0")).toInt(), 2);
 
-    (*boxes_)->answerNextConfirmation(true);
+    boxes().answerNextConfirmation(true);
     click("BtnPrzedmiotUsun");
     QCOMPARE(courses().recordCount(), 1);
     QCOMPARE(courses().changeCount(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT GROUP_CONCAT(nazwa) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0"))
+    QCOMPARE(db().scalar(QStringLiteral("SELECT GROUP_CONCAT(nazwa) FROM przedmiot WHERE rok = 2026 AND letnizimowy = 0"))
                  .toString(),
              QStringLiteral("Mechanika cieczy"));
     // the remaining course is shown as itself and edited in place
@@ -365,7 +347,7 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
     QCOMPARE(control<QLineEdit>("DBEditWGW")->text(), QStringLiteral("30"));
     QCOMPARE(courses().state(), DatasetState::Edit);
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
+    QCOMPARE(db().scalar(QStringLiteral("SELECT CONCAT(nazwa, '|', kod, '|', w_grupy, '|', w_g) FROM przedmiot "
                                         "WHERE idPrzedmiot = 2")).toString(),
              QStringLiteral("Mechanika cieczy|M-2|2|30"));
     QCOMPARE(control<QPushButton>("BtnZapiszZmPrzedmiotu")->text().remove(u'&'), QStringLiteral("Zapisz zmiany"));
@@ -373,7 +355,7 @@ void TestCoursesTab::deletionAsksAndSavesOtherEdits()
 
 void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
 {
-    db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, "
+    db().run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, "
                             "stopien, idZaklad, idUser, rok, letnizimowy) VALUES "
                             "(4, 'a-4', 's', 'anatomia', 1, 1, 10, 1, 1, 1, 2026, 0);"));
     showPage();
@@ -398,9 +380,9 @@ void TestCoursesTab::titleClicksSortAndShowingAgainRestoresNameOrder()
     QCOMPARE(codes(), QStringLiteral("M-2 E-1 a-4"));
     QCOMPARE(courses().state(), DatasetState::Edit);
 
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetHaslo());
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
-    QCOMPARE((*boxes_)->count(), 0);
+    main().PageControlMainForm()->setCurrentWidget(main().TabSheetHaslo());
+    main().PageControlMainForm()->setCurrentWidget(main().TabSheetPrzedmiot());
+    QCOMPARE(boxes().count(), 0);
     QCOMPARE(gridNames(), (QStringList{QStringLiteral("anatomia"), QStringLiteral("Elektrotechnika"),
                                        QStringLiteral("Mechanika płynów")}));
     Q_EMIT header->sectionClicked(kod);
@@ -434,29 +416,29 @@ void TestCoursesTab::departmentRestrictionFollowsTheRole()
     for (int i = 0; i < zaklad->count(); ++i)
         shown << zaklad->itemText(i);
     QCOMPARE(shown, departments);
-    QCOMPARE(main_->isPageVisible(main_->TabSheetProwadzacy()), staffAndReports);
-    QCOMPARE(main_->isPageVisible(main_->TabSheetRaporty()), staffAndReports);
-    QCOMPARE(main_->TabSheetProwadzacy()->isEnabled(), staffAndReports);
-    QVERIFY(main_->isPageVisible(main_->TabSheetHaslo()));
-    QCOMPARE(main_->menuBar()->isHidden(), !staffAndReports); // no empty strip where no menu is
+    QCOMPARE(main().isPageVisible(main().TabSheetProwadzacy()), staffAndReports);
+    QCOMPARE(main().isPageVisible(main().TabSheetRaporty()), staffAndReports);
+    QCOMPARE(main().TabSheetProwadzacy()->isEnabled(), staffAndReports);
+    QVERIFY(main().isPageVisible(main().TabSheetHaslo()));
+    QCOMPARE(main().menuBar()->isHidden(), !staffAndReports); // no empty strip where no menu is
     // the department is bound as a value, never spliced into the text
-    QCOMPARE(dm_->SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")),
+    QCOMPARE(dm().SQLDataSetPrzedmiotyWylicz().statement().endsWith(QLatin1String(" AND p.idZaklad = :idZaklad")),
              !staffAndReports);
 
     // a new course of the department is listed after the reload as well
     auto dialog = openDialog(false);
     fillNewCourse(*dialog, QStringLiteral("Akustyka"), QStringLiteral("20"));
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
-    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(boxes().count(), 0);
     listed.prepend(QStringLiteral("Akustyka"));
     QCOMPARE(gridNames(), listed);
 }
 
 std::unique_ptr<TFormDodajPrzedmiot> TestCoursesTab::openDialog(bool kopia)
 {
-    auto dialog = std::make_unique<TFormDodajPrzedmiot>(main_.get());
+    auto dialog = std::make_unique<TFormDodajPrzedmiot>(&main());
     dialog->setKopia(kopia);
-    dialog->setSesja(sesja_.get());
+    dialog->setSesja(&sesja());
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
     // a failure is recorded here; the caller's checks then fail on their own
@@ -530,7 +512,7 @@ void TestCoursesTab::copyOfALargeLectureGetsTheStudentFactor()
 void TestCoursesTab::showingACourseKeepsItsStoredLectureFactor()
 {
     // as the new-course dialog stores a course of 120 students
-    db_->run(QStringLiteral("UPDATE przedmiot SET wsp_w = 1.2 WHERE idPrzedmiot = 1;"));
+    db().run(QStringLiteral("UPDATE przedmiot SET wsp_w = 1.2 WHERE idPrzedmiot = 1;"));
     showPage();
     for (int row : {1, 0, 1, 0})
         chooseRow(row);
@@ -539,8 +521,8 @@ void TestCoursesTab::showingACourseKeepsItsStoredLectureFactor()
     courses().post();
     QCOMPARE(courses().changeCount(), 0); // looking at courses changes none of them
     click("BtnZapiszZmPrzedmiotu");
-    QCOMPARE((*boxes_)->count(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT wsp_w FROM przedmiot WHERE idPrzedmiot = 1")).toDouble(), 1.2);
+    QCOMPARE(boxes().count(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT wsp_w FROM przedmiot WHERE idPrzedmiot = 1")).toDouble(), 1.2);
     // the user's own change of a lecture input does recompute it
     QTest::mouseClick(control<QCheckBox>("DBCheckBoxWsplW_Sob"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>("DBEditWWSP")->text(), QStringLiteral("1,5"));
@@ -565,22 +547,22 @@ void TestCoursesTab::newCourseIsSavedAndListedInNameOrder()
     pageName->end(false);
     QTest::keyClick(pageName, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(pageName->text(), nameBefore);
-    QCOMPARE(main_->statusBar()->currentMessage(), QStringLiteral("Pole „Nazwa” może mieć najwyżej 200 znaków."));
+    QCOMPARE(main().statusBar()->currentMessage(), QStringLiteral("Pole „Nazwa” może mieć najwyżej 200 znaków."));
     // another user's course, with a higher key, is stored while ours is being saved
-    dm_->LOCALZEP().setBeforeCommit([this] {
-        db_->run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
+    dm().LOCALZEP().setBeforeCommit([this] {
+        db().run(QStringLiteral("INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, "
                                 "liczbaStudentow, stopien, idZaklad, idUser, rok, letnizimowy) "
                                 "VALUES (500, 'C-1', 's', 'Cudzy', 1, 1, 10, 1, 1, 1, 2026, 0);"));
     });
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
-    dm_->LOCALZEP().setBeforeCommit({});
-    QCOMPARE((*boxes_)->count(), 0);
+    dm().LOCALZEP().setBeforeCommit({});
+    QCOMPARE(boxes().count(), 0);
     QVERIFY(!dialog->isVisible());
     QCOMPARE(gridNames(), (QStringList{QStringLiteral("Cudzy"), QStringLiteral("Elektrotechnika"),
                                        QStringLiteral("Fotonika"), QStringLiteral("Mechanika płynów")}));
     QCOMPARE(courses().value(QStringLiteral("nazwa")).toString(), QStringLiteral("Fotonika"));
     QCOMPARE(courses().changeCount(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral(
+    QCOMPARE(db().scalar(QStringLiteral(
                  "SELECT CONCAT_WS('|', kod, idZaklad, rodzaj, stopien, semestr, liczbaStudentow, wydzial_dla, idUser, "
                  "rok, letnizimowy, c_liczbaGodzin, c_grupy, c_g, c_sobota, wsp_c, c_ang1, c_ang2, wsp_w, w_g) "
                  "FROM przedmiot WHERE nazwa = 'Fotonika'")).toString(),
@@ -622,7 +604,7 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QFETCH(QString, message);
     QFETCH(bool, serverRefuses);
     if (serverRefuses)
-        db_->run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
+        db().run(QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT ON przedmiot FOR EACH ROW "
                                 "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera';"));
     showPage();
     // a pending edit of the page, saved by the dialog's save or left for the page's
@@ -631,31 +613,31 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     fillNewCourse(*dialog, QStringLiteral("Fotonika"), students);
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), code);
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), english);
-    QCOMPARE((*boxes_)->count(), 0); // nothing is reported while typing
+    QCOMPARE(boxes().count(), 0); // nothing is reported while typing
     // leaving the field for the save button reports it once, with the save
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
     QVERIFY(processEventsUntilIdle());
 
-    QCOMPARE((*boxes_)->count(), 1);
-    QCOMPARE(int((*boxes_)->last().kind), kind);
+    QCOMPARE(boxes().count(), 1);
+    QCOMPARE(int(boxes().last().kind), kind);
     if (!message.isEmpty())
-        QCOMPARE((*boxes_)->last().text, message);
+        QCOMPARE(boxes().last().text, message);
     QVERIFY(dialog->isVisible());
     QCOMPARE(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotNazwa")->text(), QStringLiteral("Fotonika"));
     QCOMPARE(gridNames(), (QStringList{QStringLiteral("Elektrotechnika I"), QStringLiteral("Mechanika płynów")}));
     QVERIFY(!courses().controlsDisabled());
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 0);
 
     // corrected, it goes in once, with the page's pending edit
     if (serverRefuses)
-        db_->run(QStringLiteral("DROP TRIGGER odmowa;"));
+        db().run(QStringLiteral("DROP TRIGGER odmowa;"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotKod"), QStringLiteral("N-2"));
     type(find<QLineEdit>(dialog.get(), "EditNowyPrzedmiotLiczbaStud"), QStringLiteral("25"));
     type(find<QLineEdit>(dialog.get(), "EditWsplP_Ang1"), QStringLiteral("0"));
     QTest::mouseClick(find<QPushButton>(dialog.get(), "BtnNowyPrzedmiotZapisz"), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 1);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Fotonika'")).toInt(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("Elektrotechnika I"));
     QCOMPARE(gridNames().size(), 3);
 }

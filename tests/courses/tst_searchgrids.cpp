@@ -1,13 +1,13 @@
 #include "app/TMainForm.h"
-#include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "assignments/TFormProwadzacyDodaj.h"
 #include "staff/TabSheetProwadzacy.h"
 #include "support/Fixtures.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -22,7 +22,7 @@
 
 // The search boxes above the courses grid, the staff grid and the assign
 // dialog's grid, typed into as a user does.
-class TestSearchGrids : public QObject {
+class TestSearchGrids : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -54,11 +54,6 @@ private:
         return w;
     }
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestSearchGrids::initTestCase()
@@ -69,7 +64,7 @@ void TestSearchGrids::initTestCase()
 
 void TestSearchGrids::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture() + QStringLiteral(
+    startSession(smallFacultyFixture() + QStringLiteral(
         "INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, stopien, "
         "idZaklad, idUser, rok, letnizimowy) VALUES "
         "(11, 'GEO-7', 's', 'Geografia Łodzi', 1, 1, 30, 1, 1, 1, 2026, 0),"
@@ -78,28 +73,17 @@ void TestSearchGrids::init()
         "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, wydzial) VALUES (13, 1, 15, '1');\n"
         "INSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok) "
         "VALUES (3, 'Żaneta', 'Kowalska', 240, 1, 1, 3, 3, 1, '2026');\n"));
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
+    logIn(ala(), 2026, 0);
 }
 
 void TestSearchGrids::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestSearchGrids::showPage(QWidget* page)
 {
-    main_->PageControlMainForm()->setCurrentWidget(page);
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
-    QVERIFY2(QTest::qWaitForWindowActive(main_.get()), "the window did not become active");
+    QVERIFY2(show(page), "the window did not become active");
 }
 
 void TestSearchGrids::type(QLineEdit* edit, const QString& text)
@@ -144,21 +128,21 @@ void TestSearchGrids::typedTextLeavesTheMatchingCourses()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, names);
-    showPage(main_->TabSheetPrzedmiot());
-    auto* box = control<QLineEdit>(main_->TabSheetPrzedmiot(), "EditSzukajPrzedmiot");
+    showPage(main().TabSheetPrzedmiot());
+    auto* box = control<QLineEdit>(main().TabSheetPrzedmiot(), "EditSzukajPrzedmiot");
     QCOMPARE(box->placeholderText(), QStringLiteral("Szukaj…"));
     type(box, typed);
-    QCOMPARE(column(control<QTableView>(main_->TabSheetPrzedmiot(), "DBGridPrzedmioty"), 0), names);
-    QCOMPARE(boxes_->boxes().count(), 0);
+    QCOMPARE(column(control<QTableView>(main().TabSheetPrzedmiot(), "DBGridPrzedmioty"), 0), names);
+    QCOMPARE(boxes().count(), 0);
 }
 
 void TestSearchGrids::currentRowEditsSavingAndSortingFollowTheFilter()
 {
-    QWidget* page = main_->TabSheetPrzedmiot();
+    QWidget* page = main().TabSheetPrzedmiot();
     showPage(page);
     auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
     auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     grid->setCurrentIndex(grid->model()->index(2, 1)); // Elektrotechnika
     QCOMPARE(courses.value(QStringLiteral("nazwa")).toString(), QStringLiteral("Elektrotechnika"));
 
@@ -177,8 +161,8 @@ void TestSearchGrids::currentRowEditsSavingAndSortingFollowTheFilter()
     // an edit of a filtered row is saved
     type(name, QStringLiteral("Elektrotechnika ogólna"));
     QTest::mouseClick(control<QPushButton>(page, "BtnZapiszZmPrzedmiotu"), Qt::LeftButton);
-    QCOMPARE(boxes_->boxes().count(RecordingMessageBoxes::Kind::Error), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("Elektrotechnika ogólna"));
 
     // no longer matching: another row becomes current and the edits follow it
@@ -187,12 +171,12 @@ void TestSearchGrids::currentRowEditsSavingAndSortingFollowTheFilter()
     QCOMPARE(name->text(), QStringLiteral("Chemia żółci"));
     QCOMPARE(grid->currentIndex().row(), 0);
     // and the rename stayed saved, nothing else was written by filtering
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Elektrotechnika ogólna'")).toInt(), 1);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM przedmiot WHERE nazwa = 'Elektrotechnika ogólna'")).toInt(), 1);
 }
 
 void TestSearchGrids::ctrlFMovesToTheBoxAndEscEmptiesIt()
 {
-    QWidget* page = main_->TabSheetPrzedmiot();
+    QWidget* page = main().TabSheetPrzedmiot();
     showPage(page);
     auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
     auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
@@ -208,16 +192,16 @@ void TestSearchGrids::ctrlFMovesToTheBoxAndEscEmptiesIt()
 
 void TestSearchGrids::aRowThatCannotBePostedKeepsTheListAsItWas()
 {
-    QWidget* page = main_->TabSheetPrzedmiot();
+    QWidget* page = main().TabSheetPrzedmiot();
     showPage(page);
     auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     // the current course's students typed as 0: the row cannot be posted
     courses.edit();
     courses.setValue(QStringLiteral("liczbaStudentow"), 0);
     type(box, QStringLiteral("x"));
-    QCOMPARE(boxes_->boxes().count(RecordingMessageBoxes::Kind::Error), 1);
-    QCOMPARE(boxes_->boxes().calls().last().text, QStringLiteral("Liczba studentów musi być większa od zera"));
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 1);
+    QCOMPARE(boxes().calls().last().text, QStringLiteral("Liczba studentów musi być większa od zera"));
     QVERIFY(box->text().isEmpty());
     QCOMPARE(courses.recordCount(), 5);
     QCOMPARE(courses.value(QStringLiteral("liczbaStudentow")).toInt(), 0); // the typed value is kept
@@ -225,16 +209,16 @@ void TestSearchGrids::aRowThatCannotBePostedKeepsTheListAsItWas()
 
 void TestSearchGrids::staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay()
 {
-    QWidget* staffPage = main_->TabSheetProwadzacy();
+    QWidget* staffPage = main().TabSheetProwadzacy();
     showPage(staffPage);
     auto* staffGrid = control<QTableView>(staffPage, "DBGridOsoby");
     type(control<QLineEdit>(staffPage, "EditSzukajOsoba"), QStringLiteral("kowal"));
     QCOMPARE(column(staffGrid, 1), (QStringList{QStringLiteral("Kowalska"), QStringLiteral("Kowalski")}));
 
     // the dialog opened from the courses page lists everybody and filters by itself
-    showPage(main_->TabSheetPrzedmiot());
-    auto dialog = std::make_unique<TFormProwadzacyDodaj>(main_.get());
-    dialog->setSesja(sesja_.get());
+    showPage(main().TabSheetPrzedmiot());
+    auto dialog = std::make_unique<TFormProwadzacyDodaj>(&main());
+    dialog->setSesja(&sesja());
     dialog->show();
     auto* dialogGrid = control<QTableView>(dialog.get(), "DBGrid1");
     QCOMPARE(dialogGrid->model()->rowCount(), 3);
@@ -246,22 +230,22 @@ void TestSearchGrids::staffPageAndAssignDialogFilterTheSharedListEachTheirOwnWay
     // back on the staff page its own text filters again
     showPage(staffPage);
     QCOMPARE(column(staffGrid, 1), (QStringList{QStringLiteral("Kowalska"), QStringLiteral("Kowalski")}));
-    QCOMPARE(boxes_->boxes().count(), 0);
+    QCOMPARE(boxes().count(), 0);
 }
 
 
 void TestSearchGrids::checkPanelFollowsTheCourse(const char* step)
 {
-    QWidget* page = main_->TabSheetPrzedmiot();
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    QWidget* page = main().TabSheetPrzedmiot();
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     auto* lecturers = control<QTableView>(page, "DBGridPrzedmiotOsoby");
     const bool courseShown = courses.currentRow() >= 0;
     const int course = courses.value(QStringLiteral("idPrzedmiot")).toInt();
-    const int stored = courseShown ? db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot WHERE "
+    const int stored = courseShown ? db().scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot WHERE "
                                                                 "idPrzedmiot = %1").arg(course)).toInt()
                                    : 0;
     QVERIFY2(lecturers->model()->rowCount() == stored, step);
-    CachedDataset& assignments = dm_->ClientDataSetOsobaPrzedmiot();
+    CachedDataset& assignments = dm().ClientDataSetOsobaPrzedmiot();
     for (int r = 0; r < assignments.recordCount(); ++r)
         QVERIFY2(assignments.valueAt(r, QStringLiteral("idPrzedmiot")).toInt() == course, step);
     QVERIFY2(control<QPushButton>(page, "ButtonProwadzacyUsun")->isEnabled() == (stored > 0), step);
@@ -272,14 +256,14 @@ void TestSearchGrids::checkPanelFollowsTheCourse(const char* step)
 
 void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
 {
-    QWidget* page = main_->TabSheetPrzedmiot();
+    QWidget* page = main().TabSheetPrzedmiot();
     showPage(page);
     auto* box = control<QLineEdit>(page, "EditSzukajPrzedmiot");
     auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     // five lecturers fit at the window's default size
     auto* lecturers = control<QTableView>(page, "DBGridPrzedmiotOsoby");
-    QCOMPARE(main_->size(), QSize(958, 836));
+    QCOMPARE(main().size(), QSize(958, 836));
     QVERIFY2(lecturers->viewport()->height() >= 5 * lecturers->verticalHeader()->defaultSectionSize(),
              qPrintable(QString::number(lecturers->viewport()->height())));
     type(box, QStringLiteral("elektrot"));
@@ -287,7 +271,7 @@ void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
     checkPanelFollowsTheCourse("found by a search");
     QTest::keyClick(box, Qt::Key_Escape);
     // showing the page again puts the lecturer's row into edit mode
-    showPage(main_->TabSheetProwadzacy());
+    showPage(main().TabSheetProwadzacy());
     showPage(page);
     checkPanelFollowsTheCourse("page shown again");
 
@@ -307,48 +291,48 @@ void TestSearchGrids::lecturersPanelFollowsTheListedCourse()
     checkPanelFollowsTheCourse("the other one chosen");
     QTest::keyClick(box, Qt::Key_Escape);
     checkPanelFollowsTheCourse("search cleared");
-    QCOMPARE(boxes_->boxes().count(), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
+    QCOMPARE(boxes().count(), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM osoba_przedmiot")).toInt(), 2);
 }
 
 void TestSearchGrids::leavingTheStaffPageWithUnsavedEditsAsksThen()
 {
-    QWidget* staffPage = main_->TabSheetProwadzacy();
+    QWidget* staffPage = main().TabSheetProwadzacy();
     showPage(staffPage);
-    QTabBar* tabs = main_->PageControlMainForm()->tabBar();
+    QTabBar* tabs = main().PageControlMainForm()->tabBar();
     const auto clickTab = [this, tabs](QWidget* page) {
-        const int index = main_->PageControlMainForm()->indexOf(page);
+        const int index = main().PageControlMainForm()->indexOf(page);
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     };
     auto* surname = control<QLineEdit>(staffPage, "DBEditOsobaNazwisko");
-    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    CachedDataset& staff = dm().ClientDataSetOsoby();
     QVERIFY(staff.locate(QStringLiteral("idOsoba"), 1));
     const QString stored = staff.value(QStringLiteral("nazwisko")).toString();
     const auto storedName = [this] {
-        return db_->scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString();
+        return db().scalar(QStringLiteral("SELECT nazwisko FROM osoba WHERE idOsoba = 1")).toString();
     };
     using Answer = MessageBoxes::SaveAnswer;
-    auto& boxes = boxes_->boxes();
+    auto& boxes = this->boxes();
 
     // asked on leaving, saying what waits; Anuluj stays with the edit
     type(surname, QStringLiteral("Kowalczyk"));
     QPointer<QWidget> shownWhenAsked;
     boxes.setOnCall([&](const RecordingMessageBoxes::Call&) {
-        shownWhenAsked = main_->PageControlMainForm()->currentWidget();
+        shownWhenAsked = main().PageControlMainForm()->currentWidget();
     });
     boxes.answerNextSaveQuestion(Answer::Cancel);
-    clickTab(main_->TabSheetPrzedmiot());
+    clickTab(main().TabSheetPrzedmiot());
     QCOMPARE(boxes.texts(), QStringList{"Zapisać zmiany?\n\nNiezapisane zmiany na stronie „Prowadzący”: w 1 wierszu."});
     QCOMPARE(shownWhenAsked.data(), staffPage); // over the page being left
-    QCOMPARE(main_->PageControlMainForm()->currentWidget(), staffPage);
+    QCOMPARE(main().PageControlMainForm()->currentWidget(), staffPage);
     QCOMPARE(surname->text(), QStringLiteral("Kowalczyk"));
 
     // Nie leaves without saving, and coming back asks nothing
     boxes.clear();
     boxes.answerNextSaveQuestion(Answer::Discard);
-    clickTab(main_->TabSheetPrzedmiot());
+    clickTab(main().TabSheetPrzedmiot());
     QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
-    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    QCOMPARE(main().PageControlMainForm()->currentWidget(), main().TabSheetPrzedmiot());
     boxes.clear();
     clickTab(staffPage);
     QCOMPARE(boxes.count(), 0);
@@ -359,10 +343,10 @@ void TestSearchGrids::leavingTheStaffPageWithUnsavedEditsAsksThen()
     // Tak saves before the page is left
     type(surname, QStringLiteral("Kowalewski"));
     boxes.answerNextSaveQuestion(Answer::Save);
-    clickTab(main_->TabSheetPrzedmiot());
+    clickTab(main().TabSheetPrzedmiot());
     QCOMPARE(boxes.count(RecordingMessageBoxes::Kind::AskToSave), 1);
     QCOMPARE(storedName(), QStringLiteral("Kowalewski"));
-    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetPrzedmiot());
+    QCOMPARE(main().PageControlMainForm()->currentWidget(), main().TabSheetPrzedmiot());
     boxes.setOnCall({});
 }
 

@@ -1,6 +1,5 @@
 #include "app/TMainForm.h"
 #include "common/SaveFileChooser.h"
-#include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
 #include "load/LoadChart.h"
@@ -10,8 +9,9 @@
 #include "reports/ReportRunner.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "staff/TabSheetProwadzacy.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,7 +33,7 @@ using Kind = RecordingMessageBoxes::Kind;
 // The load overview on the demo faculty: part B's figures for every person,
 // the summary's sums, a department user's own department, the link to the
 // staff page and the saved picture.
-class TestLoadPage : public QObject {
+class TestLoadPage : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,18 +49,13 @@ private Q_SLOTS:
 private:
     void logIn(const User& user);
     void showLoadPage();
-    TabSheetObciazenie* page() { return main_->TabSheetObciazenie(); }
+    TabSheetObciazenie* page() { return main().TabSheetObciazenie(); }
     // part B's summer run, the year's figures: idosoba → (wLGDOrok, wPonadwymiar, wNiedoca)
     struct PartB {
         double year, over, under;
     };
     QHash<qlonglong, PartB> partB();
 
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestLoadPage::initTestCase()
@@ -74,42 +69,31 @@ void TestLoadPage::initTestCase()
 void TestLoadPage::init()
 {
     // one person outside part B's staff categories, with 10 tutorial hours
-    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData() + QStringLiteral(
+    startSession(ScratchDatabase::demoData() + QStringLiteral(
         "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
         " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"
         "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, c_g, wydzial) SELECT MIN(idPrzedmiot), 900, 10, '1' "
         "FROM przedmiot WHERE rok = 2026 AND idWydzial = 1 AND wsp_c = 1;\n"));
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
 }
 
 void TestLoadPage::cleanup()
 {
     SaveFileChooser::install({});
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestLoadPage::logIn(const User& user)
 {
-    sesja_ = std::make_unique<Sesja>(user, 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
     // after login the courses page is shown first: it opens the shared lists
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetPrzedmiot());
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
-    QVERIFY(QTest::qWaitForWindowActive(main_.get()));
+    MainWindowSession::logIn(user, 2026, 0);
+    QVERIFY(show());
 }
 
 void TestLoadPage::showLoadPage()
 {
-    QVERIFY(main_->isPageVisible(page()));
-    main_->PageControlMainForm()->setCurrentWidget(page());
-    QCOMPARE(boxes_->boxes().count(), 0);
+    QVERIFY(main().isPageVisible(page()));
+    main().PageControlMainForm()->setCurrentWidget(page());
+    QCOMPARE(boxes().count(), 0);
 }
 
 QHash<qlonglong, TestLoadPage::PartB> TestLoadPage::partB()
@@ -118,7 +102,7 @@ QHash<qlonglong, TestLoadPage::PartB> TestLoadPage::partB()
     parameters.parWydzial = 1;
     parameters.parRok = 2026;
     parameters.parSemestr = 1;
-    ReportRunner runner(dm_->LOCALZEP());
+    ReportRunner runner(dm().LOCALZEP());
     const ReportData data = runner.run(*ReportCatalog::find(QStringLiteral("czesc-b")), parameters);
     const AliasData* persons = data.alias(QStringLiteral("DBXQuery2"));
     if (!persons)
@@ -134,7 +118,7 @@ QHash<qlonglong, TestLoadPage::PartB> TestLoadPage::partB()
 
 void TestLoadPage::everyBarIsPartBsYearFigureAndTheSummaryAddsThemUp()
 {
-    logIn(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1));
+    logIn(dziekanat());
     showLoadPage();
     const QHash<qlonglong, PartB> b = partB();
     QVERIFY(b.size() > 20);
@@ -142,7 +126,7 @@ void TestLoadPage::everyBarIsPartBsYearFigureAndTheSummaryAddsThemUp()
     // one bar for every person of the faculty and year
     const QList<LoadPerson>& persons = page()->persons();
     QCOMPARE(qlonglong(persons.size()),
-             db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toLongLong());
+             db().scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toLongLong());
     const LoadChartLayout& layout = page()->chart()->layout();
     int bars = 0;
     for (const auto& row : layout.rows())
@@ -156,7 +140,7 @@ void TestLoadPage::everyBarIsPartBsYearFigureAndTheSummaryAddsThemUp()
         QVERIFY(p.idOsoba != 900 || !b.contains(900));
         const double year = p.idOsoba == 900 ? 10.0 : b.value(p.idOsoba, PartB{0, 0, 0}).year;
         QCOMPARE(p.hours, year);
-        QCOMPARE(p.pensum, db_->scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(p.idOsoba)).toDouble());
+        QCOMPARE(p.pensum, db().scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(p.idOsoba)).toDouble());
         if (b.contains(p.idOsoba)) {
             // what the statement pays and misses, person by person
             expectedOver += b[p.idOsoba].over;
@@ -176,7 +160,7 @@ void TestLoadPage::everyBarIsPartBsYearFigureAndTheSummaryAddsThemUp()
     QCOMPARE(summary.under, under);
     QCOMPARE(summary.overHours, std::rint(expectedOver * 100) / 100);
     QCOMPARE(summary.underHours, std::rint(expectedUnder * 100) / 100);
-    const double dutyTotal = db_->scalar(QStringLiteral("SELECT SUM(pensum) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toDouble();
+    const double dutyTotal = db().scalar(QStringLiteral("SELECT SUM(pensum) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toDouble();
     QCOMPARE(summary.pensum, std::rint(dutyTotal * 100) / 100);
     auto* label = page()->findChild<QLabel*>(QStringLiteral("LabelPodsumowanie"));
     QVERIFY(label);
@@ -195,13 +179,13 @@ void TestLoadPage::everyBarIsPartBsYearFigureAndTheSummaryAddsThemUp()
 
 void TestLoadPage::aDepartmentUserSeesTheOwnDepartmentOnly()
 {
-    const int zaklad = db_->scalar(QStringLiteral("SELECT idZaklad FROM osoba WHERE rok = '2026' AND idWydzial = 1 "
+    const int zaklad = db().scalar(QStringLiteral("SELECT idZaklad FROM osoba WHERE rok = '2026' AND idWydzial = 1 "
                                                   "GROUP BY idZaklad ORDER BY COUNT(*) DESC, idZaklad LIMIT 1"))
                            .toInt();
-    const qlonglong own = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1 "
+    const qlonglong own = db().scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1 "
                                                      "AND idZaklad = %1").arg(zaklad)).toLongLong();
     QVERIFY(own > 1);
-    QVERIFY(own < db_->scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toLongLong());
+    QVERIFY(own < db().scalar(QStringLiteral("SELECT COUNT(*) FROM osoba WHERE rok = '2026' AND idWydzial = 1")).toLongLong());
     logIn(User(QStringLiteral("zaklad"), 2, 1, zaklad, 0, 2));
     showLoadPage();
     const QList<LoadPerson>& persons = page()->persons();
@@ -218,15 +202,15 @@ void TestLoadPage::aDepartmentUserSeesTheOwnDepartmentOnly()
     const auto& rows = page()->chart()->layout().rows();
     QVERIFY(rows.size() > 1);
     QTest::mouseClick(page()->chart(), Qt::LeftButton, {}, rows[1].bounds.center().toPoint());
-    QCOMPARE(main_->PageControlMainForm()->currentWidget(), page());
+    QCOMPARE(main().PageControlMainForm()->currentWidget(), page());
 }
 
 void TestLoadPage::clickingABarShowsThePersonOnTheStaffPage()
 {
-    logIn(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1));
+    logIn(dziekanat());
     // the staff page's own search would hide the person
-    main_->PageControlMainForm()->setCurrentWidget(main_->TabSheetProwadzacy());
-    auto* staffSearch = main_->TabSheetProwadzacy()->findChild<QLineEdit*>(QStringLiteral("EditSzukajOsoba"));
+    main().PageControlMainForm()->setCurrentWidget(main().TabSheetProwadzacy());
+    auto* staffSearch = main().TabSheetProwadzacy()->findChild<QLineEdit*>(QStringLiteral("EditSzukajOsoba"));
     if (staffSearch)
         staffSearch->setText(QStringLiteral("nikogo takiego"));
     showLoadPage();
@@ -243,17 +227,17 @@ void TestLoadPage::clickingABarShowsThePersonOnTheStaffPage()
     auto* scroll = page()->findChild<QScrollArea*>(QStringLiteral("ScrollAreaObciazenie"));
     QVERIFY(scroll);
     QTest::mouseClick(page()->chart(), Qt::LeftButton, {}, rows[1].bounds.center().toPoint());
-    QCOMPARE(main_->PageControlMainForm()->currentWidget(), main_->TabSheetProwadzacy());
-    const CachedDataset& staff = dm_->ClientDataSetOsoby();
+    QCOMPARE(main().PageControlMainForm()->currentWidget(), main().TabSheetProwadzacy());
+    const CachedDataset& staff = dm().ClientDataSetOsoby();
     QCOMPARE(staff.value(QStringLiteral("idOsoba")).toLongLong(), target.idOsoba);
     if (staffSearch)
         QVERIFY(staffSearch->text().isEmpty());
-    QCOMPARE(boxes_->boxes().count(), 0);
+    QCOMPARE(boxes().count(), 0);
 }
 
 void TestLoadPage::thePictureIsSavedAsPngAndPdf()
 {
-    logIn(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1));
+    logIn(dziekanat());
     showLoadPage();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -284,7 +268,7 @@ void TestLoadPage::thePictureIsSavedAsPngAndPdf()
 
     answer = dir.filePath(QStringLiteral("obciazenie.pdf"));
     save->click();
-    QCOMPARE(boxes_->boxes().count(), 0);
+    QCOMPARE(boxes().count(), 0);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {answer, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
@@ -296,8 +280,8 @@ void TestLoadPage::thePictureIsSavedAsPngAndPdf()
     // a folder that does not exist: a Polish error, no file
     answer = dir.filePath(QStringLiteral("brak/obraz.png"));
     save->click();
-    QCOMPARE(boxes_->boxes().count(Kind::Error), 1);
-    QVERIFY(boxes_->boxes().last().text.contains(QStringLiteral("Nie można zapisać pliku")));
+    QCOMPARE(boxes().count(Kind::Error), 1);
+    QVERIFY(boxes().last().text.contains(QStringLiteral("Nie można zapisać pliku")));
 }
 
 QTEST_MAIN(TestLoadPage)

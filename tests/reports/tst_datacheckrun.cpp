@@ -1,21 +1,19 @@
-#include "common/Sesja.h"
 #include "app/TMainForm.h"
-#include "data/TZEPMainDataModule.h"
 #include "reports/BatchReport.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/engine/ReportEngine.h"
 #include "support/ConfigFile.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,21 +87,17 @@ int TestDataCheckRun::runBatch(const QStringList& extra, QString* err)
 
 void TestDataCheckRun::courseButtonPreviewsTheReportAlsoForADepartmentUser()
 {
-    TZEPMainDataModule dm(db_->settings());
-    ScopedMessageBoxes boxes;
+    MainWindowSession session(*db_);
     RecordingPresenter presenter;
     PreviewPresenter::install(&presenter);
-    const Sesja sesja(User(QStringLiteral("ola"), 2, 1, 1, 0, 2), 2026, 0);
-    TMainForm main;
-    main.setSesja(&sesja);
-    main.PageControlMainForm()->setCurrentIndex(1);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // a department user of department 1
+    TMainForm& main = session.logIn(User(QStringLiteral("ola"), 2, 1, 1, 0, 2), 2026, 0);
+    QVERIFY(session.show());
     auto* button = main.findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz"));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
     PreviewPresenter::install(nullptr);
-    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(session.boxes().texts(), QStringList());
     QCOMPARE(presenter.captions, QStringList{QStringLiteral("Sprawdź pokrycie godzin 2026 zimowy")});
     QCOMPARE(presenter.pages, 1);
 }

@@ -1,6 +1,4 @@
-#include "common/Sesja.h"
 #include "app/TMainForm.h"
-#include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/engine/ReportEngine.h"
 #include "support/Fixtures.h"
@@ -9,6 +7,7 @@
 #include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +17,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,7 +27,7 @@
 // A report run from the main window when things around it fail: the server
 // gone, the template missing, unreadable, cut short or malformed. Each run
 // ends in one message and no preview, and the window goes on working.
-class TestReportFaults : public QObject {
+class TestReportFaults : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -53,10 +51,6 @@ private:
     QStringList runDataCheck(RecordingPresenter& presenter);
 
     std::unique_ptr<PrivateServer> server_;
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<Sesja> sesja_;
     QTemporaryDir dir_; // a reports/ of its own, with the faulty templates
     ReportsWorkDir work_;
 };
@@ -75,22 +69,15 @@ void TestReportFaults::cleanupTestCase()
 
 void TestReportFaults::init()
 {
-    db_ = std::make_unique<ScratchDatabase>(smallFacultyFixture());
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("ala"), 1, 1, 1, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
-    main_->PageControlMainForm()->setCurrentIndex(1);
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    startSession(smallFacultyFixture());
+    logIn(ala(), 2026, 0);
+    QVERIFY(show());
     QVERIFY2(work_.enter(), qPrintable(work_.error()));
 }
 
 void TestReportFaults::cleanup()
 {
-    main_.reset();
-    dm_.reset();
-    db_.reset();
+    endSession();
     work_.leave();
 }
 
@@ -98,7 +85,7 @@ QStringList TestReportFaults::runDataCheck(RecordingPresenter& presenter)
 {
     ScopedMessageBoxes boxes;
     PreviewPresenter::install(&presenter);
-    auto* button = main_->findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz"));
+    auto* button = main().findChild<QPushButton*>(QStringLiteral("BtnShowRaportSprawdz"));
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
     PreviewPresenter::install(nullptr);
@@ -114,7 +101,7 @@ void TestReportFaults::aRunWhileTheServerIsGoneShowsAMessageAndNoPreview()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)
                  || shown[0].contains(QStringLiteral("połącz"), Qt::CaseInsensitive), qPrintable(shown[0]));
-    QVERIFY(main_->isVisible() && main_->isEnabled());
+    QVERIFY(main().isVisible() && main().isEnabled());
 
     // once the server is back the same button works again, with no restart of the program
     server_->start();
@@ -130,7 +117,7 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
     std::atomic<Lock> lock{Lock::Pending};
     std::atomic<bool> queryWaited{false};
     QString lockError; // written before lock turns Refused
-    const ConnectionSettings s = db_->settings();
+    const ConnectionSettings s = db().settings();
     std::thread other([&] {
         const QString name = QStringLiteral("locker");
         {
@@ -176,7 +163,7 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].contains(QStringLiteral("serwer"), Qt::CaseInsensitive)
                  || shown[0].contains(QStringLiteral("połącz"), Qt::CaseInsensitive), qPrintable(shown[0]));
-    QVERIFY(main_->isVisible() && main_->isEnabled());
+    QVERIFY(main().isVisible() && main().isEnabled());
     server_->start();
     QCOMPARE(runDataCheck(presenter), QStringList());
     QCOMPARE(presenter.shown, 1);
@@ -190,7 +177,7 @@ void TestReportFaults::aRunOutOfMemoryIsReportedInPolish()
     const QStringList shown = runDataCheck(presenter);
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].startsWith(QStringLiteral("Zabrakło pamięci")), qPrintable(shown[0]));
-    QVERIFY(main_->isVisible() && main_->isEnabled());
+    QVERIFY(main().isVisible() && main().isEnabled());
 }
 
 void TestReportFaults::aBadTemplateIsNamedWithItsPlace_data()

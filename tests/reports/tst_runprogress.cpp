@@ -3,21 +3,18 @@
 // the layout reports its pages without changing them.
 #include "ReportFixtures.h"
 
-#include "common/Sesja.h"
 #include "app/TMainForm.h"
-#include "data/TZEPMainDataModule.h"
 #include "reports/PreviewPresenter.h"
 #include "reports/RunProgressDialog.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
-#include "support/ScopedMessageBoxes.h"
-#include "support/ScratchDatabase.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/TestServer.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -161,15 +158,10 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     ZEP3_REQUIRE_TEST_SERVER();
     ReportsWorkDir work;
     QVERIFY2(work.enter(), qPrintable(work.error()));
-    ScratchDatabase db(smallFacultyFixture());
-    TZEPMainDataModule dm(db.settings());
-    ScopedMessageBoxes boxes;
-    const Sesja sesja(User(QStringLiteral("ola"), 2, 1, 1, 0, 2), 2026, 0);
-    TMainForm main;
-    main.setSesja(&sesja);
-    main.PageControlMainForm()->setCurrentIndex(1);
-    main.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MainWindowSession session(smallFacultyFixture());
+    // a department user of department 1
+    TMainForm& main = session.logIn(User(QStringLiteral("ola"), 2, 1, 1, 0, 2), 2026, 0);
+    QVERIFY(session.show());
 
     struct Presenter : PreviewPresenter {
         QWidget* main = nullptr;
@@ -202,7 +194,7 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     watch.stop();
     work.leave();
 
-    QCOMPARE(boxes->texts(), QStringList());
+    QCOMPARE(session.boxes().texts(), QStringList());
     QCOMPARE(seen, labels);
     QCOMPARE(presenter.shown, previews);
     QCOMPARE(presenter.pages, previews); // the data-check report is one page here

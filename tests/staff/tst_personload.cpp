@@ -1,6 +1,5 @@
 #include "app/TMainForm.h"
 #include "courses/TabSheetPrzedmiot.h"
-#include "common/Sesja.h"
 #include "common/YearHours.h"
 #include "data/CachedDataset.h"
 #include "data/DatabaseError.h"
@@ -9,8 +8,9 @@
 #include "reports/ReportRunner.h"
 #include "assignments/TFormProwadzacyDodaj.h"
 #include "staff/TabSheetProwadzacy.h"
-#include "support/ScopedMessageBoxes.h"
+#include "support/RecordingMessageBoxes.h"
 #include "support/ScratchDatabase.h"
+#include "support/session/MainWindowSession.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -28,7 +27,7 @@
 // Each person's year hours beside the duty, on the demo faculty: the same
 // figures as part B of the statement, and the lecturers panel's line while
 // hours are typed.
-class TestPersonLoad : public QObject {
+class TestPersonLoad : public QObject, private MainWindowSession {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -57,11 +56,6 @@ private:
     }
 
     const QLocale polish{QLocale::Polish, QLocale::Poland};
-    std::unique_ptr<ScratchDatabase> db_;
-    std::unique_ptr<TZEPMainDataModule> dm_;
-    std::unique_ptr<Sesja> sesja_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<ScopedMessageBoxes> boxes_;
 };
 
 void TestPersonLoad::initTestCase()
@@ -75,33 +69,22 @@ void TestPersonLoad::initTestCase()
 void TestPersonLoad::init()
 {
     // one person whose title and position are outside part B's staff categories
-    db_ = std::make_unique<ScratchDatabase>(ScratchDatabase::demoData() + QStringLiteral(
+    startSession(ScratchDatabase::demoData() + QStringLiteral(
         "\nINSERT INTO osoba (idOsoba, imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, rok)"
         " VALUES (900, 'Poza', 'Kategorią', 100, 1, 1, 1, 7, 1, '2026');\n"
         "INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, c_g, wydzial) SELECT MIN(idPrzedmiot), 900, 10, '1' "
         "FROM przedmiot WHERE rok = 2026 AND idWydzial = 1 AND wsp_c = 1;\n"));
-    dm_ = std::make_unique<TZEPMainDataModule>(db_->settings());
-    boxes_ = std::make_unique<ScopedMessageBoxes>();
-    sesja_ = std::make_unique<Sesja>(User(QStringLiteral("dziekanat"), 1, 1, 0, 0, 1), 2026, 0);
-    main_ = std::make_unique<TMainForm>();
-    main_->setSesja(sesja_.get());
+    logIn(dziekanat(), 2026, 0);
 }
 
 void TestPersonLoad::cleanup()
 {
-    main_.reset();
-    sesja_.reset();
-    dm_.reset();
-    db_.reset();
-    boxes_.reset();
+    endSession();
 }
 
 void TestPersonLoad::showPage(QWidget* page)
 {
-    main_->PageControlMainForm()->setCurrentWidget(page);
-    main_->show();
-    QApplication::setActiveWindow(main_.get());
-    QVERIFY2(QTest::qWaitForWindowActive(main_.get()), "the window did not become active");
+    QVERIFY2(show(page), "the window did not become active");
 }
 
 QHash<qlonglong, double> TestPersonLoad::partBYear()
@@ -110,7 +93,7 @@ QHash<qlonglong, double> TestPersonLoad::partBYear()
     parameters.parWydzial = 1;
     parameters.parRok = 2026;
     parameters.parSemestr = 1;
-    ReportRunner runner(dm_->LOCALZEP());
+    ReportRunner runner(dm().LOCALZEP());
     const ReportData data = runner.run(*ReportCatalog::find(QStringLiteral("czesc-b")), parameters);
     const AliasData* persons = data.alias(QStringLiteral("DBXQuery2"));
     const int id = int(persons->columns.indexOf(QStringLiteral("idosoba")));
@@ -133,7 +116,7 @@ void TestPersonLoad::checkLoadColumns(QTableView* grid, const QHash<qlonglong, d
             differenceColumn = c;
     }
     QVERIFY(hoursColumn >= 0 && differenceColumn >= 0);
-    const CachedDataset& staff = dm_->ClientDataSetOsoby();
+    const CachedDataset& staff = dm().ClientDataSetOsoby();
     QCOMPARE(model->rowCount(), staff.recordCount());
     int fractional = 0, over = 0, under = 0;
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -170,7 +153,7 @@ void TestPersonLoad::checkLoadColumns(QTableView* grid, const QHash<qlonglong, d
 
 QString TestPersonLoad::digest()
 {
-    return db_->scalar(QStringLiteral(
+    return db().scalar(QStringLiteral(
                            "SELECT CONCAT((SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', idPrzedmiot, idOsoba, w_g, c_g, l_g, "
                            "p_g, l_lk, `timestamp`) ORDER BY idPrzedmiot, idOsoba)) FROM osoba_przedmiot), "
                            "(SELECT MD5(GROUP_CONCAT(CONCAT_WS('|', idOsoba, pensum, `timestamp`) ORDER BY idOsoba)) "
@@ -184,46 +167,46 @@ void TestPersonLoad::gridsShowPartBsYearHoursForEveryPerson()
     QVERIFY(year.size() > 20);
     const QString before = digest();
 
-    showPage(main_->TabSheetProwadzacy());
-    auto* staffGrid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    showPage(main().TabSheetProwadzacy());
+    auto* staffGrid = control<QTableView>(main().TabSheetProwadzacy(), "DBGridOsoby");
     checkLoadColumns(staffGrid, year);
     // a computed column's title sorts nothing and reports nothing
-    const QString order = dm_->ClientDataSetOsoby().indexName();
+    const QString order = dm().ClientDataSetOsoby().indexName();
     staffGrid->horizontalHeader()->sectionClicked(4);
-    QCOMPARE(dm_->ClientDataSetOsoby().indexName(), order);
+    QCOMPARE(dm().ClientDataSetOsoby().indexName(), order);
 
-    showPage(main_->TabSheetPrzedmiot());
-    TFormProwadzacyDodaj dialog(main_.get());
-    dialog.setSesja(sesja_.get());
+    showPage(main().TabSheetPrzedmiot());
+    TFormProwadzacyDodaj dialog(&main());
+    dialog.setSesja(&sesja());
     dialog.show();
     checkLoadColumns(control<QTableView>(&dialog, "DBGrid1"), year);
     dialog.reject();
 
     QCOMPARE(digest(), before); // looking wrote nothing
-    QCOMPARE((*boxes_)->count(), 0);
+    QCOMPARE(boxes().count(), 0);
 }
 
 void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
 {
     // a winter lecture with a large audience, so the lecture bonus counts too
-    const QVariant course = db_->scalar(QStringLiteral(
+    const QVariant course = db().scalar(QStringLiteral(
         "SELECT p.idPrzedmiot FROM przedmiot p INNER JOIN osoba_przedmiot a ON a.idPrzedmiot = p.idPrzedmiot "
         "WHERE p.rok = 2026 AND p.idWydzial = 1 AND p.letnizimowy = 0 AND p.w_g > 0 AND a.w_g > 0 "
         "AND p.liczbaStudentow >= 54 ORDER BY p.idPrzedmiot LIMIT 1"));
     QVERIFY(!course.isNull());
-    showPage(main_->TabSheetPrzedmiot());
-    CachedDataset& courses = dm_->ClientDataSetPrzedmiotyWylicz();
+    showPage(main().TabSheetPrzedmiot());
+    CachedDataset& courses = dm().ClientDataSetPrzedmiotyWylicz();
     QVERIFY(courses.locate(QStringLiteral("idPrzedmiot"), course));
-    CachedDataset& assignments = dm_->ClientDataSetOsobaPrzedmiot();
+    CachedDataset& assignments = dm().ClientDataSetOsobaPrzedmiot();
     QVERIFY(assignments.recordCount() > 0);
     const qlonglong person = assignments.value(QStringLiteral("idOsoba")).toLongLong();
     const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
                          + assignments.value(QStringLiteral("nazwisko")).toString();
     const int savedLecture = assignments.value(QStringLiteral("w_g")).toInt();
 
-    auto* line = control<QLabel>(main_->TabSheetPrzedmiot(), "LabelObciazenieProwadzacego");
+    auto* line = control<QLabel>(main().TabSheetPrzedmiot(), "LabelObciazenieProwadzacego");
     const double year = partBYear().value(person);
-    const double pensum = db_->scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(person)).toDouble();
+    const double pensum = db().scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(person)).toDouble();
     const auto expectedLine = [&](double hours) {
         const double difference = std::round((hours - pensum) * 100) / 100;
         return QStringLiteral("%1: %2 z %3 godz. (%4%5)")
@@ -233,7 +216,7 @@ void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
     QCOMPARE(line->text(), expectedLine(year));
 
     const QString before = digest();
-    auto* lecture = control<QLineEdit>(main_->TabSheetPrzedmiot(), "DBEditProwadzacyWykG");
+    auto* lecture = control<QLineEdit>(main().TabSheetPrzedmiot(), "DBEditProwadzacyWykG");
     lecture->setFocus(Qt::TabFocusReason);
     lecture->selectAll();
     QTest::keyClick(lecture, Qt::Key_Delete);
@@ -246,9 +229,9 @@ void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
     QCOMPARE(digest(), before); // nothing written while typing
 
     // saved, part B counts what the line showed before the save
-    QTest::mouseClick(control<QPushButton>(main_->TabSheetPrzedmiot(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
-    QCOMPARE((*boxes_)->count(RecordingMessageBoxes::Kind::Error), 0);
-    QCOMPARE(db_->scalar(QStringLiteral("SELECT w_g FROM osoba_przedmiot WHERE idPrzedmiot = %1 AND idOsoba = %2")
+    QTest::mouseClick(control<QPushButton>(main().TabSheetPrzedmiot(), "ButtonProwadzacyZapisz"), Qt::LeftButton);
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 0);
+    QCOMPARE(db().scalar(QStringLiteral("SELECT w_g FROM osoba_przedmiot WHERE idPrzedmiot = %1 AND idOsoba = %2")
                              .arg(course.toInt())
                              .arg(person))
                  .toInt(),
@@ -269,11 +252,11 @@ void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
     } failing;
     YearHours* installed = YearHours::current();
     YearHours::install(&failing);
-    showPage(main_->TabSheetProwadzacy());
+    showPage(main().TabSheetProwadzacy());
     YearHours::install(installed);
-    QCOMPARE((*boxes_)->count(RecordingMessageBoxes::Kind::Error), 1);
-    QVERIFY((*boxes_)->calls().last().text.contains(QStringLiteral("Utracono połączenie")));
-    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
+    QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 1);
+    QVERIFY(boxes().calls().last().text.contains(QStringLiteral("Utracono połączenie")));
+    auto* grid = control<QTableView>(main().TabSheetProwadzacy(), "DBGridOsoby");
     QVERIFY(grid->model()->rowCount() > 20);
     QVERIFY(grid->model()->index(0, 4).data().toString().isEmpty()); // no stale or made-up hours
 }
@@ -282,13 +265,13 @@ void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
 // dialog (which reads the hours afresh) 0: both show 0 and minus the duty.
 void TestPersonLoad::aPersonAddedSinceTheReadHasNoHoursInBothGrids()
 {
-    showPage(main_->TabSheetProwadzacy());
+    showPage(main().TabSheetProwadzacy());
     // stored after the page read the hours, as a person added on the page is
-    db_->run(QStringLiteral("INSERT INTO osoba (imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, "
+    db().run(QStringLiteral("INSERT INTO osoba (imie, nazwisko, pensum, idZaklad, idWydzial, stanowisko, tytul, idUser, "
                             "rok) VALUES ('Nowa', 'Aaa', 240, 1, 1, 1, 1, 1, '2026');"));
-    dm_->ClientDataSetOsoby().refresh();
+    dm().ClientDataSetOsoby().refresh();
     const auto loadTexts = [this](QTableView* grid) {
-        const CachedDataset& ds = dm_->ClientDataSetOsoby();
+        const CachedDataset& ds = dm().ClientDataSetOsoby();
         QAbstractItemModel* model = grid->model();
         for (int r = 0; r < model->rowCount(); ++r) {
             if (ds.valueAt(r, QStringLiteral("nazwisko")).toString() != QLatin1String("Aaa"))
@@ -303,10 +286,10 @@ void TestPersonLoad::aPersonAddedSinceTheReadHasNoHoursInBothGrids()
         }
         return QStringList{QStringLiteral("not listed")};
     };
-    QCOMPARE(loadTexts(control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby")), (QStringList{"0", "-240"}));
-    showPage(main_->TabSheetPrzedmiot());
-    TFormProwadzacyDodaj dialog(main_.get());
-    dialog.setSesja(sesja_.get());
+    QCOMPARE(loadTexts(control<QTableView>(main().TabSheetProwadzacy(), "DBGridOsoby")), (QStringList{"0", "-240"}));
+    showPage(main().TabSheetPrzedmiot());
+    TFormProwadzacyDodaj dialog(&main());
+    dialog.setSesja(&sesja());
     dialog.show();
     QCOMPARE(loadTexts(control<QTableView>(&dialog, "DBGrid1")), (QStringList{"0", "-240"}));
     dialog.reject();
@@ -315,9 +298,9 @@ void TestPersonLoad::aPersonAddedSinceTheReadHasNoHoursInBothGrids()
 // Scrolled to a person near the end, the grid cut its top row in half.
 void TestPersonLoad::theStaffGridShowsItsTopRowWhole()
 {
-    showPage(main_->TabSheetProwadzacy());
-    auto* grid = control<QTableView>(main_->TabSheetProwadzacy(), "DBGridOsoby");
-    CachedDataset& staff = dm_->ClientDataSetOsoby();
+    showPage(main().TabSheetProwadzacy());
+    auto* grid = control<QTableView>(main().TabSheetProwadzacy(), "DBGridOsoby");
+    CachedDataset& staff = dm().ClientDataSetOsoby();
     QVERIFY(staff.recordCount() > 30);
     // (only the last row, shown whole at the very end, may leave the top one cut)
     for (int row : {staff.recordCount() - 4, staff.recordCount() - 2, 10, 0}) {

@@ -1,11 +1,11 @@
 #include "ScopedMessageBoxes.h"
 
-ScopedMessageBoxes::ScopedMessageBoxes()
+ScopedMessageBoxes::ScopedMessageBoxes() : previous_(&MessageBoxes::current())
 {
     MessageBoxes::install(&boxes_);
 }
 
 ScopedMessageBoxes::~ScopedMessageBoxes()
 {
-    MessageBoxes::install(nullptr);
+    MessageBoxes::install(previous_);
 }

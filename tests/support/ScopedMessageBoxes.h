@@ -2,8 +2,9 @@
 
 #include "RecordingMessageBoxes.h"
 
-// Installs a recording fake for its lifetime and puts the real message boxes
-// back when it ends, also when a test fails half-way.
+// Installs a recording fake for its lifetime and puts back the boxes it found
+// (the real ones, or an enclosing fake) when it ends, also when a test fails
+// half-way.
 class ScopedMessageBoxes {
 public:
     ScopedMessageBoxes();
@@ -16,4 +17,5 @@ public:
 
 private:
     RecordingMessageBoxes boxes_;
+    MessageBoxes* previous_;
 };
