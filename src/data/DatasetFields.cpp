@@ -1,6 +1,5 @@
 #include "data/DatasetFields.h"
 
-#include "data/CachedDataset.h"
 #include "data/DatasetError.h"
 #include "data/FieldValue.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CalcRow.h"
 #include "data/FieldDef.h"
 
 #include <QHash>
@@ -10,8 +11,6 @@
 #include <QVector>
 
 #include <functional>
-
-class CalcRow;
 
 // The fields of a cached dataset: the settings its data module gives them
 // (required, read-only, hidden, captions, calculated fields), laid over the

@@ -1,6 +1,6 @@
 // The fields of a dataset: settings laid over the columns, values brought to
 // a field's type, and what a column cannot hold refused with its message.
-#include "data/CachedDataset.h"
+#include "data/CalcRow.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/DatasetError.h"
