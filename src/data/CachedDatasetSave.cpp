@@ -4,7 +4,6 @@
 
 #include "data/CachedDatasetPrivate.h"
 #include "data/DatabaseError.h"
-#include "data/DatasetError.h"
 
 #include <algorithm>
 
