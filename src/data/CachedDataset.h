@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CalcRow.h"
 #include "data/ChangeKind.h"
 #include "data/DatasetIndex.h"
 #include "data/FieldDef.h"
@@ -27,15 +28,6 @@ struct ReconcileError {
     QVector<QVariant> values;
     // Another user deleted or changed the row meanwhile (the change was dropped).
     bool rowNotFound = false;
-};
-
-// The row a calculated-fields handler fills: reads any field, writes only
-// calculated ones.
-class CalcRow {
-public:
-    virtual ~CalcRow() = default;
-    virtual QVariant value(const QString& field) const = 0;
-    virtual void setValue(const QString& field, const QVariant& value) = 0;
 };
 
 // Rows of one query held in memory with a change log of inserts, edits and
