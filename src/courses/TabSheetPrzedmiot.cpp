@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 
@@ -57,6 +58,9 @@ namespace {
 const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
 const QString saveCaption = QStringLiteral("Zapisz zmiany");
 const QString unsavedCaption = QStringLiteral("Zapisz zmiany!");
+const int courseRowHeight = 18;
+// Courses the grid shows before the user moves the splitter.
+const int firstCourseRows = 8;
 
 CachedDataset& courses() { return TZEPMainDataModule::instance().ClientDataSetPrzedmiotyWylicz(); }
 DataSource& coursesSource() { return TZEPMainDataModule::instance().DataSourcePrzedmiotyWylicz(); }
@@ -100,10 +104,8 @@ TabSheetPrzedmiot::~TabSheetPrzedmiot() = default;
 
 void TabSheetPrzedmiot::connectControls()
 {
-    // The grid gets its first height; the detail panel below takes the rest.
+    // A taller window gives the room to the detail panel below the grid.
     ui->SplitterPrzedmiot->setStretchFactor(1, 1);
-    ui->SplitterPrzedmiot->setSizes({249, 500});
-    WindowMemory::follow(ui->SplitterPrzedmiot);
     QFont titleFont = ui->DBGridPrzedmioty->horizontalHeader()->font();
     titleFont.setBold(true);
     ui->DBGridPrzedmioty->horizontalHeader()->setFont(titleFont);
@@ -228,7 +230,7 @@ void TabSheetPrzedmiot::bindControls()
     grid_->setTitleClickHandler([this](const QString& field) { DBGridPrzedmiotyTitleClick(field); });
     // Moving to another course posts the one being edited; the new one is edited in place.
     grid_->setAfterMoveHandler([this] { keepCurrentInEditMode(); });
-    ui->DBGridPrzedmioty->verticalHeader()->setDefaultSectionSize(18);
+    ui->DBGridPrzedmioty->verticalHeader()->setDefaultSectionSize(courseRowHeight);
     grid_->fitColumns(QStringLiteral("nazwa"));
     auto* paste = new QAction(QStringLiteral("Wklej z arkusza"), ui->DBGridPrzedmioty);
     paste->setObjectName(QStringLiteral("ActionWklejZArkusza"));
@@ -242,6 +244,17 @@ void TabSheetPrzedmiot::bindControls()
         keepCurrentInEditMode();
         showCurrentInGrid();
     });
+    // The search box and the first rows of the grid get their height; the
+    // detail panel takes the rest and scrolls where the window is too low
+    // for all of it (at the default size the lecturers' buttons stay in
+    // view). A position the user chose before is put back instead.
+    const QTableView* grid = ui->DBGridPrzedmioty;
+    const QLayout* pane = grid->parentWidget()->layout();
+    const int gridHeight = grid->horizontalHeader()->sizeHint().height() + firstCourseRows * courseRowHeight
+                           + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
+    ui->SplitterPrzedmiot->setSizes(
+        {search->sizeHint().height() + (pane ? pane->spacing() : 0) + gridHeight, ui->SplitterPrzedmiot->height()});
+    WindowMemory::follow(ui->SplitterPrzedmiot);
     // Nothing to edit in an empty list: typing there would start a blank course.
     connect(&source, &DataSource::reset, this, [this] { ui->GroupBoxDanePrzedmiotu->setEnabled(hasCurrentCourse()); });
     ui->GroupBoxDanePrzedmiotu->setEnabled(hasCurrentCourse());

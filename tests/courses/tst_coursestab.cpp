@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void newCourseIsSavedAndListedInNameOrder();
     void failedSavesLeaveTheListAndTheInput_data();
     void failedSavesLeaveTheListAndTheInput();
+    void defaultSizeShowsEightCoursesAndTheLecturersButtons();
 
 private:
     TabSheetPrzedmiot& showPage(const QString& login = QStringLiteral("ala"));
@@ -658,6 +660,32 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QCOMPARE(db_->scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("Elektrotechnika I"));
     QCOMPARE(gridNames().size(), 3);
+}
+
+// At the main window's default size the grid has room for eight courses and
+// the detail panel below shows the lecturers' buttons without scrolling;
+// what is lower scrolls into view.
+void TestCoursesTab::defaultSizeShowsEightCoursesAndTheLecturersButtons()
+{
+    showPage();
+    QVERIFY(processEventsUntilIdle());
+    auto* grid = control<QTableView>("DBGridPrzedmioty");
+    QVERIFY2(grid->viewport()->height() >= 8 * grid->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(grid->viewport()->height())));
+    auto* detail = control<QScrollArea>("ScrollPrzedmiotSzczegoly");
+    const QWidget* viewport = detail->viewport();
+    for (const char* name : {"BtnPrzedmiotDodaj", "BtnZapiszZmPrzedmiotu", "ButtonProwadzacyDodaj"}) {
+        const QWidget* button = control<QPushButton>(name);
+        const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        QVERIFY2(viewport->rect().contains(shown), name);
+    }
+    // the hours below come into view as Tab reaches them
+    QWidget* hours = control<QLineEdit>("DBEditProwadzacyLkG");
+    QVERIFY(!viewport->rect().contains(QRect(hours->mapTo(viewport, QPoint(0, 0)), hours->size())));
+    control<QLineEdit>("DBEditProwadzacyProjG")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), hours);
+    QVERIFY(viewport->rect().contains(QRect(hours->mapTo(viewport, QPoint(0, 0)), hours->size())));
 }
 
 QTEST_MAIN(TestCoursesTab)
