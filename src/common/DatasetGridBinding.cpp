@@ -12,10 +12,27 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 
-DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColumn>& columns, QTableView* view)
-    : QObject(view), source_(source), view_(view), model_(new DatasetTableModel(source, this))
+namespace {
+
+DatasetTableModel* modelOf(DataSource& source, const QList<GridColumn>& columns)
 {
-    model_->setColumns(columns);
+    auto* model = new DatasetTableModel(source);
+    model->setColumns(columns);
+    return model;
+}
+
+} // namespace
+
+DatasetGridBinding::DatasetGridBinding(DataSource& source, const QList<GridColumn>& columns, QTableView* view)
+    : DatasetGridBinding(source, modelOf(source, columns), view)
+{
+}
+
+DatasetGridBinding::DatasetGridBinding(DataSource& source, DatasetTableModel* model, QTableView* view)
+    : QObject(view), source_(source), view_(view), model_(model)
+{
+    model_->setParent(this);
+    const QList<GridColumn> columns = model_->columns();
     view_->setModel(model_);
     view_->horizontalHeader()->setSectionsClickable(true);
     view_->horizontalHeader()->setSortIndicatorShown(false);
@@ -82,5 +99,7 @@ void DatasetGridBinding::followView(int row)
         // Moving posts a pending edit, which the dataset may refuse.
         runShowingErrors(view_, [&] { ds.setCurrentRow(row); });
     }
+    if (afterMove_)
+        runShowingErrors(view_, [this] { afterMove_(); });
     showCurrent();
 }

@@ -1,7 +1,7 @@
 #include "courses/CoefficientTable.h"
 
 #include "courses/CourseForms.h"
-#include "courses/FormOfClassesBox.h"
+#include "courses/FormOfClassesControls.h"
 #include "data/Config.h"
 
 #include <QCheckBox>
@@ -35,13 +35,13 @@ QString englishText(const std::array<Wsplkontrolelem, 5>& row)
     return edit ? edit->text() : QString();
 }
 
-CoefficientControls coefficientControlsOf(const std::array<FormOfClassesBox*, 5>& forms)
+CoefficientControls coefficientControlsOf(const FormsOfClasses& forms)
 {
     CoefficientControls controls{};
     for (size_t f = 0; f < forms.size(); ++f) {
         for (size_t k = 0; k < 4; ++k)
-            controls[f][k] = forms[f]->conditions()[k];
-        controls[f][4] = forms[f]->english();
+            controls[f][k] = forms[f].conditions()[k];
+        controls[f][4] = forms[f].english();
     }
     return controls;
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 class Config;
-class FormOfClassesBox;
+class FormOfClassesControls;
 class QWidget;
 
 // The controls of one window per form (rows w … lk) and kind (Sobota,
@@ -17,7 +17,7 @@ class QWidget;
 using CoefficientControls = std::array<std::array<QWidget*, 5>, 5>;
 
 // The controls of a window's five per-form boxes, in that order.
-CoefficientControls coefficientControlsOf(const std::array<FormOfClassesBox*, 5>& forms);
+CoefficientControls coefficientControlsOf(const std::array<FormOfClassesControls, 5>& forms);
 
 // Looks up "sobota", "niedziela", "dojazd", "po21" and "ang1" by name and
 // puts them into every row by position, with the window's controls.

@@ -13,24 +13,20 @@
 #include "courses/CourseForms.h"
 #include "courses/CourseHours.h"
 #include "courses/FlowLayout.h"
-#include "courses/FormOfClassesBox.h"
+#include "courses/FormOfClassesControls.h"
 #include "data/CachedDataset.h"
 #include "data/Config.h"
 #include "data/FieldValue.h"
 #include "data/TZEPMainDataModule.h"
 
+#include "ui_TFormDodajPrzedmiot.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <limits>
@@ -57,113 +53,34 @@ QString numberText(const QVariant& value) { return isNullValue(value) ? QString(
 
 } // namespace
 
-TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent) : QDialog(parent)
+TFormDodajPrzedmiot::TFormDodajPrzedmiot(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormDodajPrzedmiot>())
 {
-    setObjectName(QStringLiteral("TFormDodajPrzedmiot"));
-    setWindowTitle(QStringLiteral("Nowy przedmiot"));
-    setModal(true);
+    ui->setupUi(this);
     conventions_ = new FieldConventions(this);
-    buildControls();
+    connectControls();
     QString keys;
     Mnemonics::apply(this, keys);
 }
 
 TFormDodajPrzedmiot::~TFormDodajPrzedmiot() = default;
 
-void TFormDodajPrzedmiot::buildControls()
+void TFormDodajPrzedmiot::connectControls()
 {
-    auto* top = new QVBoxLayout(this);
-    auto* panels = new QHBoxLayout;
-    top->addLayout(panels, 1);
-
-    auto* left = new QWidget(this);
-    left->setObjectName(QStringLiteral("PanelNowyPrzedmiotPola"));
-    auto* fields = new QGridLayout(left);
-    fields->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    const auto addField = [&](const QString& label, QWidget* control, const QString& name) {
-        control->setObjectName(name);
-        auto* caption = new QLabel(label, left);
-        caption->setBuddy(control);
-        fields->addWidget(caption, row, 0);
-        fields->addWidget(control, row, 1);
-        ++row;
-    };
-    EditNowyPrzedmiotNazwa = new QLineEdit(left);
-    EditNowyPrzedmiotNazwa->setMinimumWidth(220);
-    addField(QStringLiteral("Nazwa"), EditNowyPrzedmiotNazwa, QStringLiteral("EditNowyPrzedmiotNazwa"));
-    DBLComboBoxNowyPrzedmiotWydzial = new QComboBox(left);
-    addField(QStringLiteral("Wydział"), DBLComboBoxNowyPrzedmiotWydzial, QStringLiteral("DBLComboBoxNowyPrzedmiotWydzial"));
-    DBLComboBoxNowyPrzedmiotZaklad = new QComboBox(left);
-    addField(QStringLiteral("Zakład"), DBLComboBoxNowyPrzedmiotZaklad, QStringLiteral("DBLComboBoxNowyPrzedmiotZaklad"));
-    DBLComboBoxNowyPrzedmiotRodzajStud = new QComboBox(left);
-    addField(QStringLiteral("Rodzaj"), DBLComboBoxNowyPrzedmiotRodzajStud,
-             QStringLiteral("DBLComboBoxNowyPrzedmiotRodzajStud"));
-    ComboBoxNowyPrzedmiotStopienStud = new QComboBox(left);
-    ComboBoxNowyPrzedmiotStopienStud->addItems({QStringLiteral("1"), QStringLiteral("2")});
-    addField(QStringLiteral("Stopień"), ComboBoxNowyPrzedmiotStopienStud, QStringLiteral("ComboBoxNowyPrzedmiotStopienStud"));
-    ComboBoxNowyPrzedmiotSemestrStud = new QComboBox(left);
-    for (int i = 1; i <= 10; ++i)
-        ComboBoxNowyPrzedmiotSemestrStud->addItem(QString::number(i));
-    addField(QStringLiteral("Semestr"), ComboBoxNowyPrzedmiotSemestrStud, QStringLiteral("ComboBoxNowyPrzedmiotSemestrStud"));
-    EditNowyPrzedmiotKod = new QLineEdit(left);
-    addField(QStringLiteral("Kod"), EditNowyPrzedmiotKod, QStringLiteral("EditNowyPrzedmiotKod"));
-    EditNowyPrzedmiotLiczbaStud = new QLineEdit(QStringLiteral("0"), left);
-    addField(QStringLiteral("Liczba studentów"), EditNowyPrzedmiotLiczbaStud, QStringLiteral("EditNowyPrzedmiotLiczbaStud"));
-
-    auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
-    plan->setObjectName(QStringLiteral("GroupBoxNowyPrzedmiotLGPlanowa"));
-    auto* planLayout = new QGridLayout(plan);
-    for (size_t f = 0; f < 5; ++f) {
-        const CourseForm& form = courseForms()[f];
-        auto* edit = new QLineEdit(QStringLiteral("0"), plan);
-        edit->setObjectName(QStringLiteral("EditNowyPrzedmiot%1LGPlanowa").arg(form.letter));
-        edit->setMaximumWidth(48);
-        auto* caption = new QLabel(form.plannedLabel, plan);
-        caption->setBuddy(edit); // for its access key
-        planLayout->addWidget(caption, 0, int(f));
-        planLayout->addWidget(edit, 1, int(f));
-        planned_[f] = edit;
-    }
-    fields->addWidget(plan, row++, 0, 1, 2);
-    fields->setRowStretch(row, 1);
-    panels->addWidget(left);
-
-    auto* right = new QWidget(this);
-    right->setObjectName(QStringLiteral("PanelNowyPrzedmiotFormy"));
-    auto* flow = new FlowLayout(right);
+    planned_ = {ui->EditNowyPrzedmiotWLGPlanowa, ui->EditNowyPrzedmiotCLGPlanowa, ui->EditNowyPrzedmiotLLGPlanowa,
+                ui->EditNowyPrzedmiotPLGPlanowa, ui->EditNowyPrzedmiotLKLGPlanowa};
+    // The five forms flow (wrap) beside the course fields.
+    forms_ = formsOfClassesIn(this, QString());
+    auto* flow = new FlowLayout(ui->PanelNowyPrzedmiotFormy);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (size_t f = 0; f < 5; ++f) {
-        FormOfClassesBox* box = new FormOfClassesBox(int(f), QString(), courseForms()[f].dialogCaption, right);
-        box->groups()->setText(QStringLiteral("0"));
-        if (box->groupSize())
-            box->groupSize()->setText(QStringLiteral("0"));
-        box->total()->setText(QStringLiteral("0"));
-        box->coefficient()->setText(QStringLiteral("1"));
-        box->english()->setText(QStringLiteral("0"));
-        flow->addWidget(box);
-        forms_[f] = box;
-    }
-    panels->addWidget(right, 1);
-    formsPanel_ = right;
+    for (const FormOfClassesControls& form : forms_)
+        flow->addWidget(form.box());
     // At least the minimum height the dialog is designed for; the layout may
     // ask for more (the flowing boxes' lines).
-    top->setSizeConstraint(QLayout::SetMinimumSize);
-    panels->addStrut(330);
+    ui->LayoutNowyPrzedmiotPanele->addStrut(330);
 
-    auto* bar = new QHBoxLayout;
-    bar->addStretch();
-    BtnNowyPrzedmiotZapisz = new QPushButton(QStringLiteral("Zapisz zmiany"), this);
-    BtnNowyPrzedmiotZapisz->setObjectName(QStringLiteral("BtnNowyPrzedmiotZapisz"));
-    BtnNowyPrzedmiotZapisz->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    bar->addWidget(BtnNowyPrzedmiotZapisz);
-    bar->addWidget(Button2);
-    top->addLayout(bar);
-    connect(BtnNowyPrzedmiotZapisz, &QPushButton::clicked, this, &TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick);
-    connect(Button2, &QPushButton::clicked, this, &TFormDodajPrzedmiot::Button2Click);
+    connect(ui->BtnNowyPrzedmiotZapisz, &QPushButton::clicked, this, &TFormDodajPrzedmiot::BtnNowyPrzedmiotZapiszClick);
+    connect(ui->Button2, &QPushButton::clicked, this, &TFormDodajPrzedmiot::Button2Click);
 
     // Total hours as the user types; the lecture coefficient follows the
     // lecture inputs because of the student rule.
@@ -176,17 +93,17 @@ void TFormDodajPrzedmiot::buildControls()
                 recomputeTotalHours(form);
         };
         connect(planned_[f], &QLineEdit::textChanged, this, changed);
-        connect(forms_[f]->groups(), &QLineEdit::textChanged, this, changed);
+        connect(forms_[f].groups(), &QLineEdit::textChanged, this, changed);
     }
 
-    conventions_->restoreColourOnLeave(EditNowyPrzedmiotNazwa);
-    conventions_->restoreColourOnLeave(EditNowyPrzedmiotKod);
-    conventions_->restoreColourOnLeave(DBLComboBoxNowyPrzedmiotZaklad);
-    conventions_->restoreColourOnLeave(DBLComboBoxNowyPrzedmiotRodzajStud);
-    conventions_->clearZeroOnEnter(EditNowyPrzedmiotLiczbaStud);
-    conventions_->onLeave(EditNowyPrzedmiotLiczbaStud, [this] { EditNowyPrzedmiotLiczbaStudExit(); });
+    conventions_->restoreColourOnLeave(ui->EditNowyPrzedmiotNazwa);
+    conventions_->restoreColourOnLeave(ui->EditNowyPrzedmiotKod);
+    conventions_->restoreColourOnLeave(ui->DBLComboBoxNowyPrzedmiotZaklad);
+    conventions_->restoreColourOnLeave(ui->DBLComboBoxNowyPrzedmiotRodzajStud);
+    conventions_->clearZeroOnEnter(ui->EditNowyPrzedmiotLiczbaStud);
+    conventions_->onLeave(ui->EditNowyPrzedmiotLiczbaStud, [this] { EditNowyPrzedmiotLiczbaStudExit(); });
     for (size_t f = 0; f < 5; ++f) {
-        for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize(), forms_[f]->english()}) {
+        for (QLineEdit* e : {planned_[f], forms_[f].groups(), forms_[f].groupSize(), forms_[f].english()}) {
             if (!e)
                 continue;
             conventions_->clearZeroOnEnter(e);
@@ -212,13 +129,13 @@ void TFormDodajPrzedmiot::buildControls()
         const QString wrong = NumberFields::wholeNumberProblem(text);
         return wrong.isEmpty() ? read(text) : wrong;
     };
-    numbers_->add(EditNowyPrzedmiotLiczbaStud, QString(), integer);
+    numbers_->add(ui->EditNowyPrzedmiotLiczbaStud, QString(), integer);
     for (size_t f = 0; f < 5; ++f) {
-        for (QLineEdit* e : {planned_[f], forms_[f]->groups(), forms_[f]->groupSize()}) {
+        for (QLineEdit* e : {planned_[f], forms_[f].groups(), forms_[f].groupSize()}) {
             if (e)
                 numbers_->add(e, QString(), integer);
         }
-        numbers_->add(forms_[f]->english(), QString(), problemOf([this, f](const QString& text) {
+        numbers_->add(forms_[f].english(), QString(), problemOf([this, f](const QString& text) {
                           combinedCoefficient(tickedCoefficients(wspl_[f]), text);
                       }));
     }
@@ -232,15 +149,15 @@ void TFormDodajPrzedmiot::showEvent(QShowEvent* event)
         // Opens wide enough for three boxes a line beside the fields, so the
         // five boxes take two lines, and as tall as that needs.
         int boxWidth = 0;
-        for (const FormOfClassesBox* box : forms_)
-            boxWidth = std::max(boxWidth, box->sizeHint().width());
-        auto* flow = static_cast<FlowLayout*>(formsPanel_->layout());
+        for (const FormOfClassesControls& form : forms_)
+            boxWidth = std::max(boxWidth, form.box()->sizeHint().width());
+        auto* flow = static_cast<FlowLayout*>(ui->PanelNowyPrzedmiotFormy->layout());
         const int flowWidth = 3 * boxWidth + 2 * flow->spacing();
-        formsPanel_->setMinimumHeight(flow->heightForWidth(flowWidth));
-        formsPanel_->setMinimumWidth(flowWidth);
+        ui->PanelNowyPrzedmiotFormy->setMinimumHeight(flow->heightForWidth(flowWidth));
+        ui->PanelNowyPrzedmiotFormy->setMinimumWidth(flowWidth);
         layout()->activate();
         resize(minimumSize());
-        formsPanel_->setMinimumWidth(0);
+        ui->PanelNowyPrzedmiotFormy->setMinimumWidth(0);
         // Qt centred the dialog at its size before this one: centred again
         // on the main window, inside the screen.
         if (QWidget* over = parentWidget() ? parentWidget()->window() : nullptr) {
@@ -270,12 +187,12 @@ void TFormDodajPrzedmiot::fillChoices(QComboBox* combo, const CachedDataset& lis
 void TFormDodajPrzedmiot::FormShow()
 {
     TZEPMainDataModule& dm = TZEPMainDataModule::instance();
-    fillChoices(DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
-    fillChoices(DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
-    fillChoices(DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
+    fillChoices(ui->DBLComboBoxNowyPrzedmiotWydzial, dm.ClientDataSetWydzial(), QStringLiteral("idWydzial"));
+    fillChoices(ui->DBLComboBoxNowyPrzedmiotZaklad, dm.ClientDataSetZaklad(), QStringLiteral("idZaklad"));
+    fillChoices(ui->DBLComboBoxNowyPrzedmiotRodzajStud, dm.ClientDataSetRodzajStudiow(), QStringLiteral("kod"));
     // No more characters than the course's columns hold can be typed or pasted.
     const CachedDataset& list = courses();
-    for (const auto& [edit, field] : {std::pair{EditNowyPrzedmiotNazwa, "nazwa"}, std::pair{EditNowyPrzedmiotKod, "kod"}}) {
+    for (const auto& [edit, field] : {std::pair{ui->EditNowyPrzedmiotNazwa, "nazwa"}, std::pair{ui->EditNowyPrzedmiotKod, "kod"}}) {
         if (list.isActive() && list.hasField(QLatin1String(field)) && list.field(QLatin1String(field)).size > 0)
             LengthLimit::apply(edit, list.field(QLatin1String(field)).size);
     }
@@ -287,9 +204,9 @@ void TFormDodajPrzedmiot::FormShow()
     config_ = std::move(config);
     for (size_t f = 0; f < 5; ++f) {
         const int form = int(f);
-        for (QCheckBox* box : forms_[f]->conditions())
+        for (QCheckBox* box : forms_[f].conditions())
             connect(box, &QCheckBox::toggled, this, [this, form] { recomputeCoefficient(form); });
-        connect(forms_[f]->english(), &QLineEdit::textChanged, this, [this, form] { recomputeCoefficient(form); });
+        connect(forms_[f].english(), &QLineEdit::textChanged, this, [this, form] { recomputeCoefficient(form); });
     }
 
     if (kopia_)
@@ -302,23 +219,23 @@ void TFormDodajPrzedmiot::copyCurrentCourse()
     if (!ds.isActive() || ds.currentRow() < 0)
         return;
     const auto value = [&ds](const char* field) { return ds.value(QString::fromLatin1(field)); };
-    EditNowyPrzedmiotNazwa->setText(value("nazwa").toString());
-    chooseKey(DBLComboBoxNowyPrzedmiotWydzial, value("wydzial_dla"));
-    chooseKey(DBLComboBoxNowyPrzedmiotZaklad, value("idZaklad"));
-    chooseKey(DBLComboBoxNowyPrzedmiotRodzajStud, value("rodzaj"));
-    ComboBoxNowyPrzedmiotStopienStud->setCurrentIndex(int(value("stopien").toLongLong()) - 1);
-    ComboBoxNowyPrzedmiotSemestrStud->setCurrentIndex(int(value("semestr").toLongLong()) - 1);
-    EditNowyPrzedmiotKod->setText(value("kod").toString());
-    EditNowyPrzedmiotLiczbaStud->setText(numberText(value("liczbaStudentow")));
+    ui->EditNowyPrzedmiotNazwa->setText(value("nazwa").toString());
+    chooseKey(ui->DBLComboBoxNowyPrzedmiotWydzial, value("wydzial_dla"));
+    chooseKey(ui->DBLComboBoxNowyPrzedmiotZaklad, value("idZaklad"));
+    chooseKey(ui->DBLComboBoxNowyPrzedmiotRodzajStud, value("rodzaj"));
+    ui->ComboBoxNowyPrzedmiotStopienStud->setCurrentIndex(int(value("stopien").toLongLong()) - 1);
+    ui->ComboBoxNowyPrzedmiotSemestrStud->setCurrentIndex(int(value("semestr").toLongLong()) - 1);
+    ui->EditNowyPrzedmiotKod->setText(value("kod").toString());
+    ui->EditNowyPrzedmiotLiczbaStud->setText(numberText(value("liczbaStudentow")));
     for (size_t f = 0; f < 5; ++f)
         planned_[f]->setText(numberText(ds.value(courseForms()[f].prefix + QStringLiteral("_liczbaGodzin"))));
 }
 
 void TFormDodajPrzedmiot::recomputeTotalHours(int form)
 {
-    const FormOfClassesBox* box = forms_[size_t(form)];
+    const FormOfClassesControls& box = forms_[size_t(form)];
     try {
-        box->total()->setText(totalHoursText(planned_[size_t(form)]->text(), box->groups()->text()));
+        box.total()->setText(totalHoursText(planned_[size_t(form)]->text(), box.groups()->text()));
     } catch (const ConversionError&) {
         // the edit holding no number is red; leaving it or saving names it
     }
@@ -330,8 +247,8 @@ void TFormDodajPrzedmiot::recomputeCoefficient(int form)
     try {
         float p = combinedCoefficient(tickedCoefficients(row), englishText(row));
         if (form == FormW)
-            p = withLectureRule(p, EditNowyPrzedmiotLiczbaStud->text());
-        forms_[size_t(form)]->coefficient()->setText(coefficientText(p));
+            p = withLectureRule(p, ui->EditNowyPrzedmiotLiczbaStud->text());
+        forms_[size_t(form)].coefficient()->setText(coefficientText(p));
     } catch (const ConversionError&) {
         // the edit holding no number is red; leaving it or saving names it
     }
@@ -348,16 +265,16 @@ void TFormDodajPrzedmiot::EditNowyPrzedmiotLiczbaStudExit()
 {
     if (config_)
         recomputeCoefficient(FormW);
-    FieldConventions::AutoWypelnijEditInt(EditNowyPrzedmiotLiczbaStud);
+    FieldConventions::AutoWypelnijEditInt(ui->EditNowyPrzedmiotLiczbaStud);
 }
 
 bool TFormDodajPrzedmiot::validateFormFields()
 {
     FieldConventions::Check check;
-    check.text(EditNowyPrzedmiotNazwa)
-        .choice(DBLComboBoxNowyPrzedmiotZaklad)
-        .choice(DBLComboBoxNowyPrzedmiotRodzajStud)
-        .text(EditNowyPrzedmiotKod);
+    check.text(ui->EditNowyPrzedmiotNazwa)
+        .choice(ui->DBLComboBoxNowyPrzedmiotZaklad)
+        .choice(ui->DBLComboBoxNowyPrzedmiotRodzajStud)
+        .text(ui->EditNowyPrzedmiotKod);
     return check.passed();
 }
 
@@ -382,13 +299,13 @@ void TFormDodajPrzedmiot::saveCourse()
     // stops the save before anything reaches the course list.
     const User& user = sesja_->user();
     QList<std::pair<QString, QVariant>> values = {
-        {QStringLiteral("nazwa"), EditNowyPrzedmiotNazwa->text()},
-        {QStringLiteral("kod"), EditNowyPrzedmiotKod->text()},
-        {QStringLiteral("idZaklad"), DBLComboBoxNowyPrzedmiotZaklad->currentData()},
-        {QStringLiteral("rodzaj"), DBLComboBoxNowyPrzedmiotRodzajStud->currentData()},
-        {QStringLiteral("stopien"), ComboBoxNowyPrzedmiotStopienStud->currentIndex() + 1},
-        {QStringLiteral("semestr"), ComboBoxNowyPrzedmiotSemestrStud->currentIndex() + 1},
-        {QStringLiteral("liczbaStudentow"), readInteger(EditNowyPrzedmiotLiczbaStud->text())},
+        {QStringLiteral("nazwa"), ui->EditNowyPrzedmiotNazwa->text()},
+        {QStringLiteral("kod"), ui->EditNowyPrzedmiotKod->text()},
+        {QStringLiteral("idZaklad"), ui->DBLComboBoxNowyPrzedmiotZaklad->currentData()},
+        {QStringLiteral("rodzaj"), ui->DBLComboBoxNowyPrzedmiotRodzajStud->currentData()},
+        {QStringLiteral("stopien"), ui->ComboBoxNowyPrzedmiotStopienStud->currentIndex() + 1},
+        {QStringLiteral("semestr"), ui->ComboBoxNowyPrzedmiotSemestrStud->currentIndex() + 1},
+        {QStringLiteral("liczbaStudentow"), readInteger(ui->EditNowyPrzedmiotLiczbaStud->text())},
         {QStringLiteral("wsp_kosztochlonnosc"), QStringLiteral("1")},
         {QStringLiteral("przelicznik_liczbaStudentow"), 1},
         {QStringLiteral("idWydzial"), user.idWydzial()},
@@ -397,23 +314,23 @@ void TFormDodajPrzedmiot::saveCourse()
         {QStringLiteral("letnizimowy"), sesja_->semestr()},
     };
     // No faculty chosen: the column is left to the database's default.
-    if (DBLComboBoxNowyPrzedmiotWydzial->currentIndex() >= 0)
-        values.append({QStringLiteral("wydzial_dla"), DBLComboBoxNowyPrzedmiotWydzial->currentData()});
+    if (ui->DBLComboBoxNowyPrzedmiotWydzial->currentIndex() >= 0)
+        values.append({QStringLiteral("wydzial_dla"), ui->DBLComboBoxNowyPrzedmiotWydzial->currentData()});
     static const char* const conditions[4] = {"_sobota", "_niedziela", "_dojazd", "_po21"};
     for (size_t f = 0; f < 5; ++f) {
         const QString prefix = courseForms()[f].prefix;
-        const FormOfClassesBox* box = forms_[f];
+        const FormOfClassesControls& box = forms_[f];
         values.append({prefix + QStringLiteral("_liczbaGodzin"), readInteger(planned_[f]->text())});
-        values.append({prefix + QStringLiteral("_grupy"), readInteger(box->groups()->text())});
-        if (box->groupSize())
-            values.append({prefix + QStringLiteral("_s"), readInteger(box->groupSize()->text())});
-        values.append({prefix + QStringLiteral("_g"), readInteger(box->total()->text())});
-        values.append({QStringLiteral("wsp_") + prefix, readNumber(box->coefficient()->text())});
-        const QString english = box->english()->text();
+        values.append({prefix + QStringLiteral("_grupy"), readInteger(box.groups()->text())});
+        if (box.groupSize())
+            values.append({prefix + QStringLiteral("_s"), readInteger(box.groupSize()->text())});
+        values.append({prefix + QStringLiteral("_g"), readInteger(box.total()->text())});
+        values.append({QStringLiteral("wsp_") + prefix, readNumber(box.coefficient()->text())});
+        const QString english = box.english()->text();
         values.append({prefix + QStringLiteral("_ang1"), english.isEmpty() ? 0.0 : readNumber(english)});
         values.append({prefix + QStringLiteral("_ang2"), 0});
         for (size_t k = 0; k < 4; ++k)
-            values.append({prefix + QLatin1String(conditions[k]), box->conditions()[k]->isChecked() ? 1 : 0});
+            values.append({prefix + QLatin1String(conditions[k]), box.conditions()[k]->isChecked() ? 1 : 0});
     }
 
     CachedDataset& ds = courses();

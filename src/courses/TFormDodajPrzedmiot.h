@@ -1,5 +1,6 @@
 #pragma once
 
+#include "courses/FormOfClassesControls.h"
 #include "data/Wsplkontrolelem.h"
 
 #include <QDialog>
@@ -10,11 +11,13 @@
 class Config;
 class FieldConventions;
 class NumberFields;
-class FormOfClassesBox;
 class Sesja;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class TFormDodajPrzedmiot;
+}
 
 // "Nowy przedmiot": enters one course into the course list of the Session's
 // year and semester, empty or as a copy of the current course, and saves it
@@ -52,7 +55,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildControls();
+    void connectControls();
     void fillChoices(QComboBox* combo, const class CachedDataset& list, const QString& keyField);
     void recomputeTotalHours(int form);
     void recomputeCoefficient(int form);
@@ -67,17 +70,7 @@ private:
     std::unique_ptr<Config> config_;
     WsplkontrolelemTable wspl_{};
 
-    QLineEdit* EditNowyPrzedmiotNazwa = nullptr;
-    QComboBox* DBLComboBoxNowyPrzedmiotWydzial = nullptr;
-    QComboBox* DBLComboBoxNowyPrzedmiotZaklad = nullptr;
-    QComboBox* DBLComboBoxNowyPrzedmiotRodzajStud = nullptr;
-    QComboBox* ComboBoxNowyPrzedmiotStopienStud = nullptr;
-    QComboBox* ComboBoxNowyPrzedmiotSemestrStud = nullptr;
-    QLineEdit* EditNowyPrzedmiotKod = nullptr;
-    QLineEdit* EditNowyPrzedmiotLiczbaStud = nullptr;
+    std::unique_ptr<Ui::TFormDodajPrzedmiot> ui;
     std::array<QLineEdit*, 5> planned_{};
-    std::array<FormOfClassesBox*, 5> forms_{};
-    QWidget* formsPanel_ = nullptr; // where the five boxes flow
-    QPushButton* BtnNowyPrzedmiotZapisz = nullptr;
-    QPushButton* Button2 = nullptr;
+    FormsOfClasses forms_{};
 };

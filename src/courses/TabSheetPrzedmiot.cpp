@@ -1,11 +1,10 @@
 #include "courses/TabSheetPrzedmiot.h"
 
 #include "common/SearchBox.h"
-#include "common/CurrentRowInView.h"
+#include "common/DatasetGridBinding.h"
 #include "common/ErrorText.h"
 #include "common/ReadAgainOffer.h"
 #include "common/FieldConventions.h"
-#include "common/GridColumnFit.h"
 #include "common/GridSort.h"
 #include "common/GridSpreadsheet.h"
 #include "common/MessageBoxes.h"
@@ -22,7 +21,7 @@
 #include "courses/ConversionError.h"
 #include "courses/CoursesGridModel.h"
 #include "courses/FlowLayout.h"
-#include "courses/FormOfClassesBox.h"
+#include "courses/FormOfClassesControls.h"
 #include "courses/ItemComboBinding.h"
 #include "courses/TFormDodajPrzedmiot.h"
 #include "courses/TFormWklejPrzedmioty.h"
@@ -37,23 +36,20 @@
 #include "data/TZEPMainDataModule.h"
 #include "assignments/PanelPrzedmiotOsoby.h"
 
+#include "ui_TabSheetPrzedmiot.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -62,6 +58,9 @@ namespace {
 const QString missingFieldsMessage = QStringLiteral("Uzupełnij lub popraw pola zaznaczone na czerwono");
 const QString saveCaption = QStringLiteral("Zapisz zmiany");
 const QString unsavedCaption = QStringLiteral("Zapisz zmiany!");
+const int courseRowHeight = 18;
+// Courses the grid shows before the user moves the splitter.
+const int firstCourseRows = 8;
 
 CachedDataset& courses() { return TZEPMainDataModule::instance().ClientDataSetPrzedmiotyWylicz(); }
 DataSource& coursesSource() { return TZEPMainDataModule::instance().DataSourcePrzedmiotyWylicz(); }
@@ -90,204 +89,72 @@ double coefficientValue(const QString& text, float computed)
     }
 }
 
-QComboBox* itemCombo(QWidget* parent, const QString& name, int items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (int i = 1; i <= items; ++i)
-        combo->addItem(QString::number(i));
-    return combo;
-}
-
 } // namespace
 
-TabSheetPrzedmiot::TabSheetPrzedmiot(QWidget* parent) : QWidget(parent)
+TabSheetPrzedmiot::TabSheetPrzedmiot(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TabSheetPrzedmiot>())
 {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("TabSheetPrzedmiot"));
     conventions_ = new FieldConventions(this);
-    buildControls();
+    connectControls();
 }
 
 TabSheetPrzedmiot::~TabSheetPrzedmiot() = default;
 
-void TabSheetPrzedmiot::buildControls()
+void TabSheetPrzedmiot::connectControls()
 {
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    splitter_ = new QSplitter(Qt::Vertical, this);
-    splitter_->setObjectName(QStringLiteral("SplitterPrzedmiot"));
-    splitter_->setChildrenCollapsible(false);
-    page->addWidget(splitter_);
-
-    DBGridPrzedmioty = new QTableView(splitter_);
-    DBGridPrzedmioty->setObjectName(QStringLiteral("DBGridPrzedmioty"));
-    DBGridPrzedmioty->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridPrzedmioty->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridPrzedmioty->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridPrzedmioty->verticalHeader()->setDefaultSectionSize(18);
-    DBGridPrzedmioty->horizontalHeader()->setSectionsClickable(true);
-    DBGridPrzedmioty->horizontalHeader()->setHighlightSections(false);
-    QFont titleFont = DBGridPrzedmioty->horizontalHeader()->font();
+    // A taller window gives the room to the detail panel below the grid.
+    ui->SplitterPrzedmiot->setStretchFactor(1, 1);
+    QFont titleFont = ui->DBGridPrzedmioty->horizontalHeader()->font();
     titleFont.setBold(true);
-    DBGridPrzedmioty->horizontalHeader()->setFont(titleFont);
-    connect(DBGridPrzedmioty->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick);
+    ui->DBGridPrzedmioty->horizontalHeader()->setFont(titleFont);
 
-    auto* detail = new QWidget(splitter_);
-    detail->setObjectName(QStringLiteral("PanelPrzedmiotSzczegoly"));
-    auto* detailLayout = new QVBoxLayout(detail);
-    detailLayout->setContentsMargins(2, 2, 2, 2);
-    splitter_->addWidget(DBGridPrzedmioty);
-    splitter_->addWidget(detail);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setSizes({249, 500});
-    WindowMemory::follow(splitter_);
-
-    // The button bar.
-    auto* bar = new QWidget(detail);
-    bar->setObjectName(QStringLiteral("PanelPrzedmiotPrzyciski"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    BtnPrzedmiotDodaj = new QPushButton(QStringLiteral("Dodaj przedmiot"), bar);
-    BtnPrzedmiotDodaj->setObjectName(QStringLiteral("BtnPrzedmiotDodaj"));
-    CheckBoxJakoKopia = new QCheckBox(QStringLiteral("jako kopię"), bar);
-    CheckBoxJakoKopia->setObjectName(QStringLiteral("CheckBoxJakoKopia"));
-    BtnShowRaportSprawdz = new QPushButton(QStringLiteral("Sprawdź pokrycie godzin"), bar);
-    BtnShowRaportSprawdz->setObjectName(QStringLiteral("BtnShowRaportSprawdz"));
-    BtnPrzedmiotUsun = new QPushButton(QStringLiteral("Usuń przedmiot"), bar);
-    BtnPrzedmiotUsun->setObjectName(QStringLiteral("BtnPrzedmiotUsun"));
-    barLayout->addWidget(BtnPrzedmiotDodaj);
-    barLayout->addWidget(CheckBoxJakoKopia);
-    barLayout->addWidget(BtnShowRaportSprawdz);
-    barLayout->addWidget(BtnPrzedmiotUsun);
+    connect(ui->BtnPrzedmiotDodaj, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotDodajClick);
+    connect(ui->BtnShowRaportSprawdz, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnShowRaportSprawdzClick);
+    connect(ui->BtnPrzedmiotUsun, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotUsunClick);
+    connect(ui->BtnPrzedmiotHistoria, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotHistoriaClick);
+    connect(ui->BtnZapiszZmPrzedmiotu, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick);
     // Shown only when the database keeps a change history.
-    BtnPrzedmiotHistoria = new QPushButton(QStringLiteral("Historia zmian…"), bar);
-    BtnPrzedmiotHistoria->setObjectName(QStringLiteral("BtnPrzedmiotHistoria"));
-    BtnPrzedmiotHistoria->hide();
-    barLayout->addWidget(BtnPrzedmiotHistoria);
-    barLayout->addStretch();
-    detailLayout->addWidget(bar);
-    connect(BtnPrzedmiotDodaj, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotDodajClick);
-    connect(BtnShowRaportSprawdz, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnShowRaportSprawdzClick);
-    connect(BtnPrzedmiotUsun, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotUsunClick);
-    connect(BtnPrzedmiotHistoria, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnPrzedmiotHistoriaClick);
+    ui->BtnPrzedmiotHistoria->hide();
 
-    // "Dane przedmiotu": the course fields on the left, the forms flowing on the right.
-    auto* dane = new QGroupBox(QStringLiteral("Dane przedmiotu"), detail);
-    dane->setObjectName(QStringLiteral("GroupBoxDanePrzedmiotu"));
-    danePrzedmiotu_ = dane;
-    auto* daneLayout = new QHBoxLayout(dane);
-    auto* left = new QWidget(dane);
-    left->setObjectName(QStringLiteral("PanelPrzedmiotPola"));
-    auto* fields = new QGridLayout(left);
-    fields->setContentsMargins(0, 0, 0, 0);
-    const auto addField = [&](const QString& label, QWidget* control, int row, int column) {
-        auto* caption = new QLabel(label, left);
-        caption->setBuddy(control);
-        fields->addWidget(caption, row, column);
-        fields->addWidget(control, row, column + 1);
-    };
-    DBEditNazwaPrzedmiotu = new QLineEdit(left);
-    DBEditNazwaPrzedmiotu->setObjectName(QStringLiteral("DBEditNazwaPrzedmiotu"));
-    DBEditNazwaPrzedmiotu->setMinimumWidth(240);
-    auto* nazwaCaption = new QLabel(QStringLiteral("Nazwa"), left);
-    nazwaCaption->setBuddy(DBEditNazwaPrzedmiotu);
-    fields->addWidget(nazwaCaption, 0, 0);
-    fields->addWidget(DBEditNazwaPrzedmiotu, 0, 1, 1, 3);
-    DBLookupComboBoxWydzial = new QComboBox(left);
-    DBLookupComboBoxWydzial->setObjectName(QStringLiteral("DBLookupComboBoxWydzial"));
-    fields->addWidget(new QLabel(QStringLiteral("Wydział"), left), 1, 0);
-    fields->addWidget(DBLookupComboBoxWydzial, 1, 1, 1, 3);
-    DBLookupComboBoxZaklad = new QComboBox(left);
-    DBLookupComboBoxZaklad->setObjectName(QStringLiteral("DBLookupComboBoxZaklad"));
-    fields->addWidget(new QLabel(QStringLiteral("Zakład"), left), 2, 0);
-    fields->addWidget(DBLookupComboBoxZaklad, 2, 1, 1, 3);
-    DBLookupComboBoxRodzajStud = new QComboBox(left);
-    DBLookupComboBoxRodzajStud->setObjectName(QStringLiteral("DBLookupComboBoxRodzajStud"));
-    EditKodPrzedmiotu = new QLineEdit(left);
-    EditKodPrzedmiotu->setObjectName(QStringLiteral("EditKodPrzedmiotu"));
-    // The kinds of study have long names: the list gets the whole width.
-    auto* rodzajCaption = new QLabel(QStringLiteral("Rodzaj"), left);
-    rodzajCaption->setBuddy(DBLookupComboBoxRodzajStud);
-    fields->addWidget(rodzajCaption, 3, 0);
-    fields->addWidget(DBLookupComboBoxRodzajStud, 3, 1, 1, 3);
-    DBComboBoxStopienStud = itemCombo(left, QStringLiteral("DBComboBoxStopienStud"), 2);
-    addField(QStringLiteral("Stopień"), DBComboBoxStopienStud, 4, 0);
-    addField(QStringLiteral("Kod"), EditKodPrzedmiotu, 4, 2);
-    DBEditLiczbaStudentow = new QLineEdit(left);
-    DBEditLiczbaStudentow->setObjectName(QStringLiteral("DBEditLiczbaStudentow"));
-    DBComboBoxSemestrStud = itemCombo(left, QStringLiteral("DBComboBoxSemestrStud"), 10);
-    addField(QStringLiteral("Semestr"), DBComboBoxSemestrStud, 5, 0);
-    addField(QStringLiteral("Liczba studentów"), DBEditLiczbaStudentow, 5, 2);
-
-    auto* plan = new QGroupBox(QStringLiteral("LG wg planu studiów"), left);
-    plan->setObjectName(QStringLiteral("GroupBoxLGPlanowa"));
-    auto* planLayout = new QGridLayout(plan);
-    for (size_t f = 0; f < 5; ++f) {
-        const CourseForm& form = courseForms()[f];
-        auto* edit = new QLineEdit(plan);
-        edit->setObjectName(QStringLiteral("DBEdit%1LGPlanowa").arg(form.letter));
-        edit->setMaximumWidth(48);
-        auto* caption = new QLabel(form.plannedLabel, plan);
-        caption->setBuddy(edit);
-        planLayout->addWidget(caption, 0, int(f));
-        planLayout->addWidget(edit, 1, int(f));
-        planned_[f] = edit;
-    }
-    fields->addWidget(plan, 6, 0, 1, 4);
-    fields->setRowStretch(7, 1);
-    daneLayout->addWidget(left);
-
-    auto* right = new QWidget(dane);
-    right->setObjectName(QStringLiteral("PanelPrzedmiotFormy"));
-    auto* flow = new FlowLayout(right);
+    // The five forms flow (wrap) beside the course fields, the save button after them.
+    planned_ = {ui->DBEditWLGPlanowa, ui->DBEditCLGPlanowa, ui->DBEditLLGPlanowa, ui->DBEditPLGPlanowa,
+                ui->DBEditLKLGPlanowa};
+    forms_ = formsOfClassesIn(this, QStringLiteral("DB"));
+    auto* flow = new FlowLayout(ui->PanelPrzedmiotFormy);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (size_t f = 0; f < 5; ++f) {
-        forms_[f] = new FormOfClassesBox(int(f), QStringLiteral("DB"), courseForms()[f].tabCaption, right);
-        flow->addWidget(forms_[f]);
-    }
-    auto* savePanel = new QWidget(right);
-    savePanel->setObjectName(QStringLiteral("PanelZapiszZmPrzedmiotu"));
-    auto* saveLayout = new QHBoxLayout(savePanel);
-    BtnZapiszZmPrzedmiotu = new QPushButton(saveCaption, savePanel);
-    BtnZapiszZmPrzedmiotu->setObjectName(QStringLiteral("BtnZapiszZmPrzedmiotu"));
-    saveLayout->addWidget(BtnZapiszZmPrzedmiotu);
-    flow->addWidget(savePanel);
-    daneLayout->addWidget(right, 1);
-    detailLayout->addWidget(dane);
-    connect(BtnZapiszZmPrzedmiotu, &QPushButton::clicked, this, &TabSheetPrzedmiot::BtnZapiszZmPrzedmiotuClick);
-
-    // The lecturers of the current course go here.
-    PanelPrzedmiotOsoby = new ::PanelPrzedmiotOsoby(detail);
-    detailLayout->addWidget(PanelPrzedmiotOsoby, 1);
+    for (const FormOfClassesControls& form : forms_)
+        flow->addWidget(form.box());
+    flow->addWidget(ui->PanelZapiszZmPrzedmiotu);
 
     // Recomputations: a change of text or tick counts whoever made it.
     for (size_t f = 0; f < 5; ++f) {
         const int form = int(f);
         connect(planned_[f], &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
-        connect(forms_[f]->groups(), &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
+        connect(forms_[f].groups(), &QLineEdit::textChanged, this, [this, form] { recomputeTotalHours(form); });
         // setText (another course shown) clears isModified; typing sets it
-        connect(forms_[f]->english(), &QLineEdit::textChanged, this,
-                [this, form] { recomputeCoefficient(form, forms_[size_t(form)]->english()->isModified()); });
+        connect(forms_[f].english(), &QLineEdit::textChanged, this,
+                [this, form] { recomputeCoefficient(form, forms_[size_t(form)].english()->isModified()); });
     }
 
     // Entering and leaving the fields.
     const auto editMode = [] { coursesSource().edit(); };
-    for (QLineEdit* e : {DBEditNazwaPrzedmiotu, EditKodPrzedmiotu})
+    for (QLineEdit* e : {ui->DBEditNazwaPrzedmiotu, ui->EditKodPrzedmiotu})
         conventions_->restoreColourOnLeave(e);
-    for (QComboBox* c : {DBLookupComboBoxZaklad, DBLookupComboBoxRodzajStud})
+    for (QComboBox* c : {ui->DBLookupComboBoxZaklad, ui->DBLookupComboBoxRodzajStud})
         conventions_->restoreColourOnLeave(c);
-    conventions_->clearZeroOnEnter(DBEditLiczbaStudentow);
-    conventions_->onLeave(DBEditLiczbaStudentow, [this] { DBEditLiczbaStudentowExit(); });
+    conventions_->clearZeroOnEnter(ui->DBEditLiczbaStudentow);
+    conventions_->onLeave(ui->DBEditLiczbaStudentow, [this] { DBEditLiczbaStudentowExit(); });
     for (size_t f = 0; f < 5; ++f) {
-        std::vector<QLineEdit*> numbers = {planned_[f], forms_[f]->groups(), forms_[f]->english()};
-        if (forms_[f]->groupSize())
-            numbers.push_back(forms_[f]->groupSize());
+        std::vector<QLineEdit*> numbers = {planned_[f], forms_[f].groups(), forms_[f].english()};
+        if (forms_[f].groupSize())
+            numbers.push_back(forms_[f].groupSize());
         // The project and computer-classes boxes fill their groups and group size without edit mode.
         const bool plainFill = f == FormP || f == FormLk;
         for (QLineEdit* e : numbers) {
             conventions_->clearZeroOnEnter(e);
-            const bool plain = plainFill && (e == forms_[f]->groups() || e == forms_[f]->groupSize());
+            const bool plain = plainFill && (e == forms_[f].groups() || e == forms_[f].groupSize());
             conventions_->fillZeroOnLeave(e, plain ? std::function<void()>() : std::function<void()>(editMode));
         }
     }
@@ -318,28 +185,28 @@ void TabSheetPrzedmiot::bindControls()
         numbers_->add(e, QString(), problem);
         return binding;
     };
-    bindEdit(DBEditNazwaPrzedmiotu, QStringLiteral("nazwa"));
-    bindEdit(EditKodPrzedmiotu, QStringLiteral("kod"));
-    bindNumber(DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
+    bindEdit(ui->DBEditNazwaPrzedmiotu, QStringLiteral("nazwa"));
+    bindEdit(ui->EditKodPrzedmiotu, QStringLiteral("kod"));
+    bindNumber(ui->DBEditLiczbaStudentow, QStringLiteral("liczbaStudentow"));
     new LookupComboBinding(source, QStringLiteral("wydzial_dla"), dm.DataSourceWydzialy(), QStringLiteral("idWydzial"),
-                           QStringLiteral("opis"), DBLookupComboBoxWydzial);
+                           QStringLiteral("opis"), ui->DBLookupComboBoxWydzial);
     new LookupComboBinding(source, QStringLiteral("idZaklad"), dm.DataSourceZaklady(), QStringLiteral("idZaklad"),
-                           QStringLiteral("opis"), DBLookupComboBoxZaklad);
+                           QStringLiteral("opis"), ui->DBLookupComboBoxZaklad);
     new LookupComboBinding(source, QStringLiteral("rodzaj"), dm.DataSourceRodzajStudiow(), QStringLiteral("kod"),
-                           QStringLiteral("opis"), DBLookupComboBoxRodzajStud);
-    new ItemComboBinding(source, QStringLiteral("stopien"), DBComboBoxStopienStud);
-    new ItemComboBinding(source, QStringLiteral("semestr"), DBComboBoxSemestrStud);
+                           QStringLiteral("opis"), ui->DBLookupComboBoxRodzajStud);
+    new ItemComboBinding(source, QStringLiteral("stopien"), ui->DBComboBoxStopienStud);
+    new ItemComboBinding(source, QStringLiteral("semestr"), ui->DBComboBoxSemestrStud);
 
     static const char* const conditionSuffixes[4] = {"_sobota", "_niedziela", "_dojazd", "_po21"};
     for (size_t f = 0; f < 5; ++f) {
         const QString prefix = courseForms()[f].prefix;
-        FormOfClassesBox* box = forms_[f];
+        const FormOfClassesControls& box = forms_[f];
         bindNumber(planned_[f], prefix + QStringLiteral("_liczbaGodzin"));
-        bindNumber(box->groups(), prefix + QStringLiteral("_grupy"));
-        if (box->groupSize())
-            bindNumber(box->groupSize(), prefix + QStringLiteral("_s"));
+        bindNumber(box.groups(), prefix + QStringLiteral("_grupy"));
+        if (box.groupSize())
+            bindNumber(box.groupSize(), prefix + QStringLiteral("_s"));
         // The English multiplier must also keep the coefficient finite.
-        bindNumber(box->english(), prefix + QStringLiteral("_ang1"), [this, f](const QString& text) {
+        bindNumber(box.english(), prefix + QStringLiteral("_ang1"), [this, f](const QString& text) {
             try {
                 combinedCoefficient(tickedCoefficients(wspl_[f]), text);
             } catch (const ConversionError& e) {
@@ -347,40 +214,50 @@ void TabSheetPrzedmiot::bindControls()
             }
             return QString();
         });
-        bindEdit(box->total(), prefix + QStringLiteral("_g"))->setDisplayOnly(true);
-        bindEdit(box->coefficient(), QStringLiteral("wsp_") + prefix)->setDisplayOnly(true);
+        bindEdit(box.total(), prefix + QStringLiteral("_g"))->setDisplayOnly(true);
+        bindEdit(box.coefficient(), QStringLiteral("wsp_") + prefix)->setDisplayOnly(true);
         for (size_t k = 0; k < 4; ++k) {
             auto* binding = new CheckBoxBinding(source, prefix + QLatin1String(conditionSuffixes[k]),
-                                                box->conditions()[k]);
+                                                box.conditions()[k]);
             const int form = int(f);
             connect(binding, &CheckBoxBinding::tickChanged, this,
                     [this, form](bool byUser) { recomputeCoefficient(form, byUser); });
         }
     }
 
-    gridModel_ = new CoursesGridModel(source, this);
-    DBGridPrzedmioty->setModel(gridModel_);
-    new GridColumnFit(DBGridPrzedmioty, 0); // the course name takes the spare width
-    new CurrentRowInView(DBGridPrzedmioty);
-    auto* paste = new QAction(QStringLiteral("Wklej z arkusza"), DBGridPrzedmioty);
+    gridModel_ = new CoursesGridModel(source);
+    grid_ = new DatasetGridBinding(source, gridModel_, ui->DBGridPrzedmioty);
+    grid_->setTitleClickHandler([this](const QString& field) { DBGridPrzedmiotyTitleClick(field); });
+    // Moving to another course posts the one being edited; the new one is edited in place.
+    grid_->setAfterMoveHandler([this] { keepCurrentInEditMode(); });
+    ui->DBGridPrzedmioty->verticalHeader()->setDefaultSectionSize(courseRowHeight);
+    grid_->fitColumns(QStringLiteral("nazwa"));
+    auto* paste = new QAction(QStringLiteral("Wklej z arkusza"), ui->DBGridPrzedmioty);
     paste->setObjectName(QStringLiteral("ActionWklejZArkusza"));
     paste->setShortcut(QKeySequence::Paste);
     connect(paste, &QAction::triggered, this, &TabSheetPrzedmiot::pasteFromSpreadsheet);
-    GridSpreadsheet::install(DBGridPrzedmioty)->addAction(paste);
-    auto* search = SearchBox::placeAbove(DBGridPrzedmioty, source.dataset(),
+    GridSpreadsheet::install(ui->DBGridPrzedmioty)->addAction(paste);
+    auto* search = SearchBox::placeAbove(ui->DBGridPrzedmioty, source.dataset(),
                                          {QStringLiteral("nazwa"), QStringLiteral("kod")}, this);
     search->setObjectName(QStringLiteral("EditSzukajPrzedmiot"));
     connect(search, &SearchBox::filtered, this, [this] {
         keepCurrentInEditMode();
         showCurrentInGrid();
     });
-    connect(DBGridPrzedmioty->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& index) { chooseGridRow(index.row()); });
-    connect(&source, &DataSource::reset, this, &TabSheetPrzedmiot::showCurrentInGrid);
-    connect(&source, &DataSource::currentChanged, this, &TabSheetPrzedmiot::showCurrentInGrid);
+    // The search box and the first rows of the grid get their height; the
+    // detail panel takes the rest and scrolls where the window is too low
+    // for all of it (at the default size the lecturers' buttons stay in
+    // view). A position the user chose before is put back instead.
+    const QTableView* grid = ui->DBGridPrzedmioty;
+    const QLayout* pane = grid->parentWidget()->layout();
+    const int gridHeight = grid->horizontalHeader()->sizeHint().height() + firstCourseRows * courseRowHeight
+                           + grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth();
+    ui->SplitterPrzedmiot->setSizes(
+        {search->sizeHint().height() + (pane ? pane->spacing() : 0) + gridHeight, ui->SplitterPrzedmiot->height()});
+    WindowMemory::follow(ui->SplitterPrzedmiot);
     // Nothing to edit in an empty list: typing there would start a blank course.
-    connect(&source, &DataSource::reset, this, [this] { danePrzedmiotu_->setEnabled(hasCurrentCourse()); });
-    danePrzedmiotu_->setEnabled(hasCurrentCourse());
+    connect(&source, &DataSource::reset, this, [this] { ui->GroupBoxDanePrzedmiotu->setEnabled(hasCurrentCourse()); });
+    ui->GroupBoxDanePrzedmiotu->setEnabled(hasCurrentCourse());
 }
 
 void TabSheetPrzedmiot::installDatasetEvents()
@@ -510,14 +387,14 @@ void TabSheetPrzedmiot::recomputeTotalHours(int form)
 {
     if (!bound_ || !hasCurrentCourse())
         return;
-    const FormOfClassesBox* box = forms_[size_t(form)];
+    const FormOfClassesControls& box = forms_[size_t(form)];
     try {
         CachedDataset& ds = courses();
         coursesSource().edit();
-        const QString text = totalHoursText(planned_[size_t(form)]->text(), box->groups()->text());
+        const QString text = totalHoursText(planned_[size_t(form)]->text(), box.groups()->text());
         coursesSource().edit();
         ds.setValue(courseForms()[size_t(form)].prefix + QStringLiteral("_g"), text.toLongLong());
-        box->total()->setText(text);
+        box.total()->setText(text);
     } catch (const ConversionError&) {
         // the edit holding no number is red; leaving it or saving names it
     } catch (const std::exception& e) {
@@ -543,7 +420,7 @@ void TabSheetPrzedmiot::recomputeCoefficient(int form, bool byUser)
             return;
         coursesSource().edit();
         courses().setValue(QStringLiteral("wsp_") + courseForms()[size_t(form)].prefix, coefficientValue(text, p));
-        forms_[size_t(form)]->coefficient()->setText(text);
+        forms_[size_t(form)].coefficient()->setText(text);
     } catch (const ConversionError&) {
         // the English edit is red; leaving it or saving names it
     } catch (const std::exception& e) {
@@ -554,7 +431,7 @@ void TabSheetPrzedmiot::recomputeCoefficient(int form, bool byUser)
 void TabSheetPrzedmiot::DBEditLiczbaStudentowExit()
 {
     WsplWControlChange();
-    FieldConventions::AutoWypelnijDBEditInt(DBEditLiczbaStudentow, [] { coursesSource().edit(); });
+    FieldConventions::AutoWypelnijDBEditInt(ui->DBEditLiczbaStudentow, [] { coursesSource().edit(); });
 }
 
 bool TabSheetPrzedmiot::validatePrzedmiotTabFields()
@@ -566,10 +443,10 @@ bool TabSheetPrzedmiot::validatePrzedmiotTabFields()
         };
     };
     FieldConventions::Check check;
-    check.text(DBEditNazwaPrzedmiotu)
-        .choice(DBLookupComboBoxZaklad, chosen("idZaklad"))
-        .choice(DBLookupComboBoxRodzajStud, chosen("rodzaj"))
-        .text(EditKodPrzedmiotu);
+    check.text(ui->DBEditNazwaPrzedmiotu)
+        .choice(ui->DBLookupComboBoxZaklad, chosen("idZaklad"))
+        .choice(ui->DBLookupComboBoxRodzajStud, chosen("rodzaj"))
+        .text(ui->EditKodPrzedmiotu);
     return check.passed();
 }
 
@@ -620,8 +497,8 @@ bool TabSheetPrzedmiot::savePendingChanges()
             return false;
         keepCurrentInEditMode();
     }
-    if (dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges() && PanelPrzedmiotOsoby)
-        return PanelPrzedmiotOsoby->savePendingChanges();
+    if (dm.ClientDataSetOsobaPrzedmiot().hasPendingChanges() && ui->PanelPrzedmiotOsoby)
+        return ui->PanelPrzedmiotOsoby->savePendingChanges();
     return true;
 }
 
@@ -641,7 +518,7 @@ void TabSheetPrzedmiot::BtnPrzedmiotDodajClick()
 {
     runShowingErrors(this, [this] {
         TFormDodajPrzedmiot dialog(window());
-        dialog.setKopia(CheckBoxJakoKopia->isChecked());
+        dialog.setKopia(ui->CheckBoxJakoKopia->isChecked());
         dialog.setSesja(sesja_);
         dialog.exec();
     });
@@ -691,15 +568,11 @@ void TabSheetPrzedmiot::BtnShowRaportSprawdzClick()
     runShowingErrors(this, [this] { Q_EMIT checkCoverageRequested(); });
 }
 
-void TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick(int column)
+void TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick(const QString& field)
 {
-    if (!gridModel_)
-        return;
-    runShowingErrors(this, [this, column] {
-        const QString field = gridModel_->fieldAt(column);
-        if (field.isEmpty() || !hasCurrentCourse())
-            return;
-        sortujWgKolumny(courses(), field);
+    runShowingErrors(this, [this, &field] {
+        if (hasCurrentCourse())
+            sortujWgKolumny(courses(), field);
     });
     runShowingErrors(this, [this] {
         keepCurrentInEditMode();
@@ -707,42 +580,19 @@ void TabSheetPrzedmiot::DBGridPrzedmiotyTitleClick(int column)
     });
 }
 
-void TabSheetPrzedmiot::chooseGridRow(int row)
-{
-    if (showingCurrent_ || row < 0 || !hasCurrentCourse() || row == courses().currentRow())
-        return;
-    // Moving to another course posts the one being edited.
-    runShowingErrors(this, [row] { courses().setCurrentRow(row); });
-    runShowingErrors(this, [this] { keepCurrentInEditMode(); });
-    showCurrentInGrid();
-}
-
 void TabSheetPrzedmiot::showCurrentInGrid()
 {
-    if (!gridModel_ || showingCurrent_ || !TZEPMainDataModule::exists())
-        return;
-    const int row = courses().isActive() ? courses().currentRow() : -1;
-    const QScopedValueRollback guard(showingCurrent_, true);
-    QItemSelectionModel* selection = DBGridPrzedmioty->selectionModel();
-    if (row < 0) {
-        selection->clearSelection();
-        return;
-    }
-    const QModelIndex index = gridModel_->index(row, std::max(0, DBGridPrzedmioty->currentIndex().column()));
-    if (DBGridPrzedmioty->currentIndex().row() != row)
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    DBGridPrzedmioty->scrollTo(index);
+    if (grid_)
+        grid_->showCurrent();
 }
 
 void TabSheetPrzedmiot::showSaveMarked(bool marked)
 {
-    Mnemonics::retitle(BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
-    QFont font = BtnZapiszZmPrzedmiotu->font();
+    Mnemonics::retitle(ui->BtnZapiszZmPrzedmiotu, marked ? unsavedCaption : saveCaption);
+    QFont font = ui->BtnZapiszZmPrzedmiotu->font();
     font.setBold(marked);
     font.setUnderline(marked);
-    BtnZapiszZmPrzedmiotu->setFont(font);
+    ui->BtnZapiszZmPrzedmiotu->setFont(font);
 }
 
 void TabSheetPrzedmiot::updateSaveCaption()
@@ -753,7 +603,7 @@ void TabSheetPrzedmiot::updateSaveCaption()
 void TabSheetPrzedmiot::setSesja(const Sesja* sesja)
 {
     sesja_ = sesja;
-    BtnPrzedmiotHistoria->setVisible(sesja && TZEPMainDataModule::exists()
+    ui->BtnPrzedmiotHistoria->setVisible(sesja && TZEPMainDataModule::exists()
                                      && TZEPMainDataModule::instance().changeHistory());
-    PanelPrzedmiotOsoby->setSesja(sesja);
+    ui->PanelPrzedmiotOsoby->setSesja(sesja);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "courses/FormOfClassesControls.h"
 #include "data/Wsplkontrolelem.h"
 
 #include <QWidget>
@@ -9,17 +10,15 @@
 
 class Config;
 class CoursesGridModel;
+class DatasetGridBinding;
 class FieldConventions;
 class NumberFields;
-class FormOfClassesBox;
-class PanelPrzedmiotOsoby;
 class Sesja;
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QSplitter;
-class QTableView;
+
+namespace Ui {
+class TabSheetPrzedmiot;
+}
 
 // The courses page of the main window: the faculty's courses of the year
 // and semester in a grid, the current course edited in place below it, with
@@ -46,7 +45,7 @@ public:
     void pasteFromSpreadsheet();
     // "Historia zmian…": the current course's history with its lecturers'.
     void BtnPrzedmiotHistoriaClick();
-    void DBGridPrzedmiotyTitleClick(int column);
+    void DBGridPrzedmiotyTitleClick(const QString& field);
     // True when the current course's mandatory fields are filled; marks the others red.
     bool validatePrzedmiotTabFields();
 
@@ -69,7 +68,7 @@ Q_SIGNALS:
     void checkCoverageRequested();
 
 private:
-    void buildControls();
+    void connectControls();
     void bindControls();
     void installDatasetEvents();
     void recomputeTotalHours(int form);
@@ -80,7 +79,6 @@ private:
     void keepCurrentInEditMode();
     void showSaveMarked(bool marked);
     void updateSaveCaption();
-    void chooseGridRow(int row);
     void showCurrentInGrid();
     bool hasCurrentCourse() const;
     void reportError(const QString& text);
@@ -89,30 +87,13 @@ private:
     FieldConventions* conventions_ = nullptr;
     NumberFields* numbers_ = nullptr;
     bool bound_ = false;
-    bool showingCurrent_ = false;
 
     std::unique_ptr<Config> config_;
     WsplkontrolelemTable wspl_{};
 
-    QTableView* DBGridPrzedmioty = nullptr;
+    std::unique_ptr<Ui::TabSheetPrzedmiot> ui;
     CoursesGridModel* gridModel_ = nullptr;
-    QSplitter* splitter_ = nullptr;
-    QWidget* danePrzedmiotu_ = nullptr;
-    QPushButton* BtnPrzedmiotDodaj = nullptr;
-    QCheckBox* CheckBoxJakoKopia = nullptr;
-    QPushButton* BtnShowRaportSprawdz = nullptr;
-    QPushButton* BtnPrzedmiotUsun = nullptr;
-    QPushButton* BtnPrzedmiotHistoria = nullptr;
-    QPushButton* BtnZapiszZmPrzedmiotu = nullptr;
-    QLineEdit* DBEditNazwaPrzedmiotu = nullptr;
-    QComboBox* DBLookupComboBoxWydzial = nullptr;
-    QComboBox* DBLookupComboBoxZaklad = nullptr;
-    QComboBox* DBLookupComboBoxRodzajStud = nullptr;
-    QLineEdit* EditKodPrzedmiotu = nullptr;
-    QComboBox* DBComboBoxStopienStud = nullptr;
-    QLineEdit* DBEditLiczbaStudentow = nullptr;
-    QComboBox* DBComboBoxSemestrStud = nullptr;
+    DatasetGridBinding* grid_ = nullptr;
     std::array<QLineEdit*, 5> planned_{};
-    std::array<FormOfClassesBox*, 5> forms_{};
-    ::PanelPrzedmiotOsoby* PanelPrzedmiotOsoby = nullptr;
+    FormsOfClasses forms_{};
 };

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -60,6 +61,9 @@ private Q_SLOTS:
     void newCourseIsSavedAndListedInNameOrder();
     void failedSavesLeaveTheListAndTheInput_data();
     void failedSavesLeaveTheListAndTheInput();
+    void defaultSizeShowsEightCoursesAndTheLecturersButtons();
+    void tabGoesThroughTheControlsInOrder_data();
+    void tabGoesThroughTheControlsInOrder();
 
 private:
     TabSheetPrzedmiot& showPage(const QString& login = QStringLiteral("ala"));
@@ -640,6 +644,95 @@ void TestCoursesTab::failedSavesLeaveTheListAndTheInput()
     QCOMPARE(db().scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = 1")).toString(),
              QStringLiteral("Elektrotechnika I"));
     QCOMPARE(gridNames().size(), 3);
+}
+
+// At the main window's default size the grid has room for eight courses and
+// the detail panel below shows the lecturers' buttons without scrolling;
+// what is lower scrolls into view.
+void TestCoursesTab::defaultSizeShowsEightCoursesAndTheLecturersButtons()
+{
+    showPage();
+    QVERIFY(processEventsUntilIdle());
+    auto* grid = control<QTableView>("DBGridPrzedmioty");
+    QVERIFY2(grid->viewport()->height() >= 8 * grid->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(grid->viewport()->height())));
+    auto* detail = control<QScrollArea>("ScrollPrzedmiotSzczegoly");
+    const QWidget* viewport = detail->viewport();
+    for (const char* name : {"BtnPrzedmiotDodaj", "BtnZapiszZmPrzedmiotu", "ButtonProwadzacyDodaj"}) {
+        const QWidget* button = control<QPushButton>(name);
+        const QRect shown(button->mapTo(viewport, QPoint(0, 0)), button->size());
+        QVERIFY2(viewport->rect().contains(shown), name);
+    }
+    // the hours below come into view as Tab reaches them
+    QWidget* hours = control<QLineEdit>("DBEditProwadzacyLkG");
+    QVERIFY(!viewport->rect().contains(QRect(hours->mapTo(viewport, QPoint(0, 0)), hours->size())));
+    control<QLineEdit>("DBEditProwadzacyProjG")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), hours);
+    QVERIFY(viewport->rect().contains(QRect(hours->mapTo(viewport, QPoint(0, 0)), hours->size())));
+}
+
+void TestCoursesTab::tabGoesThroughTheControlsInOrder_data()
+{
+    QTest::addColumn<bool>("dialog");
+    QTest::addColumn<QStringList>("order");
+    // the page keeps the order it always had: the code before the degree
+    QTest::newRow("page") << false
+                          << QStringList{"BtnPrzedmiotDodaj",      "CheckBoxJakoKopia",     "BtnShowRaportSprawdz",
+                                         "BtnPrzedmiotUsun",       "DBEditNazwaPrzedmiotu", "DBLookupComboBoxWydzial",
+                                         "DBLookupComboBoxZaklad", "DBLookupComboBoxRodzajStud", "EditKodPrzedmiotu",
+                                         "DBComboBoxStopienStud",  "DBEditLiczbaStudentow", "DBComboBoxSemestrStud",
+                                         "DBEditWLGPlanowa",       "DBEditCLGPlanowa",      "DBEditLLGPlanowa",
+                                         "DBEditPLGPlanowa",       "DBEditLKLGPlanowa",     "DBEditWLG",
+                                         "DBCheckBoxWsplW_Sob",    "DBCheckBoxWsplW_Nie",   "DBCheckBoxWsplW_Doj",
+                                         "DBCheckBoxWsplW_Po21",   "DBEditWsplW_Ang1",      "DBEditCLG",
+                                         "DBEditC_s"};
+    QTest::newRow("page, after the forms") << false
+                                           << QStringList{"DBEditLKLG", "DBEditLk_s", "DBCheckBoxWsplLk_Sob",
+                                                          "DBCheckBoxWsplLk_Nie", "DBCheckBoxWsplLk_Doj",
+                                                          "DBCheckBoxWsplLk_Po21", "DBEditWsplLk_Ang1",
+                                                          "BtnZapiszZmPrzedmiotu", "DBGridPrzedmiotOsoby"};
+    QTest::newRow("new course") << true
+                                << QStringList{"EditNowyPrzedmiotNazwa",           "DBLComboBoxNowyPrzedmiotWydzial",
+                                               "DBLComboBoxNowyPrzedmiotZaklad",   "DBLComboBoxNowyPrzedmiotRodzajStud",
+                                               "ComboBoxNowyPrzedmiotStopienStud", "ComboBoxNowyPrzedmiotSemestrStud",
+                                               "EditNowyPrzedmiotKod",             "EditNowyPrzedmiotLiczbaStud",
+                                               "EditNowyPrzedmiotWLGPlanowa",      "EditNowyPrzedmiotCLGPlanowa",
+                                               "EditNowyPrzedmiotLLGPlanowa",      "EditNowyPrzedmiotPLGPlanowa",
+                                               "EditNowyPrzedmiotLKLGPlanowa",     "EditWLG",
+                                               "CheckBoxWsplW_Sob",                "CheckBoxWsplW_Nie",
+                                               "CheckBoxWsplW_Doj",                "CheckBoxWsplW_Po21",
+                                               "EditWsplW_Ang1",                   "EditCLG",
+                                               "EditC_s"};
+    QTest::newRow("new course, after the forms")
+        << true
+        << QStringList{"EditLKLG",          "EditLk_s",      "CheckBoxWsplLk_Sob",     "CheckBoxWsplLk_Nie",
+                       "CheckBoxWsplLk_Doj", "CheckBoxWsplLk_Po21", "EditWsplLk_Ang1", "BtnNowyPrzedmiotZapisz",
+                       "Button2",            "EditNowyPrzedmiotNazwa"};
+}
+
+// Tab walks the controls of the page and of the new-course dialog in their
+// order, skipping the computed fields.
+void TestCoursesTab::tabGoesThroughTheControlsInOrder()
+{
+    QFETCH(bool, dialog);
+    QFETCH(QStringList, order);
+    QWidget* top = showPage().window();
+    std::unique_ptr<TFormDodajPrzedmiot> shown;
+    if (dialog) {
+        shown = openDialog(false);
+        top = shown.get();
+    }
+    QVERIFY(!order.isEmpty());
+    find<QWidget>(top, qPrintable(order.first()))->setFocus(Qt::TabFocusReason);
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        visited << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order);
 }
 
 QTEST_MAIN(TestCoursesTab)
