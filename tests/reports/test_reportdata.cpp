@@ -1,6 +1,7 @@
 // A query's rows in compact columns: every cell reads back as what it was
 // given reads in the engine and in the data's JSON, whatever the mix of
-// kinds in a column; texts are shared; copies of a run's rows stay apart.
+// kinds and widths in a column and wherever its nulls and zeros are; texts
+// are shared; copies of a run's rows stay apart.
 #include "reports/ReportData.h"
 #include "reports/engine/data/ColumnStore.h"
 #include "reports/engine/data/MemoryDataSource.h"
@@ -45,7 +46,9 @@ const Cell cells[] = {
     {QVariant::fromValue(uchar(200)), Value::Kind::Int, "200"},
     {QVariant::fromValue(7L), Value::Kind::Int, "7"},
     {QVariant::fromValue(Q_INT64_C(-9000000000)), Value::Kind::Int, "-9000000000"},
+    {QVariant::fromValue(Q_INT64_C(3000000000)), Value::Kind::Int, "3000000000"},
     {12.25, Value::Kind::Double, "12.25"},
+    {4.38, Value::Kind::Double, "4.38"}, // a real that takes all 8 bytes
     {QVariant::fromValue(0.5f), Value::Kind::Double, "0.5"},
     {noon, Value::Kind::DateTime, "2026-10-01T12:30:00"},
     {QDate(2026, 10, 1), Value::Kind::Date, "2026-10-01T00:00:00"},
@@ -152,7 +155,7 @@ TEST(ReportData, CopiesOfTheRowsStayApartAndTheJsonReadsEachKind)
                                 .toArray();
     ASSERT_EQ(json.size(), row.size());
     const QJsonValue expected[] = {QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, true, 42, -7, 65535, -5, 200, 7,
-                                   qint64(-9000000000), 12.25, 0.5, QStringLiteral("2026-10-01T12:30:00"),
+                                   qint64(-9000000000), qint64(3000000000), 12.25, 4.38, 0.5, QStringLiteral("2026-10-01T12:30:00"),
                                    QStringLiteral("2026-10-01"), QStringLiteral("Łódź"), QString(),
                                    QStringLiteral("08:15:00.000"), QStringLiteral("WFiIS")};
     ASSERT_EQ(std::size(expected), std::size(cells));

@@ -10,13 +10,16 @@
 
 namespace zep3::reports {
 
-// A table's cells held column by column, each in 8 bytes: numbers, truth
-// values and days in place, each distinct text once (shared by every cell
-// that holds it), date-times in a list of their own; a column whose cells
-// are not all of one kind keeps a byte per cell saying which. A cell reads
-// back as what it was given reads in the engine and the data's JSON (see
-// Value::kindOf): an integer of any width as a qlonglong, a float as a
-// double, any text-like value as its text, a null of any type as QVariant().
+// A table's cells held column by column: numbers, truth values and days in
+// place, each distinct text once (shared by every cell that holds it),
+// date-times in a list of their own. A cell takes 4 bytes while its column's
+// values fit (integers of 32 bits, reals whose lower half is zero, as 7.5 or
+// 30 are) and 8 once one does not; a column's leading zeros and nulls take
+// none; a column whose cells are not all of one kind keeps a byte per cell
+// saying which. A cell reads back as what it was given reads in the engine
+// and the data's JSON (see Value::kindOf): an integer of any width as a
+// qlonglong, a float as a double, any text-like value as its text, a null of
+// any type as QVariant().
 class ColumnStore {
 public:
     ColumnStore() = default;
@@ -35,13 +38,17 @@ public:
     void squeeze();
 
 private:
-    // kinds is empty while every cell of the column is of kind
+    // kinds is empty while every cell of the column is of kind; cells
+    // beyond those stored are 0 (payloads: see ColumnStore.cpp)
     struct Column {
         std::uint8_t kind = 0;
+        bool wide = false;
         std::vector<std::uint8_t> kinds;
+        std::vector<std::uint32_t> narrow;
         std::vector<std::uint64_t> cells;
     };
 
+    void store(Column& column, std::uint8_t kind, std::uint64_t payload);
     std::uint64_t textIndex(const QString& text);
 
     std::vector<Column> m_columns;
