@@ -9,6 +9,8 @@ namespace zep3::reports {
 
 namespace {
 using Kind = Value::Kind;
+// a column added by a wider row starts as a column of nulls
+static_assert(int(Kind::Null) == 0);
 
 // A cell's payload is 64 bits: a real's bits, an integer, a day's number, a
 // truth value, or an index into the texts or the date-times. Its 4-byte form
