@@ -46,33 +46,40 @@ int fromJson(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
-    const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
     const int rows = std::max(1, atoi(argv[4]));
     ReportEngine engine;
     engine.loadTemplate(QString::fromLocal8Bit(argv[3]));
-    const QJsonObject aliases = all.value(QStringLiteral("aliases")).toObject();
-    QString largest;
-    for (auto it = aliases.begin(); it != aliases.end(); ++it)
-        if (largest.isEmpty()
-            || it.value().toObject().value(QStringLiteral("rows")).toArray().size()
-                > aliases.value(largest).toObject().value(QStringLiteral("rows")).toArray().size())
-            largest = it.key();
-    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
-        const QJsonObject alias = it.value().toObject();
-        QStringList columns;
-        for (const QJsonValue& c : alias.value(QStringLiteral("columns")).toArray())
-            columns << c.toString();
-        QList<QVariantList> data;
-        const QJsonArray given = alias.value(QStringLiteral("rows")).toArray();
-        const qsizetype wanted = it.key() == largest && !given.isEmpty() ? rows : given.size();
-        for (qsizetype r = 0; r < wanted; ++r)
-            data.append(given.at(r % given.size()).toArray().toVariantList());
-        engine.setDataSource(it.key(), std::make_shared<MemoryDataSource>(columns, data));
+    // The parsed input is let go before the layout, so what is measured
+    // from there on is the report's own memory, not the bench's JSON.
+    {
+        const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
+        const QJsonObject aliases = all.value(QStringLiteral("aliases")).toObject();
+        QString largest;
+        for (auto it = aliases.begin(); it != aliases.end(); ++it)
+            if (largest.isEmpty()
+                || it.value().toObject().value(QStringLiteral("rows")).toArray().size()
+                    > aliases.value(largest).toObject().value(QStringLiteral("rows")).toArray().size())
+                largest = it.key();
+        for (auto it = aliases.begin(); it != aliases.end(); ++it) {
+            const QJsonObject alias = it.value().toObject();
+            QStringList columns;
+            for (const QJsonValue& c : alias.value(QStringLiteral("columns")).toArray())
+                columns << c.toString();
+            // appended row by row, as the report runner stores a query's rows
+            auto data = std::make_shared<MemoryDataSource>(columns);
+            const QJsonArray given = alias.value(QStringLiteral("rows")).toArray();
+            const qsizetype wanted = it.key() == largest && !given.isEmpty() ? rows : given.size();
+            data->store().reserve(wanted);
+            for (qsizetype r = 0; r < wanted; ++r)
+                data->appendRow(given.at(r % given.size()).toArray().toVariantList());
+            data->store().squeeze();
+            engine.setDataSource(it.key(), data);
+        }
+        const QJsonObject variables = all.value(QStringLiteral("variables")).toObject();
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            engine.setVariable(it.key(), it.value().toVariant());
     }
-    const QJsonObject variables = all.value(QStringLiteral("variables")).toObject();
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-        engine.setVariable(it.key(), it.value().toVariant());
     const QString out = QString::fromLocal8Bit(argv[5]);
     int pages = 0;
     if (argc > 6 && QByteArray(argv[6]) == "data-only") {

@@ -10,7 +10,7 @@ public:
 
     QStringList columns() const override { return data_.columns; }
     int rowCount() const override { return int(data_.rows.size()); }
-    QVariant value(int row, int column) const override { return data_.rows.at(row).at(column); }
+    QVariant value(int row, int column) const override { return data_.rows.store().value(row, column); }
 
 private:
     AliasData data_;

@@ -1,40 +1,59 @@
 #include "reports/ReportData.h"
 
+#include "reports/engine/expr/Value.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using zep3::reports::ColumnStore;
+using zep3::reports::Value;
+
 namespace {
 
 QJsonValue jsonOf(const QVariant& v)
 {
-    if (!v.isValid() || (v.typeId() != QMetaType::QString && v.isNull()))
-        return QJsonValue::Null;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::SChar:
-        return QJsonValue(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QJsonValue(v.toDouble());
-    case QMetaType::Bool:
+    switch (Value::kindOf(v)) {
+    case Value::Kind::Null:
+        break;
+    case Value::Kind::Bool:
         return QJsonValue(v.toBool());
-    case QMetaType::QDateTime:
+    case Value::Kind::Int:
+        return QJsonValue(v.toLongLong());
+    case Value::Kind::Double:
+        return QJsonValue(v.toDouble());
+    case Value::Kind::DateTime:
         return QJsonValue(v.toDateTime().toString(Qt::ISODate));
-    default:
+    case Value::Kind::Date:
+    case Value::Kind::Text:
         return QJsonValue(v.toString());
     }
+    return QJsonValue::Null;
 }
 
 } // namespace
+
+AliasRows::AliasRows() : store_(std::make_shared<ColumnStore>()) {}
+
+AliasRows::AliasRows(std::initializer_list<QVariantList> rows) : AliasRows()
+{
+    for (const QVariantList& row : rows)
+        push_back(row);
+}
+
+ColumnStore& AliasRows::own()
+{
+    if (store_.use_count() > 1)
+        store_ = std::make_shared<ColumnStore>(*store_);
+    return *store_;
+}
+
+void AliasRows::reserve(qsizetype rows) { own().reserve(rows); }
+
+void AliasRows::append(const QVariant* cells, qsizetype count) { own().appendRow(cells, count); }
+
+void AliasRows::squeeze() { own().squeeze(); }
 
 const AliasData* ReportData::alias(const QString& name) const
 {
@@ -52,11 +71,12 @@ QByteArray ReportData::toJson() const
         vars.insert(it.key(), it.value());
     QJsonObject all;
     for (const AliasData& a : aliases) {
+        const ColumnStore& store = a.rows.store();
         QJsonArray rows;
-        for (const auto& row : a.rows) {
+        for (int r = 0; r < store.rowCount(); ++r) {
             QJsonArray cells;
-            for (const QVariant& v : row)
-                cells.append(jsonOf(v));
+            for (int c = 0; c < a.columns.size(); ++c)
+                cells.append(jsonOf(store.value(r, c)));
             rows.append(cells);
         }
         all.insert(a.alias, QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(a.columns)},

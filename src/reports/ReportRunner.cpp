@@ -97,14 +97,15 @@ ReportData ReportRunner::run(const ReportDefinition& report, const ReportParamet
         const QSqlRecord record = q.record();
         for (int i = 0; i < record.count(); ++i)
             alias.columns << record.fieldName(i);
+        if (q.size() > 0)
+            alias.rows.reserve(q.size());
+        QVector<QVariant> row(record.count());
         while (q.next()) {
-            QVector<QVariant> row(record.count());
-            for (int i = 0; i < record.count(); ++i) {
-                const QVariant v = q.value(i);
-                row[i] = v.isNull() ? QVariant() : v;
-            }
-            alias.rows.push_back(std::move(row));
+            for (int i = 0; i < record.count(); ++i)
+                row[i] = q.value(i);
+            alias.rows.append(row.constData(), row.size());
         }
+        alias.rows.squeeze();
         data.aliases << alias;
     }
     const QMap<QString, int> variables{{QStringLiteral("varRok"), parameters.parRok},

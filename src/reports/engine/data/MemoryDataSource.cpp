@@ -5,23 +5,22 @@ namespace zep3::reports {
 MemoryDataSource::MemoryDataSource(QStringList columns, QList<QVariantList> rows)
     : m_columns(std::move(columns))
 {
-    for (auto& row : rows)
-        appendRow(std::move(row));
+    m_store.reserve(rows.size());
+    for (const QVariantList& row : rows)
+        appendRow(row);
 }
 
-void MemoryDataSource::appendRow(QVariantList row)
+void MemoryDataSource::appendRow(const QVariantList& row)
 {
-    // short rows read as nulls in their missing columns
-    while (row.size() < m_columns.size())
-        row.append(QVariant());
-    m_rows.append(std::move(row));
+    m_store.appendRow(row.constData(), row.size());
 }
 
 QVariant MemoryDataSource::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+    // cells beyond the named columns are not the table's
+    if (column >= m_columns.size())
         return {};
-    return m_rows[row][column];
+    return m_store.value(row, column);
 }
 
 } // namespace zep3::reports

@@ -52,13 +52,15 @@ Value Value::fromDateTime(QDateTime dt)
     return v;
 }
 
-Value Value::fromVariant(const QVariant& v)
+Value::Kind Value::kindOf(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
-        return {};
+        return Kind::Null;
     switch (v.typeId()) {
     case QMetaType::Bool:
-        return fromBool(v.toBool());
+        return Kind::Bool;
+    // every integer type: SMALLINT and TINYINT columns arrive as the short
+    // and char ones
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -66,20 +68,42 @@ Value Value::fromVariant(const QVariant& v)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
+    case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
     case QMetaType::ULong:
-        return fromInt(v.toLongLong());
+        return Kind::Int;
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromDouble(v.toDouble());
+        return Kind::Double;
     case QMetaType::QDateTime:
-        return fromDateTime(v.toDateTime());
+        return Kind::DateTime;
     case QMetaType::QDate:
-        return fromDateTime(v.toDate().startOfDay());
+        return Kind::Date;
     default:
+        return Kind::Text;
+    }
+}
+
+Value Value::fromVariant(const QVariant& v)
+{
+    switch (kindOf(v)) {
+    case Kind::Null:
+        break;
+    case Kind::Bool:
+        return fromBool(v.toBool());
+    case Kind::Int:
+        return fromInt(v.toLongLong());
+    case Kind::Double:
+        return fromDouble(v.toDouble());
+    case Kind::DateTime:
+        return fromDateTime(v.toDateTime());
+    case Kind::Date:
+        return fromDateTime(v.toDate().startOfDay());
+    case Kind::Text:
         return fromString(v.toString());
     }
+    return {};
 }
 
 double Value::toDouble() const

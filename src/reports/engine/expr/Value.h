@@ -21,6 +21,14 @@ public:
     static Value fromDateTime(QDateTime dt);
     static Value fromVariant(const QVariant& v);
 
+    // How a value from outside (a query's cell, a variable) reads, by its Qt
+    // type: the one place that sorts Qt's types, so the script, the data's
+    // JSON and the data sources' compact columns read a cell alike. Null is
+    // also a null value of any type; Date is a day without a time; Text is
+    // anything else, read as QVariant::toString gives it.
+    enum class Kind { Null, Bool, Int, Double, DateTime, Date, Text };
+    static Kind kindOf(const QVariant& v);
+
     Type type() const { return m_type; }
     bool isNull() const { return m_type == Type::Null; }
     bool isNumber() const { return m_type == Type::Int || m_type == Type::Double || m_type == Type::Bool; }
