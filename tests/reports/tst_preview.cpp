@@ -4,9 +4,9 @@
 #include "FakePreviewDialogs.h"
 #include "ReportFixtures.h"
 
-#include "reports/PreviewDialog.h"
-#include "reports/engine/render/PageProgressDialog.h"
-#include "reports/engine/render/ReportPreview.h"
+#include "reports/engine/preview/PageProgressDialog.h"
+#include "reports/engine/preview/ReportPreview.h"
+#include "reports/page/PreviewDialog.h"
 #include "support/ScopedMessageBoxes.h"
 
 #include <QAction>

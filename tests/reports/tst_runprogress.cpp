@@ -3,11 +3,11 @@
 // the layout reports its pages without changing them.
 #include "ReportFixtures.h"
 
-#include "common/Sesja.h"
 #include "app/TMainForm.h"
+#include "common/Sesja.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/PreviewPresenter.h"
-#include "reports/RunProgressDialog.h"
+#include "reports/page/PreviewPresenter.h"
+#include "reports/page/RunProgressDialog.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"

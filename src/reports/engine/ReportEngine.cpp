@@ -4,11 +4,8 @@
 
 #include "reports/engine/ReportError.h"
 #include "reports/engine/expr/EvaluationError.h"
-#include "reports/engine/export/PdfExporter.h"
-#include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/ReportLayout.h"
 #include "reports/engine/model/TemplateReader.h"
-#include "reports/engine/render/PrintJob.h"
 
 #include <QHash>
 #include <optional>
@@ -148,19 +145,6 @@ void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileN
                             const ReportExporter::PageProgress& onPage) const
 {
     exporter.exportPages(d->pages, fileName, onPage);
-}
-
-void ReportEngine::print(QPrinter& printer, const ReportExporter::PageProgress& onPage) const
-{
-    PrintJob::print(d->pages, printer, PrintJob::Paper::PerPage, onPage);
-}
-
-std::vector<std::unique_ptr<ReportExporter>> ReportEngine::exporters()
-{
-    std::vector<std::unique_ptr<ReportExporter>> out;
-    out.push_back(std::make_unique<PdfExporter>());
-    out.push_back(std::make_unique<XlsxExporter>());
-    return out;
 }
 
 } // namespace zep3::reports

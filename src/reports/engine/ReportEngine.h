@@ -13,13 +13,11 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
-
 namespace zep3::reports {
 
 // The report engine as its callers see it: load a template, hand it its
-// datasets by alias and its variables, prepare the pages, then export,
-// print or show them in a ReportPreview. Every failure is a ReportError
+// datasets by alias and its variables, prepare the pages, then export them
+// (the formats: Exporters) or show them in the preview (engine/preview). Every failure is a ReportError
 // (with file, line and column where the template is at fault); the engine
 // shows nothing itself.
 //
@@ -73,9 +71,6 @@ public:
     // progress and cancelling as ReportExporter::exportPages
     void exportTo(const ReportExporter& exporter, const QString& fileName,
                   const ReportExporter::PageProgress& onPage = {}) const;
-    void print(QPrinter& printer, const ReportExporter::PageProgress& onPage = {}) const;
-    // the formats available in every preview: PDF and XLSX
-    static std::vector<std::unique_ptr<ReportExporter>> exporters();
 
 private:
     struct Private;
