@@ -18,7 +18,17 @@ struct ReportEngine::Private {
     QHash<QString, Value> variables;                                 // name in lower case
     QLocale locale{QLocale::Polish, QLocale::Poland};
     QDateTime now;
+    QDateTime firstLayout; // the time [Now] shows while `now` is not set
     Pages pages;
+
+    QDateTime layoutTime()
+    {
+        if (now.isValid())
+            return now;
+        if (!firstLayout.isValid())
+            firstLayout = QDateTime::currentDateTime();
+        return firstLayout;
+    }
 
     const ReportTemplate& requireTemplate() const
     {
@@ -35,6 +45,7 @@ void ReportEngine::loadTemplate(const QString& path)
 {
     d->report.reset();
     d->pages.clear();
+    d->firstLayout = QDateTime();
     d->report.emplace(TemplateReader::readFile(path));
 }
 
@@ -42,6 +53,7 @@ void ReportEngine::loadTemplateText(const QString& text, const QString& fileName
 {
     d->report.reset();
     d->pages.clear();
+    d->firstLayout = QDateTime();
     d->report.emplace(TemplateReader::readText(text, fileName));
 }
 
@@ -94,7 +106,7 @@ ReportLayout::Input layoutInput(const ReportTemplate& t, const QHash<QString, st
     for (auto it = variables.begin(); it != variables.end(); ++it)
         input.variables.insert(it.key(), it.value());
     input.locale = locale;
-    input.now = now.isValid() ? now : QDateTime::currentDateTime();
+    input.now = now;
     input.onPage = onPage;
     return input;
 }
@@ -119,15 +131,15 @@ const Pages& ReportEngine::prepare(const PageProgress& onPage)
 {
     const ReportTemplate& t = d->requireTemplate();
     d->pages.clear();
-    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
     d->pages = placingErrors(t, [&] { return ReportLayout::run(input); });
     return d->pages;
 }
 
-int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage)
+int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage) const
 {
     const ReportTemplate& t = d->requireTemplate();
-    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
     return placingErrors(t, [&] {
         return ReportLayout::run(input, [&](Page&& page) {
             for (ReportExporter::PageWriter* writer : writers)

@@ -49,7 +49,8 @@ public:
     // overrides the value stored in the template
     void setVariable(const QString& name, const QVariant& value);
     void setLocale(const QLocale& locale);
-    // the time [Now] prints; the time of prepare() when not set
+    // the time [Now] prints; when not set, the time of the first layout
+    // since the template was loaded, so that pages laid out again show it too
     void setNow(const QDateTime& now);
 
     // After each page laid out: its number in the pass and the page count,
@@ -66,7 +67,7 @@ public:
     // by the data and a page, not by the page count. The callers finish the
     // writers. Errors as prepare(), and what a writer throws. Returns the
     // page count.
-    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {});
+    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {}) const;
 
     // progress and cancelling as ReportExporter::exportPages
     void exportTo(const ReportExporter& exporter, const QString& fileName,

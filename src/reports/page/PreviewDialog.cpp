@@ -1,7 +1,7 @@
 #include "reports/page/PreviewDialog.h"
 
 #include "common/MessageBoxes.h"
-#include "reports/engine/ReportEngine.h"
+#include "reports/engine/PageSource.h"
 #include "reports/engine/preview/ReportPreview.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ PreviewPresenter& PreviewPresenter::current()
 
 void PreviewPresenter::install(PreviewPresenter* presenter) { installed = presenter; }
 
-PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine)
+PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, zep3::reports::PageSource& pages)
     : QDialog(parent), preview_(new zep3::reports::ReportPreview(this))
 {
     setWindowTitle(caption);
@@ -30,7 +30,7 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, const zep3
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     preview_->setDocumentName(caption);
-    preview_->setPages(engine.pages());
+    preview_->setSource(pages);
     connect(preview_, &zep3::reports::ReportPreview::actionFailed, this,
             [this](const QString& message) { MessageBoxes::current().error(this, message); });
     layout->addWidget(preview_);
@@ -45,8 +45,8 @@ PreviewWindow::PreviewWindow(QWidget* parent, const QString& caption, const zep3
     resize(1000, 800);
 }
 
-void PreviewDialog::show(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine)
+void PreviewDialog::show(QWidget* parent, const QString& caption, zep3::reports::PageSource& pages)
 {
-    PreviewWindow window(parent, caption, engine);
+    PreviewWindow window(parent, caption, pages);
     window.exec();
 }

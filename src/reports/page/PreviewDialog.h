@@ -14,7 +14,8 @@ class ReportPreview;
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine);
+    // pages: outlives the window
+    PreviewWindow(QWidget* parent, const QString& caption, zep3::reports::PageSource& pages);
 
     zep3::reports::ReportPreview* preview() const { return preview_; }
 
@@ -25,5 +26,5 @@ private:
 // The real presenter: shows the preview window modally.
 class PreviewDialog : public PreviewPresenter {
 public:
-    void show(QWidget* parent, const QString& caption, const zep3::reports::ReportEngine& engine) override;
+    void show(QWidget* parent, const QString& caption, zep3::reports::PageSource& pages) override;
 };

@@ -118,7 +118,7 @@ void TabSheetRaporty::runReport(const QString& key, ReportParameters parameters,
         ReportOutput output(*report, data);
         output.prepare(progress.get());
         progress.reset(); // closed before the preview opens
-        PreviewPresenter::current().show(window(), ReportCatalog::previewTitle(*report, parameters), output.engine());
+        PreviewPresenter::current().show(window(), ReportCatalog::previewTitle(*report, parameters), output.pages());
     } catch (const RunCancelled&) {
     }
 }

@@ -1,5 +1,6 @@
 #include "reports/run/ReportOutput.h"
 
+#include "reports/engine/PageWindow.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/export/OutputFile.h"
@@ -36,16 +37,31 @@ ReportOutput::ReportOutput(const ReportDefinition& report, const ReportData& dat
 
 ReportOutput::~ReportOutput() = default;
 
+namespace {
+
+// The pages a preview holds laid out: paging through them costs nothing,
+// going farther one layout up to the page wanted.
+constexpr int previewWindowPages = 24;
+
+} // namespace
+
 void ReportOutput::prepare(RunProgress* progress)
 {
     try {
         ReportEngine::PageProgress onPage;
         if (progress)
             onPage = [progress](int page, int total) { progress->pageLaidOut(page, total); };
-        engine_->prepare(onPage);
+        pages_ = std::make_unique<zep3::reports::PageWindow>(*engine_, previewWindowPages, onPage);
     } catch (const ReportError& e) {
         throw TemplateError(e.text());
     }
+}
+
+zep3::reports::PageSource& ReportOutput::pages()
+{
+    if (!pages_)
+        prepare();
+    return *pages_;
 }
 
 namespace {

@@ -14,6 +14,8 @@
 class RunProgress;
 
 namespace zep3::reports {
+class PageSource;
+class PageWindow;
 class ReportEngine;
 }
 
@@ -40,8 +42,10 @@ public:
     ReportOutput(const ReportDefinition& report, const ReportData& data);
     ~ReportOutput();
 
-    // Lays the pages out for the preview, telling a progress of each page;
-    // throws TemplateError, and RunCancelled when the progress stops the run.
+    // Lays the pages out for the preview, telling a progress of each page,
+    // and keeps a window of them (PageWindow): the rest are laid out again
+    // when the preview needs them. Throws TemplateError, and RunCancelled
+    // when the progress stops the run.
     void prepare(RunProgress* progress = nullptr);
 
     // Lays the pages out afresh and writes them to every file at once, each
@@ -56,12 +60,12 @@ public:
     int exportTo(const QStringList& paths, std::vector<qint64>* writeNanoseconds = nullptr,
                  const QStringList& writeTo = {});
 
-    // The engine holding the template and the run's data, and the pages
-    // prepare() laid out.
-    const zep3::reports::ReportEngine& engine() const { return *engine_; }
+    // The pages prepare() laid out, for the preview; valid while this lives.
+    zep3::reports::PageSource& pages();
     static QString templatePath(const ReportDefinition& report);
 
 private:
     const ReportDefinition& report_;
     std::unique_ptr<zep3::reports::ReportEngine> engine_;
+    std::unique_ptr<zep3::reports::PageWindow> pages_;
 };

@@ -13,12 +13,12 @@
 
 namespace zep3::reports {
 
-void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const PageProgress& onPage)
+void PrintJob::print(PageSource& pages, QPrinter& printer, Paper paper, const PageProgress& onPage)
 {
     // page numbers, 1-based
     std::vector<int> chosen;
     const QPageRanges ranges = printer.pageRanges();
-    for (int i = 1; i <= int(pages.size()); ++i) {
+    for (int i = 1; i <= pages.count(); ++i) {
         if (printer.printRange() != QPrinter::PageRange || ranges.isEmpty() || ranges.contains(i))
             chosen.push_back(i);
     }
@@ -41,7 +41,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const P
             printer.setPageOrientation(page.size.width() > page.size.height() ? QPageLayout::Landscape
                                                                               : QPageLayout::Portrait);
     };
-    orient(pages[size_t(chosen.front() - 1)]);
+    orient(pages.page(chosen.front() - 1));
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
@@ -60,8 +60,12 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const P
             throw;
         }
     };
-    for (int i : chosen) {
-        const Page& page = pages[size_t(i - 1)];
+    size_t next = 0; // in chosen
+    pages.forEach(chosen.front() - 1, [&](int index, const Page& page) {
+        const int i = index + 1;
+        if (i != chosen[next])
+            return true;
+        ++next;
         if (i != chosen.front()) {
             orient(page);
             printer.newPage();
@@ -70,7 +74,7 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const P
         if (paper == Paper::PerPage) {
             PagePainter::paint(painter, page, pxPerMm);
             step();
-            continue;
+            return next < chosen.size();
         }
         const QSizeF size = page.size * pxPerMm;
         const double scale =
@@ -82,7 +86,8 @@ void PrintJob::print(const Pages& pages, QPrinter& printer, Paper paper, const P
         PagePainter::paint(painter, page, pxPerMm);
         painter.restore();
         step();
-    }
+        return next < chosen.size();
+    });
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw ReportError(QStringLiteral("Drukowanie nie powiodło się."));
 }

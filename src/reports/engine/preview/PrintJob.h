@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/engine/layout/Page.h"
+#include "reports/engine/PageSource.h"
 
 #include <functional>
 
@@ -8,7 +8,8 @@ class QPrinter;
 
 namespace zep3::reports {
 
-// Sends prepared pages to a printer, honouring the printer's page range.
+// Sends a report's pages to a printer, honouring the printer's page range;
+// the pages come from their source one by one.
 class PrintJob {
 public:
     enum class Paper {
@@ -25,7 +26,7 @@ public:
     using PageProgress = std::function<void(int done, int count)>;
 
     // throws ReportError when the printer cannot be started or fails
-    static void print(const Pages& pages, QPrinter& printer, Paper paper = Paper::PerPage,
+    static void print(PageSource& pages, QPrinter& printer, Paper paper = Paper::PerPage,
                       const PageProgress& onPage = {});
 };
 

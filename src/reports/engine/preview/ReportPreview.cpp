@@ -1,5 +1,6 @@
 #include "reports/engine/preview/ReportPreview.h"
 
+#include "reports/engine/HeldPages.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/export/Exporters.h"
 #include "reports/engine/preview/PageProgressDialog.h"
@@ -46,7 +47,11 @@ QString fileNameOf(const QString& name)
 } // namespace
 
 struct ReportPreview::Private {
-    Pages pages;
+    std::unique_ptr<PageSource> held; // the pages of setPages
+    PageSource* source = nullptr;
+    int count = 0;
+    QSizeF firstPageSize;
+    Page shownPage;
     QString documentName;
     int current = 0;
     QString findText;
@@ -137,7 +142,7 @@ ReportPreview::ReportPreview(QWidget* parent) : QWidget(parent), d(std::make_uni
     connect(d->first, &QAction::triggered, this, [this] { showPage(0); });
     connect(d->previous, &QAction::triggered, this, [this] { showPage(d->current - 1); });
     connect(d->next, &QAction::triggered, this, [this] { showPage(d->current + 1); });
-    connect(d->last, &QAction::triggered, this, [this] { showPage(int(d->pages.size()) - 1); });
+    connect(d->last, &QAction::triggered, this, [this] { showPage(d->count - 1); });
     connect(d->pageBox, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
     bar->addSeparator();
 
@@ -195,23 +200,34 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::setPages(Pages pages)
 {
-    d->pages = std::move(pages);
+    auto held = std::make_unique<HeldPages>(std::move(pages));
+    setSource(*held);
+    d->held = std::move(held);
+}
+
+void ReportPreview::setSource(PageSource& source)
+{
+    d->source = &source;
+    d->count = source.count();
+    d->firstPageSize = d->count > 0 ? source.page(0).size : QSizeF();
     d->findPage = 0;
     d->findItem = -1;
     d->findText.clear();
     d->findStatus->clear();
     {
         const QSignalBlocker block(d->pageBox);
-        d->pageBox->setMaximum(std::max(1, int(d->pages.size())));
+        d->pageBox->setMaximum(std::max(1, d->count));
     }
-    d->pageCount->setText(QStringLiteral(" z %1 ").arg(d->pages.size()));
+    d->pageCount->setText(QStringLiteral(" z %1 ").arg(d->count));
     d->current = -1;
+    d->view->setPage(nullptr);
+    d->held.reset();
     showPage(0);
 }
 
-const Pages& ReportPreview::pages() const
+int ReportPreview::pageCount() const
 {
-    return d->pages;
+    return d->count;
 }
 
 void ReportPreview::setDocumentName(const QString& name)
@@ -234,8 +250,8 @@ QPrinter& ReportPreview::printer()
     if (!d->printer) {
         d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         // the page setup starts from the report's own paper
-        if (!d->pages.empty() && d->pages.front().size.isValid()) {
-            const QSizeF size = d->pages.front().size;
+        if (d->firstPageSize.isValid()) {
+            const QSizeF size = d->firstPageSize;
             const bool landscape = size.width() > size.height();
             d->printer->setPageSize(QPageSize(landscape ? size.transposed() : size, QPageSize::Millimeter));
             d->printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -246,17 +262,25 @@ QPrinter& ReportPreview::printer()
 
 void ReportPreview::showPage(int index)
 {
-    if (d->pages.empty()) {
+    if (d->count == 0) {
         d->current = 0;
         d->view->setPage(nullptr);
         updateControls();
         return;
     }
-    index = std::clamp(index, 0, int(d->pages.size()) - 1);
+    index = std::clamp(index, 0, d->count - 1);
     if (index == d->current)
         return;
+    try {
+        d->shownPage = d->source->page(index);
+    } catch (const ReportError& e) {
+        // a page laid out again cannot fail where its first layout did not,
+        // but should it, the page shown stays
+        Q_EMIT actionFailed(e.text());
+        return;
+    }
     d->current = index;
-    d->view->setPage(&d->pages[size_t(index)]);
+    d->view->setPage(&d->shownPage);
     d->scroll->verticalScrollBar()->setValue(0);
     updateControls();
     Q_EMIT pageChanged(index);
@@ -265,12 +289,12 @@ void ReportPreview::showPage(int index)
 void ReportPreview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (d->shown || d->pages.empty())
+    if (d->shown || d->count == 0)
         return;
     d->shown = true;
     // A landscape page at 100 % is cut off on the right: it opens at the
     // page's width instead (never larger than 100 %).
-    const double pageMm = d->pages.front().size.width();
+    const double pageMm = d->firstPageSize.width();
     const int available = d->scroll->viewport()->width() - d->scroll->verticalScrollBar()->sizeHint().width() - 4;
     const double pageAtFull = pageMm * d->view->logicalDpiX() / 25.4;
     if (pageMm > 0 && available > 0 && pageAtFull > available)
@@ -279,7 +303,7 @@ void ReportPreview::showEvent(QShowEvent* event)
 
 void ReportPreview::updateControls()
 {
-    const int count = int(d->pages.size());
+    const int count = d->count;
     d->first->setEnabled(d->current > 0);
     d->previous->setEnabled(d->current > 0);
     d->next->setEnabled(d->current + 1 < count);
@@ -327,7 +351,7 @@ void ReportPreview::zoomOut()
 bool ReportPreview::findNext(const QString& text)
 {
     d->findStatus->clear();
-    if (text.isEmpty() || d->pages.empty())
+    if (text.isEmpty() || d->count == 0)
         return false;
     if (text.compare(d->findText, Qt::CaseInsensitive) != 0) {
         // a new text is looked for from the top of the page shown
@@ -335,37 +359,52 @@ bool ReportPreview::findNext(const QString& text)
         d->findPage = std::max(0, d->current);
         d->findItem = -1;
     }
-    const int pageCount = int(d->pages.size());
     // one round over all pages, starting right after the previous hit
-    for (int step = 0; step <= pageCount; ++step) {
-        const int p = (d->findPage + step) % pageCount;
-        const auto& items = d->pages[size_t(p)].items;
-        const int from = step == 0 ? d->findItem + 1 : 0;
-        for (int i = from; i < int(items.size()); ++i) {
-            if (items[size_t(i)].text.contains(text, Qt::CaseInsensitive)) {
-                d->findPage = p;
-                d->findItem = i;
-                showPage(p);
-                const QRectF rect = items[size_t(i)].rect;
-                d->view->setMark(rect);
-                const double pxPerMm = d->view->logicalDpiX() / 25.4 * zoom();
-                d->scroll->ensureVisible(int(rect.center().x() * pxPerMm), int(rect.center().y() * pxPerMm));
+    int hitPage = -1;
+    int hitItem = -1;
+    QRectF rect;
+    const auto look = [&](int p, const Page& page, int from) {
+        for (int i = from; i < int(page.items.size()); ++i) {
+            if (page.items[size_t(i)].text.contains(text, Qt::CaseInsensitive)) {
+                hitPage = p;
+                hitItem = i;
+                rect = page.items[size_t(i)].rect;
                 return true;
             }
         }
+        return false;
+    };
+    try {
+        d->source->forEach(d->findPage, [&](int p, const Page& page) {
+            return !look(p, page, p == d->findPage ? d->findItem + 1 : 0);
+        });
+        if (hitPage < 0)
+            d->source->forEach(0, [&](int p, const Page& page) { return p <= d->findPage && !look(p, page, 0); });
+    } catch (const ReportError& e) {
+        Q_EMIT actionFailed(e.text());
+        return false;
     }
-    d->findStatus->setText(QStringLiteral(" Nie znaleziono"));
-    return false;
+    if (hitPage < 0) {
+        d->findStatus->setText(QStringLiteral(" Nie znaleziono"));
+        return false;
+    }
+    d->findPage = hitPage;
+    d->findItem = hitItem;
+    showPage(hitPage);
+    d->view->setMark(rect);
+    const double pxPerMm = d->view->logicalDpiX() / 25.4 * zoom();
+    d->scroll->ensureVisible(int(rect.center().x() * pxPerMm), int(rect.center().y() * pxPerMm));
+    return true;
 }
 
 void ReportPreview::printPages()
 {
-    if (d->pages.empty())
+    if (d->count == 0)
         return;
     QPrinter& p = printer();
     p.setDocName(fileNameOf(d->documentName));
     p.setPrintRange(QPrinter::AllPages);
-    if (!PreviewDialogs::current().choosePrinter(this, p, int(d->pages.size())))
+    if (!PreviewDialogs::current().choosePrinter(this, p, d->count))
         return;
     if (p.printRange() == QPrinter::CurrentPage) {
         p.setPrintRange(QPrinter::PageRange);
@@ -373,7 +412,7 @@ void ReportPreview::printPages()
     }
     try {
         PageProgressDialog progress(this, QStringLiteral("Drukowanie"));
-        PrintJob::print(d->pages, p, d->pageSetUp ? PrintJob::Paper::AsSetUp : PrintJob::Paper::PerPage,
+        PrintJob::print(*d->source, p, d->pageSetUp ? PrintJob::Paper::AsSetUp : PrintJob::Paper::PerPage,
                         [&](int page, int count) { progress.step(page, count); });
     } catch (const PageProgressDialog::Cancelled&) {
         // stopped by the user: nothing to report
@@ -420,7 +459,15 @@ void ReportPreview::exportWith(int exporterIndex)
     try {
         const ReportExporter& exporter = *d->exporters[size_t(format)];
         PageProgressDialog progress(this, QStringLiteral("Eksport do %1").arg(exporter.name()));
-        exporter.exportPages(d->pages, target, [&](int page, int count) { progress.step(page, count); });
+        // page by page as the source hands them over: the file is put in
+        // place only when complete (a stop leaves it as it was)
+        const std::unique_ptr<ReportExporter::PageWriter> writer = exporter.open(target);
+        d->source->forEach(0, [&](int index, const Page& page) {
+            writer->write(page);
+            progress.step(index + 1, d->count);
+            return true;
+        });
+        writer->finish();
     } catch (const PageProgressDialog::Cancelled&) {
         // stopped by the user: the file stays as it was
         return;

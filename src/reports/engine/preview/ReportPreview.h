@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/PageSource.h"
 #include "reports/engine/export/ReportExporter.h"
 #include "reports/engine/layout/Page.h"
 
@@ -12,7 +13,8 @@ namespace zep3::reports {
 
 // The preview window's content: a toolbar with print, page setup, export
 // (PDF, XLSX), page navigation, zoom (starting at 100 %) and find, over the
-// current page. The file, printer and page-setup dialogs are those of
+// current page. It holds the page it shows; the others come from its page
+// source as they are needed (shown, found, printed or exported). The file, printer and page-setup dialogs are those of
 // PreviewDialogs::current(). Failures are reported through
 // actionFailed(message); the caller decides how to show them.
 class ReportPreview : public QWidget {
@@ -21,8 +23,11 @@ public:
     explicit ReportPreview(QWidget* parent = nullptr);
     ~ReportPreview() override;
 
+    // pages held by the preview itself
     void setPages(Pages pages);
-    const Pages& pages() const;
+    // pages of a source that outlives the preview (or the next setSource)
+    void setSource(PageSource& source);
+    int pageCount() const;
     // the report's name: the file name an export suggests, the print job's name
     void setDocumentName(const QString& name);
     int currentPage() const; // 0-based
