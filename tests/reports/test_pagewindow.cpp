@@ -1,6 +1,6 @@
-// The preview's pages: a window of them held, the others laid out again on
-// demand, each the same page as the layout gave the first time, and paging
-// within the window laying nothing out.
+// The preview's pages: the first ones and a window of them held, the others
+// laid out again on demand, each the same page as the layout gave the first
+// time, and paging within the window laying nothing out.
 #include "ReportFixtures.h"
 
 #include "reports/engine/HeldPages.h"
@@ -49,7 +49,7 @@ protected:
     Pages prepared_;
 };
 
-TEST_F(PageWindowTest, GivesEveryPageAsLaidOutInAnyOrderHoldingAtMostItsSpan)
+TEST_F(PageWindowTest, GivesEveryPageAsLaidOutInAnyOrderHoldingAtMostTwiceItsSpan)
 {
     const std::vector<int> order = {0, 5, 2, 10, 10, 9, 0, 1, 7, 3, 10, 0};
     for (int span : {1, 3, 4, 40}) {
@@ -59,7 +59,7 @@ TEST_F(PageWindowTest, GivesEveryPageAsLaidOutInAnyOrderHoldingAtMostItsSpan)
         for (int index : order) {
             SCOPED_TRACE(index);
             EXPECT_EQ(texts(window.page(index)), texts(prepared_[size_t(index)]));
-            EXPECT_LE(window.held(), span);
+            EXPECT_LE(window.held(), 2 * span);
         }
     }
     HeldPages held(prepared_);
@@ -67,17 +67,18 @@ TEST_F(PageWindowTest, GivesEveryPageAsLaidOutInAnyOrderHoldingAtMostItsSpan)
         EXPECT_EQ(texts(held.page(index)), texts(prepared_[size_t(index)]));
 }
 
-// Paging forward costs a layout once per window, a step back none; a page
-// far off costs one.
+// Paging forward costs a layout once per window, a step back none, the first
+// pages none; a page far off costs one.
 TEST_F(PageWindowTest, LaysPagesOutAgainOnlyWhenLeavingTheWindow)
 {
     struct Step {
         int page;
         int layouts; // after it, counting the first
     };
-    // span 4: a page outside the window moves it to start one page before
-    const std::vector<Step> steps = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {5, 2},  {6, 2},  {3, 2}, {7, 3},
-                                     {8, 3}, {9, 3}, {10, 4}, {8, 4}, {0, 5}, {3, 5}, {10, 6}};
+    // span 4: pages 0-3 held from the start; a page outside the window moves
+    // it to start one page before (never over the first pages)
+    const std::vector<Step> steps = {{0, 1}, {1, 1}, {3, 1},  {4, 2}, {5, 2}, {6, 2}, {3, 2},  {7, 2},
+                                     {8, 3}, {9, 3}, {10, 3}, {8, 3}, {0, 3}, {3, 3}, {10, 3}, {5, 4}};
     PageWindow window(engine_, 4);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.page);
@@ -100,11 +101,12 @@ TEST_F(PageWindowTest, ForEachVisitsInOrderFromAPageUntilStopped)
         int layouts; // laid out again by forEach
     };
     const std::vector<Case> cases = {
-        {4, 0, 0, -1, 1}, // held pages, then the rest laid out again
-        {4, 0, 1, 2, 0},  // inside the window only
-        {4, 0, 2, 6, 1},  // from the window on past it
-        {4, 5, 2, 3, 1},  // before the window
-        {4, 0, 7, -1, 1}, // after it
+        {4, 0, 0, -1, 1}, // the first pages, then the rest laid out again
+        {4, 0, 1, 2, 0},  // the first pages only
+        {4, 0, 2, 6, 1},  // from the first pages on past them
+        {4, 5, 2, -1, 1}, // the first pages, the window, the rest
+        {2, 8, 4, 5, 1},  // between the first pages and the window
+        {4, 0, 7, -1, 1}, // after both
         {1, 10, 10, -1, 0},
         {40, 0, 0, -1, 0}, // the window holds them all
     };

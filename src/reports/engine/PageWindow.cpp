@@ -34,11 +34,21 @@ PageWindow::PageWindow(const ReportEngine& engine, int span, const ReportEngine:
 {
     Counter counter([this](int index, const Page& page) {
         if (index < span_)
-            window_.push_back(page);
+            head_.push_back(page);
         return true;
     });
     count_ = engine_.stream({&counter}, onPage);
+    first_ = int(head_.size());
     layouts_ = 1;
+}
+
+const Page* PageWindow::heldPage(int index) const
+{
+    if (index >= 0 && index < int(head_.size()))
+        return &head_[size_t(index)];
+    if (index >= first_ && index < first_ + int(window_.size()))
+        return &window_[size_t(index - first_)];
+    return nullptr;
 }
 
 void PageWindow::moveTo(int first)
@@ -65,19 +75,24 @@ Page PageWindow::page(int index)
 {
     if (index < 0 || index >= count_)
         throw std::out_of_range("PageWindow::page");
-    if (index < first_ || index >= first_ + int(window_.size())) {
-        // Mostly forward, as pages are read, with a few before for a step back.
-        moveTo(std::max(0, std::min(index - span_ / 4, count_ - span_)));
-    }
+    if (const Page* page = heldPage(index))
+        return *page;
+    // Mostly forward, as pages are read, with a few before for a step back;
+    // the first pages are held apart.
+    moveTo(std::max(int(head_.size()), std::min(index - span_ / 4, count_ - span_)));
     return window_.at(size_t(index - first_));
 }
 
 void PageWindow::forEach(int from, const Visit& visit)
 {
     int i = std::max(0, from);
-    for (; i >= first_ && i < first_ + int(window_.size()); ++i)
-        if (!visit(i, window_[size_t(i - first_)]))
+    for (; i < count_; ++i) {
+        const Page* page = heldPage(i);
+        if (!page)
+            break;
+        if (!visit(i, *page))
             return;
+    }
     if (i >= count_)
         return;
     Counter counter([&](int index, const Page& page) { return index < i || visit(index, page); });

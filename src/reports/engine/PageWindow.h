@@ -7,15 +7,16 @@
 
 namespace zep3::reports {
 
-// A report's pages for the preview, of which only a window of `span`
-// consecutive pages is held: a page outside it is laid out again, with the
-// pages after it (and a few before), from the engine's template and data,
-// which must stay as they are while the window lives. Memory is bounded by
-// the window, not by the page count; going to a page far off costs one
-// layout up to that page, paging forward within the window nothing.
+// A report's pages for the preview, of which only the first `span` pages
+// (where the preview opens) and a window of `span` consecutive pages are
+// held: a page outside both is laid out again, with the pages after it (and
+// a few before), from the engine's template and data, which must stay as
+// they are while the window lives. Memory is bounded by the two, not by the
+// page count; going to a page far off costs one layout up to that page,
+// paging forward within the window nothing.
 class PageWindow : public PageSource {
 public:
-    // Lays the pages out once to count them, keeping the first window;
+    // Lays the pages out once to count them, keeping the first ones;
     // errors and onPage as ReportEngine::stream (throwing from onPage
     // abandons it).
     explicit PageWindow(const ReportEngine& engine, int span = 24,
@@ -23,22 +24,25 @@ public:
 
     int count() const override { return count_; }
     Page page(int index) override;
-    // Pages inside the window are handed over as held, the rest laid out
-    // again in one pass that stops as soon as visit returns false.
+    // Pages held are handed over as they are, the rest laid out again in
+    // one pass that stops as soon as visit returns false.
     void forEach(int from, const Visit& visit) override;
 
-    // the pages held (at most span) and how many layouts ran, for tests
-    int held() const { return int(window_.size()); }
+    // the pages held (at most twice the span) and how many layouts ran, for tests
+    int held() const { return int(head_.size() + window_.size()); }
     int layouts() const { return layouts_; }
 
 private:
+    // page `index` when held, else null
+    const Page* heldPage(int index) const;
     // lays the pages out again, keeping first..first+span-1
     void moveTo(int first);
 
     const ReportEngine& engine_;
     int span_;
     int count_ = 0;
-    int first_ = 0; // number of window_.front()
+    std::vector<Page> head_; // pages 0..span-1
+    int first_ = 0;          // number of window_.front()
     std::vector<Page> window_;
     int layouts_ = 0;
 };
