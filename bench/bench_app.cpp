@@ -22,17 +22,17 @@
 //     checkout, whose reports/ holds them).
 #include "app/StartUp.h"
 #include "app/TMainForm.h"
-#include "common/Authenticator.h"
-#include "common/ConnectionSettingsFile.h"
 #include "common/MessageBoxes.h"
 #include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
 #include "data/CachedDataset.h"
 #include "data/SqlDatasetProvider.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/ReportCatalog.h"
-#include "reports/ReportOutput.h"
-#include "reports/ReportRunner.h"
+#include "login/Authenticator.h"
+#include "login/ConnectionSettingsFile.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportOutput.h"
+#include "reports/run/ReportRunner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@ set(ZEP3_REPORTS_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/zep3/reports)
 # the tree works under any prefix.
 file(RELATIVE_PATH zep3_reports_from_bin "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
      "${CMAKE_INSTALL_PREFIX}/${ZEP3_REPORTS_INSTALL_DIR}")
-target_compile_definitions(reports PRIVATE ZEP3_INSTALLED_REPORTS="${zep3_reports_from_bin}")
+target_compile_definitions(reportrun PRIVATE ZEP3_INSTALLED_REPORTS="${zep3_reports_from_bin}")
 
 install(TARGETS zep3 zep3-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

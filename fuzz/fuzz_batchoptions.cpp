@@ -2,7 +2,7 @@
 // that are complete and in range, or a usage error for the user.
 #include "FuzzSupport.h"
 
-#include "reports/BatchReportOptions.h"
+#include "reports/batch/BatchReportOptions.h"
 
 #include <cstdlib>
 #include <stdexcept>

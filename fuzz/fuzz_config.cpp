@@ -3,9 +3,9 @@
 // not depend on the password.
 #include "FuzzSupport.h"
 
-#include "common/ConfigurationError.h"
-#include "common/ConnectionSettingsFile.h"
 #include "data/HostName.h"
+#include "login/ConfigurationError.h"
+#include "login/ConnectionSettingsFile.h"
 
 #include <QRegularExpression>
 

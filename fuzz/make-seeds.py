@@ -38,7 +38,7 @@ for t in templates:
     for cond in re.findall(r'(?:visible|condition|when)="([^"]*)"', t):
         put('expression', script.encode() + b'\0\x00' + html.unescape(cond).encode())
 
-for p in sorted(glob.glob(os.path.join(repo, 'src/reports/sql/*.sql'))):
+for p in sorted(glob.glob(os.path.join(repo, 'src/reports/run/sql/*.sql'))):
     put('namedparameters', open(p, encoding='utf-8').read())
 for s in ["select * from przedmiot where rok = :rok and letnizimowy = :semestr -- :x\n and idWydzial = :idWydzial",
           "select ':a', \"\\\":b\", `:c`, /* :d */ ::e, @x := :f # :g\n, :h",

@@ -1,12 +1,12 @@
 #include "app/StartUp.h"
 
-#include "common/ConfigurationError.h"
-#include "common/ConnectionSettingsFile.h"
+#include "app/TFormLogin.h"
 #include "common/ErrorText.h"
 #include "common/MessageBoxes.h"
-#include "app/TFormLogin.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/TemplateLocation.h"
+#include "login/ConfigurationError.h"
+#include "login/ConnectionSettingsFile.h"
+#include "reports/run/TemplateLocation.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "app/TFormLogin.h"
 
-#include "common/Authenticator.h"
+#include "app/TMainForm.h"
 #include "common/Clock.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
@@ -8,8 +8,8 @@
 #include "common/MessageBoxes.h"
 #include "common/Mnemonics.h"
 #include "common/Sesja.h"
-#include "app/TMainForm.h"
 #include "data/TZEPMainDataModule.h"
+#include "login/Authenticator.h"
 
 #include "ui_TFormLogin.h"
 

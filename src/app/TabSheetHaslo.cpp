@@ -1,11 +1,11 @@
 #include "app/TabSheetHaslo.h"
 
-#include "common/Authenticator.h"
 #include "common/ErrorText.h"
 #include "common/FieldConventions.h"
 #include "common/MessageBoxes.h"
 #include "common/Sesja.h"
 #include "data/TZEPMainDataModule.h"
+#include "login/Authenticator.h"
 
 #include "ui_TabSheetHaslo.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/User.h"
+#include "login/User.h"
 
 // The user with the academic year and semester chosen at login; built once
 // and never changed. semestr is the index of the semester choice: 0 winter,

@@ -4,11 +4,11 @@
 // concurrent saves leave a consistent row, and reports run with a node down.
 // Runs only under `scripts/test --cluster`, which starts the cluster and
 // names its folder in ZEP3_TEST_CLUSTER.
-#include "common/ConnectionSettingsFile.h"
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/BatchReport.h"
+#include "login/ConnectionSettingsFile.h"
+#include "reports/batch/BatchReport.h"
 #include "support/CourseFixtures.h"
 
 #include <gtest/gtest.h>

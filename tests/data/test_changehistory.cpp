@@ -1,4 +1,3 @@
-#include "common/Authenticator.h"
 #include "data/ChangeHistory.h"
 #include "data/ChangeHistoryText.h"
 #include "data/ChangeHistoryWriter.h"
@@ -6,6 +5,7 @@
 #include "data/DatabaseError.h"
 #include "data/NewAcademicYear.h"
 #include "data/TZEPMainDataModule.h"
+#include "login/Authenticator.h"
 #include "support/CourseFixtures.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"

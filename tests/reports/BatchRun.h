@@ -3,7 +3,7 @@
 // Runs zep3-report in-process as the user "ala" (password "tajne") against a
 // test database, in a temporary working directory whose reports/ is the
 // project's, and reads its outputs back with pdftotext and openpyxl.
-#include "reports/BatchReport.h"
+#include "reports/batch/BatchReport.h"
 #include "support/ConfigFile.h"
 #include "support/ReportsWorkDir.h"
 #include "support/ScratchDatabase.h"

@@ -3,7 +3,7 @@
 // Answers the preview's file, printer and page-setup dialogs as a test
 // scripted them, records what each was asked, and is installed for its
 // lifetime.
-#include "reports/engine/render/PreviewDialogs.h"
+#include "reports/engine/preview/PreviewDialogs.h"
 
 #include <QPageLayout>
 #include <QPrinter>

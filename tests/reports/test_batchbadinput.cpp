@@ -4,7 +4,7 @@
 // message on standard error and no file written at all. The password never
 // reaches what the tool prints. The tool runs in a temporary working
 // directory, so that a value taken as a file name lands there.
-#include "reports/BatchReport.h"
+#include "reports/batch/BatchReport.h"
 #include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
-#include "reports/BatchReport.h"
-#include "reports/BatchReportOptions.h"
-#include "reports/ReportCatalog.h"
+#include "reports/batch/BatchReport.h"
+#include "reports/batch/BatchReportOptions.h"
+#include "reports/run/ReportCatalog.h"
 
 #include <QRegularExpression>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "reports/BatchReport.h"
+#include "reports/batch/BatchReport.h"
 #include "support/ConfigFile.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"

@@ -4,8 +4,8 @@
 #include "PeopleReportsFixture.h"
 
 #include "data/DatabaseConnection.h"
-#include "reports/ReportCatalog.h"
-#include "reports/ReportRunner.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportRunner.h"
 #include "support/DatabaseTest.h"
 
 #include <QStringList>

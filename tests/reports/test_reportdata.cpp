@@ -2,7 +2,7 @@
 // given reads in the engine and in the data's JSON, whatever the mix of
 // kinds and widths in a column and wherever its nulls and zeros are; texts
 // are shared; copies of a run's rows stay apart.
-#include "reports/ReportData.h"
+#include "reports/run/ReportData.h"
 #include "reports/engine/data/ColumnStore.h"
 #include "reports/engine/data/MemoryDataSource.h"
 #include "reports/engine/expr/Value.h"

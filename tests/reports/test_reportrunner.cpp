@@ -1,10 +1,10 @@
 #include "data/DatabaseConnection.h"
 #include "data/DatabaseError.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/ReportCatalog.h"
-#include "reports/ReportDefinitionError.h"
-#include "reports/ReportRunner.h"
-#include "reports/ReportSql.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportDefinitionError.h"
+#include "reports/run/ReportRunner.h"
+#include "reports/run/ReportSql.h"
 #include "support/DatabaseTest.h"
 
 #include <QDir>

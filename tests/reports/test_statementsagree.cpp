@@ -4,13 +4,13 @@
 // cases of the lecture bonus share and on a faculty generated at random from
 // a fixed seed. Part D's full professors are left out: their summary rounds
 // the lecture product and the bonus share together, by design.
+#include "common/PersonLoad.h"
 #include "data/CachedDataset.h"
 #include "data/DatabaseConnection.h"
 #include "data/SqlDatasetProvider.h"
-#include "reports/ReportCatalog.h"
-#include "reports/ReportRunner.h"
-#include "reports/StatementYearHours.h"
-#include "common/PersonLoad.h"
+#include "reports/page/StatementYearHours.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportRunner.h"
 #include "support/DatabaseTest.h"
 
 #include <QSqlQuery>

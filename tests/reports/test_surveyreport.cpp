@@ -4,9 +4,9 @@
 #include "ReportFixtures.h"
 
 #include "data/DatabaseConnection.h"
-#include "reports/AliasDataSource.h"
-#include "reports/ReportCatalog.h"
-#include "reports/ReportRunner.h"
+#include "reports/run/AliasDataSource.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportRunner.h"
 #include "support/DatabaseTest.h"
 
 #include <QDir>

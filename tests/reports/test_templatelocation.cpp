@@ -1,6 +1,6 @@
-#include "reports/ReportCatalog.h"
-#include "reports/ReportOutput.h"
-#include "reports/TemplateLocation.h"
+#include "reports/run/ReportCatalog.h"
+#include "reports/run/ReportOutput.h"
+#include "reports/run/TemplateLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,10 @@
 #include "app/TMainForm.h"
-#include "reports/BatchReport.h"
-#include "reports/PreviewPresenter.h"
+#include "common/Sesja.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/batch/BatchReport.h"
+#include "reports/engine/PageSource.h"
 #include "reports/engine/ReportEngine.h"
+#include "reports/page/PreviewPresenter.h"
 #include "support/ConfigFile.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
@@ -34,10 +37,10 @@ private:
     struct RecordingPresenter : PreviewPresenter {
         QStringList captions;
         int pages = 0;
-        void show(QWidget*, const QString& caption, const zep3::reports::ReportEngine& engine) override
+        void show(QWidget*, const QString& caption, zep3::reports::PageSource& shown) override
         {
             captions << caption;
-            pages = int(engine.pages().size());
+            pages = shown.count();
         }
     };
 

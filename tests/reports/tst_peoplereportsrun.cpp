@@ -3,11 +3,11 @@
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/PreviewPresenter.h"
-#include "reports/TabSheetRaporty.h"
-#include "reports/engine/ReportEngine.h"
-#include "support/ScopedMessageBoxes.h"
+#include "reports/engine/PageSource.h"
+#include "reports/page/PreviewPresenter.h"
+#include "reports/page/TabSheetRaporty.h"
 #include "support/ReportsWorkDir.h"
+#include "support/ScopedMessageBoxes.h"
 #include "support/ScratchDatabase.h"
 #include "support/TestServer.h"
 
@@ -36,16 +36,17 @@ private:
     struct RecordingPresenter : PreviewPresenter {
         QStringList captions;
         std::vector<QStringList> pages; // the texts of each page of the last preview
-        void show(QWidget*, const QString& caption, const zep3::reports::ReportEngine& engine) override
+        void show(QWidget*, const QString& caption, zep3::reports::PageSource& shown) override
         {
             captions << caption;
             pages.clear();
-            for (const auto& page : engine.pages()) {
+            shown.forEach(0, [this](int, const zep3::reports::Page& page) {
                 QStringList texts;
                 for (const auto& item : page.items)
                     texts << item.text;
                 pages.push_back(texts);
-            }
+                return true;
+            });
         }
     };
 

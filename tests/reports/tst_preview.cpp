@@ -4,9 +4,10 @@
 #include "FakePreviewDialogs.h"
 #include "ReportFixtures.h"
 
-#include "reports/PreviewDialog.h"
-#include "reports/engine/render/PageProgressDialog.h"
-#include "reports/engine/render/ReportPreview.h"
+#include "reports/engine/PageWindow.h"
+#include "reports/engine/preview/PageProgressDialog.h"
+#include "reports/engine/preview/ReportPreview.h"
+#include "reports/page/PreviewDialog.h"
 #include "support/ScopedMessageBoxes.h"
 
 #include <QAction>
@@ -120,6 +121,9 @@ private:
     QStringList files() const { return QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     ReportEngine engine_;
+    // one page held at a time: every step, find, print and export lays
+    // pages out again
+    std::unique_ptr<PageWindow> pages_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<PreviewWindow> window_;
 };
@@ -132,12 +136,13 @@ void TestPreview::initTestCase()
                                                          {QStringLiteral("Mechanika"), 45},
                                                          {QStringLiteral("Sumarycznie: plan - osoby"), 60}})}});
     QCOMPARE(engine_.prepare().size(), size_t(3));
+    pages_ = std::make_unique<PageWindow>(engine_, 1);
 }
 
 void TestPreview::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    window_ = std::make_unique<PreviewWindow>(nullptr, caption, engine_);
+    window_ = std::make_unique<PreviewWindow>(nullptr, caption, *pages_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
 }
@@ -482,7 +487,8 @@ void TestPreview::aPageWiderThanThePreviewOpensAtItsWidth()
                   {{QStringLiteral("Q"), testing::table({QStringLiteral("name"), QStringLiteral("hours")},
                                                         {{QStringLiteral("Elektrotechnika"), 30}})}});
     QCOMPARE(landscape.prepare().size(), size_t(1));
-    PreviewWindow wide(nullptr, caption, landscape);
+    PageWindow landscapePages(landscape);
+    PreviewWindow wide(nullptr, caption, landscapePages);
     wide.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wide));
     ReportPreview& preview = *wide.preview();

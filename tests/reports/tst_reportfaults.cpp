@@ -1,6 +1,9 @@
 #include "app/TMainForm.h"
-#include "reports/PreviewPresenter.h"
+#include "common/Sesja.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/engine/PageSource.h"
 #include "reports/engine/ReportEngine.h"
+#include "reports/page/PreviewPresenter.h"
 #include "support/Fixtures.h"
 #include "support/PrivateServer.h"
 #include "support/ReportsWorkDir.h"
@@ -44,7 +47,7 @@ private Q_SLOTS:
 private:
     struct RecordingPresenter : PreviewPresenter {
         int shown = 0;
-        void show(QWidget*, const QString&, const zep3::reports::ReportEngine&) override { ++shown; }
+        void show(QWidget*, const QString&, zep3::reports::PageSource&) override { ++shown; }
     };
 
     // clicks the courses page's data-check button; the texts of the boxes shown
@@ -172,7 +175,7 @@ void TestReportFaults::aServerKilledWhileTheRunWaitsForItsQueryShowsAMessageAndN
 void TestReportFaults::aRunOutOfMemoryIsReportedInPolish()
 {
     struct Exhausted : RecordingPresenter {
-        void show(QWidget*, const QString&, const zep3::reports::ReportEngine&) override { throw std::bad_alloc(); }
+        void show(QWidget*, const QString&, zep3::reports::PageSource&) override { throw std::bad_alloc(); }
     } presenter;
     const QStringList shown = runDataCheck(presenter);
     QCOMPARE(shown.size(), 1);

@@ -1,9 +1,9 @@
 #include "common/Sesja.h"
 #include "data/CachedDataset.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/PreviewPresenter.h"
-#include "reports/engine/ReportEngine.h"
-#include "reports/TabSheetRaporty.h"
+#include "reports/engine/PageSource.h"
+#include "reports/page/PreviewPresenter.h"
+#include "reports/page/TabSheetRaporty.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
@@ -38,7 +38,7 @@ private Q_SLOTS:
 private:
     struct RecordingPresenter : PreviewPresenter {
         int shown = 0;
-        void show(QWidget*, const QString&, const zep3::reports::ReportEngine&) override { ++shown; }
+        void show(QWidget*, const QString&, zep3::reports::PageSource&) override { ++shown; }
     };
 
     template <typename T> T* child(const char* name) const
@@ -211,11 +211,11 @@ void TestReportsPage::facultyReportsPreviewFromTheirButtons()
     QFETCH(QString, printed);
     struct Presenter : PreviewPresenter {
         QStringList captions, firstPage;
-        void show(QWidget*, const QString& shownCaption, const zep3::reports::ReportEngine& engine) override
+        void show(QWidget*, const QString& shownCaption, zep3::reports::PageSource& pages) override
         {
             captions << shownCaption;
-            if (!engine.pages().empty())
-                for (const auto& item : engine.pages().front().items)
+            if (pages.count() > 0)
+                for (const auto& item : pages.page(0).items)
                     firstPage << item.text;
         }
     } presenter;

@@ -4,8 +4,11 @@
 #include "ReportFixtures.h"
 
 #include "app/TMainForm.h"
-#include "reports/PreviewPresenter.h"
-#include "reports/RunProgressDialog.h"
+#include "common/Sesja.h"
+#include "data/TZEPMainDataModule.h"
+#include "reports/engine/PageSource.h"
+#include "reports/page/PreviewPresenter.h"
+#include "reports/page/RunProgressDialog.h"
 #include "support/Fixtures.h"
 #include "support/ReportsWorkDir.h"
 #include "support/RecordingMessageBoxes.h"
@@ -166,10 +169,10 @@ void TestRunProgress::runFromTheCoursesPageShowsProgress()
     struct Presenter : PreviewPresenter {
         QWidget* main = nullptr;
         int shown = 0, pages = 0, progressLeft = 0;
-        void show(QWidget*, const QString&, const ReportEngine& engine) override
+        void show(QWidget*, const QString&, zep3::reports::PageSource& shownPages) override
         {
             ++shown;
-            pages = int(engine.pages().size());
+            pages = shownPages.count();
             progressLeft = int(main->findChildren<QProgressDialog*>().size());
         }
     } presenter;

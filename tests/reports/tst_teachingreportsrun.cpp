@@ -3,11 +3,11 @@
 #include "common/Sesja.h"
 #include "data/DatabaseConnection.h"
 #include "data/TZEPMainDataModule.h"
-#include "reports/BatchReport.h"
-#include "reports/PreviewPresenter.h"
-#include "reports/TZEPRaportyDataModule.h"
-#include "reports/TabSheetRaporty.h"
-#include "reports/engine/ReportEngine.h"
+#include "reports/batch/BatchReport.h"
+#include "reports/engine/PageSource.h"
+#include "reports/page/PreviewPresenter.h"
+#include "reports/page/TabSheetRaporty.h"
+#include "reports/run/TZEPRaportyDataModule.h"
 #include "support/ConfigFile.h"
 #include "support/ReportsWorkDir.h"
 #include "support/ScopedMessageBoxes.h"
@@ -43,10 +43,10 @@ private:
         QStringList captions;
         QList<int> pages;
         std::function<void()> onShow;
-        void show(QWidget*, const QString& caption, const zep3::reports::ReportEngine& engine) override
+        void show(QWidget*, const QString& caption, zep3::reports::PageSource& shown) override
         {
             captions << caption;
-            pages << int(engine.pages().size());
+            pages << shown.count();
             if (onShow)
                 onShow();
         }

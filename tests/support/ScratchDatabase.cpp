@@ -1,6 +1,6 @@
 #include "support/ScratchDatabase.h"
 
-#include "common/ConnectionSettingsFile.h"
+#include "login/ConnectionSettingsFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

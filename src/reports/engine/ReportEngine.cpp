@@ -4,11 +4,8 @@
 
 #include "reports/engine/ReportError.h"
 #include "reports/engine/expr/EvaluationError.h"
-#include "reports/engine/export/PdfExporter.h"
-#include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/ReportLayout.h"
 #include "reports/engine/model/TemplateReader.h"
-#include "reports/engine/render/PrintJob.h"
 
 #include <QHash>
 #include <optional>
@@ -21,7 +18,17 @@ struct ReportEngine::Private {
     QHash<QString, Value> variables;                                 // name in lower case
     QLocale locale{QLocale::Polish, QLocale::Poland};
     QDateTime now;
+    QDateTime firstLayout; // the time [Now] shows while `now` is not set
     Pages pages;
+
+    QDateTime layoutTime()
+    {
+        if (now.isValid())
+            return now;
+        if (!firstLayout.isValid())
+            firstLayout = QDateTime::currentDateTime();
+        return firstLayout;
+    }
 
     const ReportTemplate& requireTemplate() const
     {
@@ -38,6 +45,7 @@ void ReportEngine::loadTemplate(const QString& path)
 {
     d->report.reset();
     d->pages.clear();
+    d->firstLayout = QDateTime();
     d->report.emplace(TemplateReader::readFile(path));
 }
 
@@ -45,6 +53,7 @@ void ReportEngine::loadTemplateText(const QString& text, const QString& fileName
 {
     d->report.reset();
     d->pages.clear();
+    d->firstLayout = QDateTime();
     d->report.emplace(TemplateReader::readText(text, fileName));
 }
 
@@ -97,7 +106,7 @@ ReportLayout::Input layoutInput(const ReportTemplate& t, const QHash<QString, st
     for (auto it = variables.begin(); it != variables.end(); ++it)
         input.variables.insert(it.key(), it.value());
     input.locale = locale;
-    input.now = now.isValid() ? now : QDateTime::currentDateTime();
+    input.now = now;
     input.onPage = onPage;
     return input;
 }
@@ -122,15 +131,15 @@ const Pages& ReportEngine::prepare(const PageProgress& onPage)
 {
     const ReportTemplate& t = d->requireTemplate();
     d->pages.clear();
-    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
     d->pages = placingErrors(t, [&] { return ReportLayout::run(input); });
     return d->pages;
 }
 
-int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage)
+int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage) const
 {
     const ReportTemplate& t = d->requireTemplate();
-    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->now, onPage);
+    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
     return placingErrors(t, [&] {
         return ReportLayout::run(input, [&](Page&& page) {
             for (ReportExporter::PageWriter* writer : writers)
@@ -148,19 +157,6 @@ void ReportEngine::exportTo(const ReportExporter& exporter, const QString& fileN
                             const ReportExporter::PageProgress& onPage) const
 {
     exporter.exportPages(d->pages, fileName, onPage);
-}
-
-void ReportEngine::print(QPrinter& printer, const ReportExporter::PageProgress& onPage) const
-{
-    PrintJob::print(d->pages, printer, PrintJob::Paper::PerPage, onPage);
-}
-
-std::vector<std::unique_ptr<ReportExporter>> ReportEngine::exporters()
-{
-    std::vector<std::unique_ptr<ReportExporter>> out;
-    out.push_back(std::make_unique<PdfExporter>());
-    out.push_back(std::make_unique<XlsxExporter>());
-    return out;
 }
 
 } // namespace zep3::reports

@@ -13,13 +13,11 @@
 #include <memory>
 #include <vector>
 
-class QPrinter;
-
 namespace zep3::reports {
 
 // The report engine as its callers see it: load a template, hand it its
-// datasets by alias and its variables, prepare the pages, then export,
-// print or show them in a ReportPreview. Every failure is a ReportError
+// datasets by alias and its variables, prepare the pages, then export them
+// (the formats: Exporters) or show them in the preview (engine/preview). Every failure is a ReportError
 // (with file, line and column where the template is at fault); the engine
 // shows nothing itself.
 //
@@ -51,7 +49,8 @@ public:
     // overrides the value stored in the template
     void setVariable(const QString& name, const QVariant& value);
     void setLocale(const QLocale& locale);
-    // the time [Now] prints; the time of prepare() when not set
+    // the time [Now] prints; when not set, the time of the first layout
+    // since the template was loaded, so that pages laid out again show it too
     void setNow(const QDateTime& now);
 
     // After each page laid out: its number in the pass and the page count,
@@ -68,14 +67,11 @@ public:
     // by the data and a page, not by the page count. The callers finish the
     // writers. Errors as prepare(), and what a writer throws. Returns the
     // page count.
-    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {});
+    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {}) const;
 
     // progress and cancelling as ReportExporter::exportPages
     void exportTo(const ReportExporter& exporter, const QString& fileName,
                   const ReportExporter::PageProgress& onPage = {}) const;
-    void print(QPrinter& printer, const ReportExporter::PageProgress& onPage = {}) const;
-    // the formats available in every preview: PDF and XLSX
-    static std::vector<std::unique_ptr<ReportExporter>> exporters();
 
 private:
     struct Private;
