@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zep3::reports;
 using namespace zep3::reports::testing;
 
@@ -50,6 +52,60 @@ TEST(Layout, PageBreaksRepeatHeadersAndCountPages)
     EXPECT_DOUBLE_EQ(find(pages[2], QStringLiteral("str 3/3"))->rect.bottom(), 55.0);
     EXPECT_DOUBLE_EQ(find(pages[0], QStringLiteral("r1"))->rect.top(), 15.0);
     EXPECT_DOUBLE_EQ(find(pages[0], QStringLiteral("r1"))->rect.left(), 5.0);
+}
+
+// The pass that counts the pages leaves out what only printed pages need; the
+// count must still be the number of pages printed, whatever the page's own
+// bands do to the room left for the body.
+TEST(Layout, PageCountHoldsWhateverThePageOwnBandsTakeUp)
+{
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  %3
+  <page width="100" height="60" margins="5">
+    %1
+    <data alias="Q" height="5"><text width="50" height="5" text="[Q.&quot;name&quot;]"/></data>
+    %2
+  </page>
+</report>)");
+    const QString footer = QStringLiteral(R"(<pageFooter height="5"><text width="50" height="5" text="str [Page#]/[TotalPages#]"/></pageFooter>)");
+    const QString hidesAfterText = QStringLiteral(R"(<script><![CDATA[
+handler PoTekscie
+  Visible := Text <> 'ukryj'
+end
+  ]]></script>)");
+    const struct {
+        const char* what;
+        QString furniture;
+        QString footer;
+        QString script = {};
+    } cases[] = {
+        {"a header as designed", R"(<pageHeader height="10"><text width="50" height="10" text="[Page#]"/></pageHeader>)", footer},
+        {"a header that grows with its text",
+         R"(<pageHeader height="5" stretch="true"><text width="12" height="5" text="Nagłówek, który się zawija w wielu wierszach"/></pageHeader>)",
+         footer},
+        {"a header on the pages after the first only",
+         R"(<pageHeader height="15" visible="Page# &gt; 1"><text width="50" height="15" text="dalej"/></pageHeader>)", footer},
+        {"a title and a header under a top band",
+         R"(<pageTop height="5"><text width="50" height="5" text="góra"/></pageTop><title height="20"><text width="50" height="20" text="Tytuł"/></title>)",
+         footer},
+        {"a footer that grows with its text", "",
+         R"(<pageFooter height="5" stretch="true"><text width="12" height="5" text="str [Page#]/[TotalPages#] stopka zawijana w wierszach"/></pageFooter>)"},
+        {"a row hidden by what the last object printed",
+         R"(<pageHeader height="5"><text width="50" height="5" text="ukryj"/></pageHeader><band height="1" onBeforePrint="PoTekscie"/>)",
+         footer, hidesAfterText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Pages pages = run(xml.arg(c.furniture, c.footer, c.script), {{"Q", table({"g", "v", "name"}, numberedRows(24))}});
+        ASSERT_GT(pages.size(), 2u);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            const QString printed = QStringLiteral("str %1/%2").arg(i + 1).arg(pages.size());
+            const QStringList onPage = texts(pages[i]);
+            EXPECT_TRUE(std::any_of(onPage.begin(), onPage.end(), [&](const QString& t) { return t.startsWith(printed); }))
+                << "page " << i + 1 << ": " << onPage.join(u'|').toStdString();
+        }
+    }
 }
 
 // Streamed, each page goes out as soon as it is finished (before the next

@@ -111,6 +111,27 @@ TEST_F(SurveyReportTest, EveryTeacherGetsARowPerFormTaughtOnTheirCourse)
               QStringList{QStringLiteral("Ćwik|wykład")});
 }
 
+TEST_F(SurveyReportTest, EachFormShowsItsOwnGroupCountAndGroupSize)
+{
+    // a course with a different group count and size in every form, all five taught by Dudek
+    db().run(QStringLiteral(
+        "INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, "
+        "stopien, idZaklad, idUser, rok, letnizimowy, kierunek, w_liczbaGodzin, w_grupy, c_s, c_liczbaGodzin, "
+        "c_grupy, l_s, l_liczbaGodzin, l_grupy, p_s, p_liczbaGodzin, p_grupy, lk_s, lk_liczbaGodzin, lk_grupy) "
+        "VALUES (4, 'G-4', 's', 'Grafika', 1, 2, 90, 1, 1, 1, 1, 2026, 0, 7, 15, 1, 30, 15, 3, 15, 15, 6, 18, 15, 5, "
+        "13, 15, 7)"));
+    db().run(QStringLiteral("INSERT INTO osoba_przedmiot (idPrzedmiot, idOsoba, w_g, c_g, p_g, l_g, l_lk, wydzial) "
+                            "VALUES (4, 3, 15, 45, 75, 90, 105, '1')"));
+    QStringList grafika;
+    for (const QString& row : rowsOf(*runSurvey().alias(QStringLiteral("DBXQuery2")),
+                                     {"nazwisko", "Przedmiot", "rzajec", "LiczbaGrup", "LiczbaStudentow", "semestr"}))
+        if (row.contains(QLatin1String("|Grafika|")))
+            grafika << row;
+    EXPECT_EQ(grafika, (QStringList{"Dudek|Grafika|wykład|1|90|2", "Dudek|Grafika|ćwiczenia|3|30|2",
+                                    "Dudek|Grafika|laboratoria|6|15|2", "Dudek|Grafika|projekt|5|18|2",
+                                    "Dudek|Grafika|lek komp|7|13|2"}));
+}
+
 TEST_F(SurveyReportTest, ListHasNumberedCaptionsRotatedWhereNarrowAndOneRowPerClass)
 {
     const Pages pages = layOut(runSurvey());

@@ -296,12 +296,16 @@ TEST_F(TeachingQueriesTest, PartDOfAFacultyWithoutCoursesOrStaff)
     ASSERT_EQ(irregular.rows.size(), 1u);
     EXPECT_TRUE(cell(irregular, 0, QStringLiteral("nieregularne")).isNull());
     EXPECT_TRUE(data.alias(QStringLiteral("reportDB"))->rows.empty());
-    // no full professor: a count of none, never an empty one
-    const AliasData& professors = *data.alias(QStringLiteral("DBXQuery22"));
-    ASSERT_EQ(professors.rows.size(), 1u);
-    const QVariant count = cell(professors, 0, QStringLiteral("sumOsob"));
-    EXPECT_FALSE(count.isNull());
-    EXPECT_EQ(count.toInt(), 0);
+    // no full professor: one row of a count of none and sums of nothing,
+    // 0 as for professors who teach nothing in the semester, never empty
+    const QStringList columns{"sumOsob",     "sumPensum",   "opwlk",      "opc",         "oplp",    "przyrost",
+                              "nieobecnosci", "sumLGDOzima", "sumLGDOlato", "sumLGDOrok", "ponadwymiar", "niedoca"};
+    for (int semestr : {0, 1}) {
+        SCOPED_TRACE(::testing::Message() << "semester " << semestr);
+        const AliasData& professors = *run("czesc-d", semestr, 3).alias(QStringLiteral("DBXQuery22"));
+        ASSERT_EQ(professors.rows.size(), 1u);
+        expectRow(professors, 0, columns, std::vector<double>(size_t(columns.size()), 0));
+    }
 }
 
 } // namespace

@@ -30,6 +30,8 @@ void Paginator::emit(BuiltBand& band, double top)
 {
     if (m_placed)
         m_placed(band);
+    if (m_dropItems)
+        return; // counting pages: the boxes are of no use
     for (PageItem& item : band.items) {
         item.rect.translate(m_design.margins.left(), top);
         m_page.items.push_back(std::move(item));

@@ -87,6 +87,9 @@ public:
     // Hands every finished page to `sink` instead of keeping it, so that
     // only the page being filled is held; takePages then has none.
     void setPageSink(std::function<void(Page&&)> sink) { m_sink = std::move(sink); }
+    // For a pass that only counts pages: the bands are placed as ever, but
+    // their boxes are dropped, so finished pages hold none.
+    void dropItems() { m_dropItems = true; }
 
 private:
     // A body band on the page being filled, for moving the foot of the page
@@ -127,6 +130,7 @@ private:
     double m_footerHeight = 0;
     bool m_pageFresh = true;
     bool m_titleOnPage = false;
+    bool m_dropItems = false;
 };
 
 } // namespace zep3::reports

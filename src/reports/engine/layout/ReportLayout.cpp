@@ -9,6 +9,7 @@
 #include "reports/engine/layout/TextSplitter.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -34,6 +35,63 @@ struct FieldBinding {
 };
 using FieldBindings = QHash<const ExprNode*, FieldBinding>;
 
+bool readsProperty(const ExprNode* n)
+{
+    if (!n)
+        return false;
+    if (n->kind == ExprNode::Kind::Property)
+        return true;
+    return std::any_of(n->children.begin(), n->children.end(),
+                       [](const std::unique_ptr<ExprNode>& c) { return readsProperty(c.get()); });
+}
+
+bool bandConditionReadsProperty(const Band* b)
+{
+    for (; b; b = b->child.get())
+        if (readsProperty(b->visibleWhen.get()))
+            return true;
+    return false;
+}
+
+bool groupReadsProperty(const Group* g)
+{
+    for (; g; g = g->inner.get())
+        if (readsProperty(g->condition.get()) || bandConditionReadsProperty(g->header.get())
+            || bandConditionReadsProperty(g->footer.get()) || bandConditionReadsProperty(g->data.get()))
+            return true;
+    return false;
+}
+
+// Whether a band's visibility, a group's condition or a handler can read
+// the properties of the object printed last (Text, Value): then which
+// objects were built before them matters, and a pass that skips building
+// some would decide differently.
+bool readsLastObject(const ReportTemplate& t)
+{
+    bool reads = false;
+    t.script.forEachExpression([&](const ExprNode& n) { reads = reads || readsProperty(&n); });
+    for (const PageDesign& d : t.pages) {
+        for (const Band* b : {d.pageTop.get(), d.title.get(), d.pageHeader.get(), d.pageFooter.get(), d.summary.get()})
+            reads = reads || bandConditionReadsProperty(b);
+        for (const BodyItem& item : d.body)
+            reads = reads || groupReadsProperty(item.group.get()) || bandConditionReadsProperty(item.band.get());
+    }
+    return reads;
+}
+
+// A band of the page's own whose height does not depend on what it prints:
+// it neither stretches nor holds a cross-table.
+bool heightAsDesigned(const Band& b) { return !b.stretch && b.crossTabs.empty(); }
+
+bool suppressesRepeats(const Band* b)
+{
+    for (; b; b = b->child.get())
+        for (const TextObject& o : b->objects)
+            if (o.suppressRepeated)
+                return true;
+    return false;
+}
+
 // One pass of the layout. It walks the template's bands over the data (groups,
 // rows, sections) and is the evaluation context of every expression: it knows
 // the current row of each dataset, the line numbers, the open groups (the
@@ -53,7 +111,27 @@ public:
     // sink: where finished pages go (none: run() returns them)
     LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache,
                const ReportLayout::PageSink& sink = {})
+        : LayoutPass(in, fields, totalPages, cache, false)
+    {
+        if (sink)
+            m_paginator.setPageSink(sink);
+    }
+
+    // A pass that only counts the pages: bands are placed as in the pass
+    // that prints, but what only the printed pages need is not built.
+    struct Counting {};
+    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, AggregateCache& cache, Counting)
+        : LayoutPass(in, fields, 0, cache, true)
+    {
+        m_paginator.dropItems();
+        m_paginator.setPageSink([](Page&&) {});
+    }
+
+private:
+    LayoutPass(const ReportLayout::Input& in, const FieldBindings& fields, int totalPages, AggregateCache& cache,
+               bool counting)
         : m_in(in), m_t(*in.report), m_fields(fields), m_totalPages(totalPages), m_cache(cache),
+          m_skipUnprinted(counting && !readsLastObject(*in.report)),
           m_cursor(in.sources.size(), 0), m_builder(m_t, *this, in.sources, in.locale),
           m_paginator([this](const BuiltBand& placed) { m_builder.remember(placed); },
                       [this](int pages) {
@@ -75,10 +153,9 @@ public:
                           return TextMeasurer::textHeight(item.text, item.style, item.rect.width());
                       })
     {
-        if (sink)
-            m_paginator.setPageSink(sink);
     }
 
+public:
     int pagesDone() const { return m_pagesDone; }
 
     Pages run()
@@ -275,8 +352,16 @@ private:
     std::vector<BuiltBand> furnitureBands(const Band& band)
     {
         std::vector<BuiltBand> out;
-        for (const Band* b = &band; b && m_builder.visible(*b); b = b->child.get())
-            out.push_back(m_builder.build(*b));
+        for (const Band* b = &band; b && m_builder.visible(*b); b = b->child.get()) {
+            // counting needs only its height
+            if (m_skipUnprinted && heightAsDesigned(*b)) {
+                BuiltBand unbuilt;
+                unbuilt.height = b->height;
+                out.push_back(std::move(unbuilt));
+            } else {
+                out.push_back(m_builder.build(*b));
+            }
+        }
         return out;
     }
 
@@ -303,14 +388,19 @@ private:
         f.pageTop = bands(design.pageTop);
         f.title = bands(design.title);
         f.pageHeader = bands(design.pageHeader);
-        f.footer = bands(design.pageFooter);
+        // its room is kept free as each page starts (footerHeight): counting
+        // needs nothing of what it holds, unless the repeats it suppresses
+        // change that room
+        const Band* footer = design.pageFooter.get();
+        if (!m_skipUnprinted || (footer && footer->stretch && suppressesRepeats(footer)))
+            f.footer = bands(design.pageFooter);
         if (design.pageFooter) {
             // a footer whose texts wrap keeps the height they need
             f.footerHeight = [this, b = design.pageFooter.get()] {
                 return b->stretch ? std::max(b->height, bandHeight(*b)) : b->height;
             };
         }
-        if (!design.overlays.empty()) {
+        if (!design.overlays.empty() && !m_skipUnprinted) {
             // objects placed directly on the page read the first row of each alias
             f.overlays = [this, &design] {
                 const std::vector<int> saved = m_cursor;
@@ -487,6 +577,8 @@ private:
     int m_totalPages;
     int m_pagesDone = 0;
     AggregateCache& m_cache;
+    // a counting pass that builds nothing only printed pages need
+    bool m_skipUnprinted;
     std::vector<int> m_cursor;
     std::vector<OpenGroup> m_groups;
     const Band* m_currentData = nullptr;
@@ -538,7 +630,7 @@ Pages ReportLayout::run(const Input& input)
     if (!input.report->usesTotalPages)
         return LayoutPass(input, fields, 0, cache).run();
     // the first pass counts the pages, keeping none; the second prints the count
-    LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+    LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
     counting.run();
     return LayoutPass(input, fields, counting.pagesDone(), cache).run();
 }
@@ -550,7 +642,7 @@ int ReportLayout::run(const Input& input, const PageSink& sink)
     int total = 0;
     if (input.report->usesTotalPages) {
         // the first pass only counts the pages, keeping none
-        LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
+        LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
         counting.run();
         total = counting.pagesDone();
     }

@@ -22,7 +22,9 @@ INNER JOIN osoba o ON o.idOsoba = op.idOsoba
 INNER JOIN przedmiot p ON p.idPrzedmiot = op.idPrzedmiot
 INNER JOIN tytul t ON t.idTytul = o.tytul
 INNER JOIN stanowisko s ON s.idStanowisko = o.stanowisko
-INNER JOIN wydzial w ON w.idWydzial = p.wydzial_dla
+-- the faculty taught for is looked up from each course (+ 0 keeps the server
+-- from going the other way: every faculty, then all courses taught for it)
+INNER JOIN wydzial w ON w.idWydzial = p.wydzial_dla + 0
 INNER JOIN zaklad z ON z.idZaklad = p.idZaklad
 WHERE o.rok = CONCAT('', :parRok) AND p.idWydzial = :parWydzial AND p.rok = :parRok AND p.letnizimowy = :parSemestr
 ORDER BY o.nazwisko, o.imie, p.nazwa, p.idPrzedmiot, o.idOsoba

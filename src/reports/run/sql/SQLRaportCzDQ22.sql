@@ -5,7 +5,8 @@
 -- person summed. Only the winter total is limited to the faculty's courses of
 -- the year; every other column counts all of a professor's assignments. A
 -- person counts only with assignments in the semesters the column considers.
--- One row; the number of professors is 0 when none qualifies.
+-- One row; with no professor (or none teaching in the semester) the count
+-- and every sum are 0, as for professors who add nothing.
 WITH profesorowie AS (
     SELECT o.idOsoba, o.pensum,
            IFNULL(o.nieobecnosci_zima, 0) AS nz, IFNULL(o.nieobecnosci_lato, 0) AS nl
@@ -58,13 +59,13 @@ obciazenie AS (
     FROM osoby
 )
 SELECT COUNT(CASE WHEN ileSem > 0 THEN 1 END) AS sumOsob,
-       SUM(CASE WHEN ileSem > 0 THEN pensum ELSE 0 END) AS sumPensum,
-       SUM(opwlk) AS opwlk, SUM(opc) AS opc, SUM(oplp) AS oplp,
-       ROUND(SUM(przyrost), 2) AS przyrost,
-       SUM(IF(:parSemestr = 1, nl, nz)) AS nieobecnosci,
-       ROUND(SUM(CASE WHEN ileZimaWydzial > 0 THEN nz + wZimaWydzial ELSE 0 END), 2) AS sumLGDOzima,
-       IF(:parSemestr = 1, ROUND(SUM(CASE WHEN ileLato > 0 THEN nl + wLato ELSE 0 END), 2), 0) AS sumLGDOlato,
-       IF(:parSemestr = 1, ROUND(SUM(CASE WHEN ile > 0 THEN nz + nl + wRok ELSE 0 END), 2), 0) AS sumLGDOrok,
-       ROUND(SUM(CASE WHEN liczony THEN GREATEST(H - pensum, 0) ELSE 0 END), 2) AS ponadwymiar,
-       ROUND(SUM(CASE WHEN liczony THEN GREATEST(pensum - H, 0) ELSE 0 END), 2) AS niedoca
+       IFNULL(SUM(CASE WHEN ileSem > 0 THEN pensum ELSE 0 END), 0) AS sumPensum,
+       IFNULL(SUM(opwlk), 0) AS opwlk, IFNULL(SUM(opc), 0) AS opc, IFNULL(SUM(oplp), 0) AS oplp,
+       IFNULL(ROUND(SUM(przyrost), 2), 0) AS przyrost,
+       IFNULL(SUM(IF(:parSemestr = 1, nl, nz)), 0) AS nieobecnosci,
+       IFNULL(ROUND(SUM(CASE WHEN ileZimaWydzial > 0 THEN nz + wZimaWydzial ELSE 0 END), 2), 0) AS sumLGDOzima,
+       IF(:parSemestr = 1, IFNULL(ROUND(SUM(CASE WHEN ileLato > 0 THEN nl + wLato ELSE 0 END), 2), 0), 0) AS sumLGDOlato,
+       IF(:parSemestr = 1, IFNULL(ROUND(SUM(CASE WHEN ile > 0 THEN nz + nl + wRok ELSE 0 END), 2), 0), 0) AS sumLGDOrok,
+       IFNULL(ROUND(SUM(CASE WHEN liczony THEN GREATEST(H - pensum, 0) ELSE 0 END), 2), 0) AS ponadwymiar,
+       IFNULL(ROUND(SUM(CASE WHEN liczony THEN GREATEST(pensum - H, 0) ELSE 0 END), 2), 0) AS niedoca
 FROM obciazenie
