@@ -302,7 +302,8 @@ TEST_F(TeachingQueriesTest, PartDOfAFacultyWithoutCoursesOrStaff)
                               "nieobecnosci", "sumLGDOzima", "sumLGDOlato", "sumLGDOrok", "ponadwymiar", "niedoca"};
     for (int semestr : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "semester " << semestr);
-        const AliasData& professors = *run("czesc-d", semestr, 3).alias(QStringLiteral("DBXQuery22"));
+        const ReportData semesterData = run("czesc-d", semestr, 3);
+        const AliasData& professors = *semesterData.alias(QStringLiteral("DBXQuery22"));
         ASSERT_EQ(professors.rows.size(), 1u);
         expectRow(professors, 0, columns, std::vector<double>(size_t(columns.size()), 0));
     }
