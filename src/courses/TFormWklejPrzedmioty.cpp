@@ -12,8 +12,12 @@
 #include "data/TZEPMainDataModule.h"
 #include "ui_TFormWklejPrzedmioty.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 
 namespace {
 
