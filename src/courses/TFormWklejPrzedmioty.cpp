@@ -10,15 +10,14 @@
 #include "data/CachedDataset.h"
 #include "data/DatabaseConnection.h"
 #include "data/TZEPMainDataModule.h"
+#include "ui_TFormWklejPrzedmioty.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,53 +40,15 @@ QString verdictText(const PastedCourse& row)
 
 } // namespace
 
-TFormWklejPrzedmioty::TFormWklejPrzedmioty(QWidget* parent) : QDialog(parent)
+TFormWklejPrzedmioty::TFormWklejPrzedmioty(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormWklejPrzedmioty>())
 {
-    setObjectName(QStringLiteral("TFormWklejPrzedmioty"));
-    setWindowTitle(QStringLiteral("Wklej z arkusza"));
+    ui->setupUi(this);
     conventions_ = new FieldConventions(this);
-    auto* layout = new QVBoxLayout(this);
-
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("LabelWklejPodsumowanie"));
-    summary_->setWordWrap(true);
-    layout->addWidget(summary_);
-
-    rows_ = new QTableWidget(0, 5, this);
-    rows_->setObjectName(QStringLiteral("GridWklejone"));
-    rows_->setHorizontalHeaderLabels({QStringLiteral("Wiersz"), QStringLiteral("Nazwa przedmiotu"),
-                                      QStringLiteral("Kod"), QStringLiteral("Sem."), QStringLiteral("Wynik")});
-    rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    rows_->verticalHeader()->hide();
-    rows_->horizontalHeader()->setStretchLastSection(true);
-    GridSpreadsheet::install(rows_); // the refused rows can go back to the spreadsheet
-    layout->addWidget(rows_, 1);
-
-    auto* choice = new QGridLayout;
-    department_ = new QComboBox(this);
-    department_->setObjectName(QStringLiteral("ComboBoxWklejZaklad"));
-    auto* caption = new QLabel(QStringLiteral("Zakład wierszy bez zakładu"), this);
-    caption->setBuddy(department_);
-    choice->addWidget(caption, 0, 0);
-    choice->addWidget(department_, 0, 1);
-    choice->setColumnStretch(1, 1);
-    layout->addLayout(choice);
-    conventions_->restoreColourOnLeave(department_);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    create_ = new QPushButton(QStringLiteral("Utwórz"), this);
-    create_->setObjectName(QStringLiteral("BtnWklejUtworz"));
-    cancel_ = new QPushButton(QStringLiteral("Anuluj"), this);
-    cancel_->setObjectName(QStringLiteral("BtnWklejAnuluj"));
-    buttons->addWidget(create_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
-    connect(create_, &QPushButton::clicked, this, &TFormWklejPrzedmioty::BtnWklejUtworzClick);
-    connect(cancel_, &QPushButton::clicked, this, &TFormWklejPrzedmioty::BtnWklejAnulujClick);
-
-    resize(820, 420);
+    GridSpreadsheet::install(ui->GridWklejone); // the refused rows can go back to the spreadsheet
+    conventions_->restoreColourOnLeave(ui->ComboBoxWklejZaklad);
+    connect(ui->BtnWklejUtworz, &QPushButton::clicked, this, &TFormWklejPrzedmioty::BtnWklejUtworzClick);
+    connect(ui->BtnWklejAnuluj, &QPushButton::clicked, this, &TFormWklejPrzedmioty::BtnWklejAnulujClick);
     QString keys;
     Mnemonics::apply(this, keys);
 }
@@ -138,12 +99,12 @@ CoursePasteLookups TFormWklejPrzedmioty::lookups() const
 
 void TFormWklejPrzedmioty::setPastedText(const QString& text)
 {
-    department_->clear();
+    ui->ComboBoxWklejZaklad->clear();
     const CachedDataset& departments = TZEPMainDataModule::instance().ClientDataSetZaklad();
     for (int r = 0; departments.isActive() && r < departments.recordCount(); ++r)
-        department_->addItem(departments.valueAt(r, QStringLiteral("opis")).toString(),
+        ui->ComboBoxWklejZaklad->addItem(departments.valueAt(r, QStringLiteral("opis")).toString(),
                              departments.valueAt(r, QStringLiteral("idZaklad")));
-    department_->setCurrentIndex(department_->count() == 1 ? 0 : -1);
+    ui->ComboBoxWklejZaklad->setCurrentIndex(ui->ComboBoxWklejZaklad->count() == 1 ? 0 : -1);
     if (sesja_)
         paste_ = CoursePaste::read(text, columns_, lookups(), *sesja_);
     showRows();
@@ -151,10 +112,10 @@ void TFormWklejPrzedmioty::setPastedText(const QString& text)
 
 void TFormWklejPrzedmioty::showRows()
 {
-    rows_->setRowCount(0);
+    ui->GridWklejone->setRowCount(0);
     for (const PastedCourse& row : paste_.rows) {
-        const int r = rows_->rowCount();
-        rows_->insertRow(r);
+        const int r = ui->GridWklejone->rowCount();
+        ui->GridWklejone->insertRow(r);
         const QStringList cells = {QString::number(row.line), row.nazwa, row.kod,
                                    row.semestr > 0 ? QString::number(row.semestr) : QString(), verdictText(row)};
         const QColor background = row.verdict == PastedCourse::Verdict::Create      ? QColor(220, 244, 220)
@@ -164,11 +125,11 @@ void TFormWklejPrzedmioty::showRows()
             auto* item = new QTableWidgetItem(cells[c]);
             item->setBackground(background);
             item->setToolTip(cells[c]);
-            rows_->setItem(r, c, item);
+            ui->GridWklejone->setItem(r, c, item);
         }
     }
-    rows_->resizeColumnsToContents();
-    rows_->horizontalHeader()->setStretchLastSection(true);
+    ui->GridWklejone->resizeColumnsToContents();
+    ui->GridWklejone->horizontalHeader()->setStretchLastSection(true);
 
     const int good = paste_.count(PastedCourse::Verdict::Create);
     QString text = paste_.error;
@@ -185,8 +146,8 @@ void TFormWklejPrzedmioty::showRows()
         if (!paste_.ignoredTitles.isEmpty())
             text += QStringLiteral("\nPominięte kolumny: ") + paste_.ignoredTitles.join(QStringLiteral(", "));
     }
-    summary_->setText(text);
-    create_->setEnabled(good > 0);
+    ui->LabelWklejPodsumowanie->setText(text);
+    ui->BtnWklejUtworz->setEnabled(good > 0);
 }
 
 void TFormWklejPrzedmioty::BtnWklejUtworzClick()
@@ -201,7 +162,7 @@ void TFormWklejPrzedmioty::create()
         needsDepartment = needsDepartment || (row.verdict == PastedCourse::Verdict::Create && !row.hasDepartment);
     FieldConventions::Check check;
     if (needsDepartment)
-        check.choice(department_);
+        check.choice(ui->ComboBoxWklejZaklad);
     if (!check.passed()) {
         MessageBoxes::current().error(this, missingFieldsMessage);
         return;
@@ -226,7 +187,7 @@ void TFormWklejPrzedmioty::create()
                 for (const auto& [field, value] : row.values)
                     ds.setValue(field, value);
                 if (!row.hasDepartment)
-                    ds.setValue(QStringLiteral("idZaklad"), department_->currentData());
+                    ds.setValue(QStringLiteral("idZaklad"), ui->ComboBoxWklejZaklad->currentData());
                 ds.post();
             }
         } catch (...) {

@@ -5,13 +5,14 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class FieldConventions;
 class Sesja;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
+
+namespace Ui {
+class TFormWklejPrzedmioty;
+}
 
 // "Wklej z arkusza": the rows of a study plan copied from a spreadsheet,
 // each listed as to be created, refused (with the column and the reason) or
@@ -48,10 +49,6 @@ private:
     QList<GridColumn> columns_;
     std::function<bool()> savePending_;
     CoursePaste paste_;
+    std::unique_ptr<Ui::TFormWklejPrzedmioty> ui;
     FieldConventions* conventions_ = nullptr;
-    QLabel* summary_ = nullptr;
-    QTableWidget* rows_ = nullptr;
-    QComboBox* department_ = nullptr;
-    QPushButton* create_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };

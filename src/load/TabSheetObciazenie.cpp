@@ -8,25 +8,23 @@
 #include "load/LoadChart.h"
 #include "load/LoadReader.h"
 #include "load/LoadSummary.h"
+#include "ui_TabSheetObciazenie.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -64,86 +62,52 @@ qreal paintHeading(QPainter* painter, const QFont& font, const QString& title, c
     return document.size().height() + 2 * LoadChartLayout::margin;
 }
 
+LoadOrder chosenOrder(const QComboBox* choice) { return LoadOrder(choice->currentData().toInt()); }
+
 } // namespace
 
-TabSheetObciazenie::TabSheetObciazenie(QWidget* parent) : QWidget(parent)
+TabSheetObciazenie::TabSheetObciazenie(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TabSheetObciazenie>())
 {
-    setObjectName(QStringLiteral("TabSheetObciazenie"));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(4, 4, 4, 4);
+    ui->setupUi(this);
+    // the orders behind the choice's captions, in the captions' order
+    const LoadOrder orders[] = {LoadOrder::Difference, LoadOrder::Name, LoadOrder::Hours};
+    for (int i = 0; i < int(std::size(orders)); ++i)
+        ui->ComboBoxSortowanie->setItemData(i, int(orders[i]));
 
-    summary_ = new QLabel(this);
-    summary_->setObjectName(QStringLiteral("LabelPodsumowanie"));
-    summary_->setWordWrap(true);
-    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    page->addWidget(summary_);
-
-    auto* bar = new QHBoxLayout;
-    search_ = new QLineEdit(this);
-    search_->setObjectName(QStringLiteral("EditSzukajObciazenie"));
-    search_->setPlaceholderText(QStringLiteral("Szukaj…"));
-    search_->setClearButtonEnabled(true);
-    search_->setToolTip(QStringLiteral("Szukaj (Ctrl+F); Esc czyści"));
-    search_->installEventFilter(new EscapeClears(search_));
+    QLineEdit* search = ui->EditSzukajObciazenie;
+    search->installEventFilter(new EscapeClears(search));
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WindowShortcut);
-    connect(find, &QShortcut::activated, this, [this] {
-        search_->setFocus(Qt::ShortcutFocusReason);
-        search_->selectAll();
+    connect(find, &QShortcut::activated, this, [search] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
     });
-    bar->addWidget(search_, 1);
-    auto* orderCaption = new QLabel(QStringLiteral("Sortuj według"), this);
-    order_ = new QComboBox(this);
-    order_->setObjectName(QStringLiteral("ComboBoxSortowanie"));
-    order_->addItem(QStringLiteral("różnicy"), int(LoadOrder::Difference));
-    order_->addItem(QStringLiteral("nazwiska"), int(LoadOrder::Name));
-    order_->addItem(QStringLiteral("godzin"), int(LoadOrder::Hours));
-    orderCaption->setBuddy(order_);
-    bar->addWidget(orderCaption);
-    bar->addWidget(order_);
-    auto* legend = new QLabel(
-        QStringLiteral("<span style='color:#3060c0'>&#9632;</span> w pensum&nbsp;&nbsp; "
-                       "<span style='color:#d22424'>&#9632;</span> ponad pensum&nbsp;&nbsp; "
-                       "<span style='color:rgba(48,96,192,0.35)'>&#9633;</span> brak do pensum&nbsp;&nbsp; "
-                       "<b>|</b> pensum"),
-        this);
-    legend->setObjectName(QStringLiteral("LabelLegenda"));
-    bar->addWidget(legend);
-    save_ = new QPushButton(QStringLiteral("Zapisz obraz…"), this);
-    save_->setObjectName(QStringLiteral("BtnZapiszObraz"));
-    bar->addWidget(save_);
-    page->addLayout(bar);
 
-    scroll_ = new QScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("ScrollAreaObciazenie"));
-    scroll_->setWidgetResizable(true);
-    chart_ = new LoadChart;
-    scroll_->setWidget(chart_);
-    page->addWidget(scroll_, 1);
-
-    connect(search_, &QLineEdit::textChanged, chart_, &LoadChart::setSearch);
-    connect(order_, &QComboBox::currentIndexChanged, this,
-            [this] { chart_->setOrder(LoadOrder(order_->currentData().toInt())); });
-    connect(save_, &QPushButton::clicked, this, &TabSheetObciazenie::BtnZapiszObrazClick);
-    connect(chart_, &LoadChart::personClicked, this, &TabSheetObciazenie::personChosen);
-
+    connect(search, &QLineEdit::textChanged, chart(), &LoadChart::setSearch);
+    connect(ui->ComboBoxSortowanie, &QComboBox::currentIndexChanged, this,
+            [this] { chart()->setOrder(chosenOrder(ui->ComboBoxSortowanie)); });
+    connect(ui->BtnZapiszObraz, &QPushButton::clicked, this, &TabSheetObciazenie::BtnZapiszObrazClick);
+    connect(chart(), &LoadChart::personClicked, this, &TabSheetObciazenie::personChosen);
 }
 
 TabSheetObciazenie::~TabSheetObciazenie() = default;
 
 void TabSheetObciazenie::setSesja(const Sesja* sesja) { sesja_ = sesja; }
 
-void TabSheetObciazenie::setPersonsClickable(bool clickable) { chart_->setClickable(clickable); }
+void TabSheetObciazenie::setPersonsClickable(bool clickable) { chart()->setClickable(clickable); }
 
-const QList<LoadPerson>& TabSheetObciazenie::persons() const { return chart_->persons(); }
+LoadChart* TabSheetObciazenie::chart() const { return ui->ChartObciazenie; }
+
+const QList<LoadPerson>& TabSheetObciazenie::persons() const { return chart()->persons(); }
 
 void TabSheetObciazenie::TabSheetObciazenieShow()
 {
     if (!sesja_)
         return;
     runShowingErrors(this, [this] {
-        chart_->setPersons(LoadReader::read(TZEPMainDataModule::instance().LOCALZEP(), *sesja_));
-        summary_->setText(summaryText());
+        chart()->setPersons(LoadReader::read(TZEPMainDataModule::instance().LOCALZEP(), *sesja_));
+        ui->LabelPodsumowanie->setText(summaryText());
     });
 }
 
@@ -179,7 +143,7 @@ void TabSheetObciazenie::savePicture(const QString& path) const
 {
     const QString where = QDir::toNativeSeparators(path);
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const LoadOrder order = LoadOrder(order_->currentData().toInt());
+    const LoadOrder order = chosenOrder(ui->ComboBoxSortowanie);
     if (suffix == QLatin1String("pdf")) {
         QPdfWriter writer(path);
         writer.setResolution(96);
@@ -195,7 +159,7 @@ void TabSheetObciazenie::savePicture(const QString& path) const
         painter.setFont(font());
         const qreal pageWidth = writer.width();
         const qreal pageHeight = writer.height();
-        const LoadChartLayout layout(persons(), order, search_->text(), pageWidth);
+        const LoadChartLayout layout(persons(), order, ui->EditSzukajObciazenie->text(), pageWidth);
         const auto& rows = layout.rows();
         qreal top = paintHeading(&painter, font(), title(), summaryText(), pageWidth);
         LoadChart::paint(painter, layout, 0, 0, -top, true);
@@ -217,8 +181,8 @@ void TabSheetObciazenie::savePicture(const QString& path) const
         return;
     }
 
-    const qreal width = std::max(chart_->width(), 900);
-    const LoadChartLayout layout(persons(), order, search_->text(), width);
+    const qreal width = std::max(chart()->width(), 900);
+    const LoadChartLayout layout(persons(), order, ui->EditSzukajObciazenie->text(), width);
     const qreal heading = paintHeading(nullptr, font(), title(), summaryText(), width);
     QImage image(int(width), int(std::ceil(heading + layout.height())), QImage::Format_RGB32);
     if (image.isNull())

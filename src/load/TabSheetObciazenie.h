@@ -4,13 +4,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class LoadChart;
 class Sesja;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
+
+namespace Ui {
+class TabSheetObciazenie;
+}
 
 // "Obciążenie": the faculty's load at a glance. One bar per person with the
 // year's hours against the duty, grouped by department, with the summary of
@@ -36,7 +37,7 @@ public:
     void savePicture(const QString& path) const;
 
     const QList<LoadPerson>& persons() const;
-    LoadChart* chart() const { return chart_; }
+    LoadChart* chart() const;
 
 Q_SIGNALS:
     // A person's bar was clicked.
@@ -46,11 +47,6 @@ private:
     QString title() const;
     QString summaryText() const;
 
+    std::unique_ptr<Ui::TabSheetObciazenie> ui;
     const Sesja* sesja_ = nullptr;
-    QLabel* summary_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QComboBox* order_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QScrollArea* scroll_ = nullptr;
-    LoadChart* chart_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "support/session/MainWindowSession.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void aDepartmentUserSeesTheOwnDepartmentOnly();
     void clickingABarShowsThePersonOnTheStaffPage();
     void thePictureIsSavedAsPngAndPdf();
+    void theSortChoiceAndTheSearchKeysDriveTheChart();
 
 private:
     void logIn(const User& user);
@@ -283,6 +285,50 @@ void TestLoadPage::thePictureIsSavedAsPngAndPdf()
     save->click();
     QCOMPARE(boxes().count(Kind::Error), 1);
     QVERIFY(boxes().last().text.contains(QStringLiteral("Nie można zapisać pliku")));
+}
+
+// Each caption of the sort choice gives the chart its own order; Ctrl+F goes
+// to the search box and Esc empties it, which brings every bar back.
+void TestLoadPage::theSortChoiceAndTheSearchKeysDriveTheChart()
+{
+    logIn(dziekanat());
+    showLoadPage();
+    auto* choice = page()->findChild<QComboBox*>(QStringLiteral("ComboBoxSortowanie"));
+    auto* search = page()->findChild<QLineEdit*>(QStringLiteral("EditSzukajObciazenie"));
+    auto* save = page()->findChild<QPushButton*>(QStringLiteral("BtnZapiszObraz"));
+    QVERIFY(choice && search && save);
+    const auto barsOf = [](const LoadChartLayout& layout) {
+        QList<qlonglong> ids;
+        for (const LoadChartLayout::Row& row : layout.rows())
+            if (!row.department)
+                ids.append(layout.persons()[row.index].idOsoba);
+        return ids;
+    };
+
+    const struct {
+        const char* caption;
+        LoadOrder order;
+    } cases[] = {{"nazwiska", LoadOrder::Name}, {"godzin", LoadOrder::Hours}, {"różnicy", LoadOrder::Difference}};
+    QList<QList<qlonglong>> seen;
+    for (const auto& c : cases) {
+        const int index = choice->findText(QString::fromUtf8(c.caption));
+        QVERIFY2(index >= 0, c.caption);
+        choice->setCurrentIndex(index);
+        const LoadChartLayout expected(page()->persons(), c.order, {}, page()->chart()->layout().width());
+        QCOMPARE(barsOf(page()->chart()->layout()), barsOf(expected));
+        QVERIFY2(!seen.contains(barsOf(expected)), c.caption); // the demo tells the orders apart
+        seen.append(barsOf(expected));
+    }
+
+    search->setText(QStringLiteral("nikogo takiego"));
+    QVERIFY(barsOf(page()->chart()->layout()).isEmpty());
+    save->setFocus();
+    QTest::keySequence(save, QKeySequence(QKeySequence::Find));
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Escape);
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(barsOf(page()->chart()->layout()).size(), page()->persons().size());
+    QCOMPARE(boxes().count(), 0);
 }
 
 QTEST_MAIN(TestLoadPage)
