@@ -7,10 +7,12 @@
 #include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/PagePainter.h"
+#include "reports/engine/render/TextRuns.h"
 #include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -53,13 +55,32 @@ std::vector<Word> wordsOf(const QString& pdf, bool* ok)
     return out;
 }
 
+// a hand-made page, finished as layout finishes pages: with its lines
+Page withLines(Page page)
+{
+    for (PageItem& item : page.items)
+        TextMeasurer::breakLines(item);
+    return page;
+}
+
 void writePdf(const Page& page, const QString& file, int dpi)
 {
     QPdfWriter writer(file);
     writer.setResolution(dpi);
     writer.setPageLayout(QPageLayout(QPageSize(page.size, QPageSize::Millimeter), QPageLayout::Portrait, {}));
     QPainter painter(&writer);
+    PagePainter::paint(painter, withLines(page), dpi / 25.4);
+}
+
+QImage painted(const Page& page, int dpi)
+{
+    QImage image(int(page.size.width() * dpi / 25.4), int(page.size.height() * dpi / 25.4), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254));
+    image.setDotsPerMeterY(int(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
     PagePainter::paint(painter, page, dpi / 25.4);
+    return image;
 }
 
 QString withoutSpaces(QString s)
@@ -227,7 +248,7 @@ TEST(TextFit, AWordTooWideForItsBoxSetsTheTextSmallerNeverBreaksIt)
         }
     }
     // the spaces at a wrap go, a line feed ends its line
-    EXPECT_EQ(TextMeasurer::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
+    EXPECT_EQ(PageItem::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
               QStringLiteral("ab\u2028cd\u2028ef"));
 }
 
@@ -334,4 +355,69 @@ for row in ws.iter_rows():
     if (got.contains(QStringLiteral("No module named")))
         ZEP3_WITHOUT_TOOL("openpyxl");
     EXPECT_EQ(got, QStringLiteral("%1 True").arg(box->rect.height() * 72 / 25.4, 0, 'f', 2));
+}
+
+// Painters draw the lines an item carries, whatever this device would wrap
+// (here breaks no wrap would make), and measure nothing: a page laid out by
+// the engine goes to an image and to a PDF without a single measurement.
+TEST(TextFit, PaintingDrawsTheLinesAnItemCarriesAndMeasuresNothing)
+{
+    ensureGuiApplication();
+    struct Case {
+        const char* text;
+        QList<int> starts;
+        TextStyle::HAlign align;
+    };
+    const Case cases[] = {
+        {"jeden dwa trzy", {0, 6}, TextStyle::HAlign::Left},          // a break where the line has room
+        {"jeden dwa trzy", {0, 6, 10}, TextStyle::HAlign::Center},
+        {"Liczba godzin\nwg planu", {0, 14}, TextStyle::HAlign::Right}, // at a line feed
+        {"jeden dwa trzy", {0}, TextStyle::HAlign::Left},             // one line
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Page carried;
+        carried.size = QSizeF(60, 30);
+        PageItem item;
+        item.rect = QRectF(5.3, 4.7, 45, 20);
+        item.text = text;
+        item.style.hAlign = c.align;
+        item.lineStarts = c.starts;
+        item.linesSize = QSizeF(20, 10);
+        carried.items.push_back(item);
+        // the same lines given as the text, not wrapping
+        Page explicitLines = carried;
+        explicitLines.items[0].text = PageItem::brokenText(text, c.starts);
+        explicitLines.items[0].style.wordWrap = false;
+        explicitLines.items[0].lineStarts.clear();
+        for (const int dpi : {96, 300}) {
+            TextRuns::forgetLayouts();
+            const QImage a = painted(carried, dpi);
+            TextRuns::forgetLayouts();
+            EXPECT_TRUE(a == painted(explicitLines, dpi)) << dpi << " dpi";
+        }
+    }
+
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="210" height="297" margins="10">
+    <data alias="Q" height="5" stretch="true">
+      <text width="25" height="5" frame="all" text="[Q.&quot;t&quot;]"/>
+      <text x="25" width="40" height="5" frame="all" align="justify" text="[Q.&quot;t&quot;] [Q.&quot;t&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    const Pages pages = run(xml, {{"Q", table({"t"}, {{QStringLiteral("Przedmiot o bardzo długiej nazwie")},
+                                                      {QStringLiteral("krótki")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    const PageItem* wrapped = find(pages[0], QStringLiteral("Przedmiot o bardzo długiej nazwie"));
+    ASSERT_TRUE(wrapped);
+    EXPECT_GT(wrapped->lineStarts.size(), 1);
+    TextRuns::forgetLayouts();
+    const quint64 before = TextMeasurer::measureCount();
+    painted(pages[0], 300);
+    QTemporaryDir dir;
+    PdfExporter().exportPages(pages, dir.filePath(QStringLiteral("m.pdf")));
+    EXPECT_EQ(TextMeasurer::measureCount(), before);
 }

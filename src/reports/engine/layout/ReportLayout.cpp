@@ -529,18 +529,33 @@ FieldBindings bind(const ReportLayout::Input& in)
     return fields;
 }
 
+// the lines of every wrapping text, for painters (the counting pass, which
+// paints nothing, skips this)
+void breakLines(Page& page)
+{
+    for (PageItem& item : page.items)
+        TextMeasurer::breakLines(item);
+}
+
 } // namespace
 
 Pages ReportLayout::run(const Input& input)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    if (!input.report->usesTotalPages)
-        return LayoutPass(input, fields, 0, cache).run();
+    if (!input.report->usesTotalPages) {
+        Pages pages = LayoutPass(input, fields, 0, cache).run();
+        for (Page& page : pages)
+            breakLines(page);
+        return pages;
+    }
     // the first pass counts the pages, keeping none; the second prints the count
     LayoutPass counting(input, fields, 0, cache, [](Page&&) {});
     counting.run();
-    return LayoutPass(input, fields, counting.pagesDone(), cache).run();
+    Pages pages = LayoutPass(input, fields, counting.pagesDone(), cache).run();
+    for (Page& page : pages)
+        breakLines(page);
+    return pages;
 }
 
 int ReportLayout::run(const Input& input, const PageSink& sink)
@@ -554,7 +569,10 @@ int ReportLayout::run(const Input& input, const PageSink& sink)
         counting.run();
         total = counting.pagesDone();
     }
-    LayoutPass pass(input, fields, total, cache, sink);
+    LayoutPass pass(input, fields, total, cache, [&sink](Page&& page) {
+        breakLines(page);
+        sink(std::move(page));
+    });
     pass.run();
     return pass.pagesDone();
 }

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -156,8 +157,11 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
     return out;
 }
 
+std::atomic<quint64> measures{0};
+
 const Measured& measured(const QString& text, const TextStyle& style, double widthMm)
 {
+    measures.fetch_add(1, std::memory_order_relaxed);
     static QHash<FontKey, QFont> fonts;
     static QHash<TextKey, Measured> known;
     const FontKey font{style.fontFamily, style.fontSize,
@@ -221,28 +225,21 @@ double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style
     }
 }
 
-QString TextMeasurer::brokenText(const QString& text, const QList<int>& starts)
+void TextMeasurer::breakLines(PageItem& item)
 {
-    QString out;
-    out.reserve(text.size() + starts.size());
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const int from = starts[i];
-        const int to = i + 1 < starts.size() ? starts[i + 1] : int(text.size());
-        QStringView line = QStringView(text).mid(from, to - from);
-        if (i + 1 < starts.size()) {
-            // the break itself: a line feed, or the spaces a wrap swallows
-            if (line.endsWith(u'\n'))
-                line.chop(1);
-            else
-                while (line.endsWith(u' '))
-                    line.chop(1);
-            out += line;
-            out += QChar::LineSeparator;
-        } else {
-            out += line;
-        }
+    if (item.text.isEmpty() || !item.style.wordWrap || item.style.rotation != 0) {
+        item.lineStarts.clear();
+        item.linesSize = {};
+        return;
     }
-    return out;
+    const Lines& m = measured(item.text, item.style, item.rect.width());
+    item.lineStarts = m.starts;
+    item.linesSize = QSizeF(m.width, m.height);
+}
+
+quint64 TextMeasurer::measureCount()
+{
+    return measures.load(std::memory_order_relaxed);
 }
 
 } // namespace zep3::reports

@@ -1,7 +1,6 @@
 #include "reports/engine/render/PagePainter.h"
 
 #include "reports/engine/layout/FontFactory.h"
-#include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/TextRuns.h"
 
 #include <QFontMetricsF>
@@ -138,32 +137,31 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         font.setPointSizeF(points);
         p.setFont(font);
     }
-    const double px = TextMeasurer::paddingX * pxPerMm;
-    const double py = TextMeasurer::paddingY * pxPerMm;
+    const double px = PageItem::paddingX * pxPerMm;
+    const double py = PageItem::paddingY * pxPerMm;
     int flags = alignment(item.style);
-    if (item.style.rotation == 0 && item.style.wordWrap) {
+    if (item.style.rotation == 0 && item.style.wordWrap && !item.lineStarts.isEmpty()) {
         // the lines the layout measured the box for, not a wrap of this
         // device's own: at another resolution a line may break one word
         // earlier and the last one fall out of the box
         flags &= ~Qt::TextWordWrap;
         const QRectF inner = r.adjusted(px, py, -px, -py);
-        const auto measured = [&] {
-            const TextMeasurer::Lines lines = TextMeasurer::lines(item.text, item.style, item.rect.width());
-            // a box as big as measured shows every line; a smaller one (or a
-            // number wider than its column) is clipped
-            return TextRuns::Lines{
-                lines.starts.size() > 1 ? TextMeasurer::brokenText(item.text, lines.starts) : item.text,
-                lines.height <= item.rect.height() + 1e-9 && lines.width <= item.rect.width() + 1e-9};
-        };
+        // a box as big as measured shows every line; a smaller one (or a
+        // number wider than its column) is clipped
+        const bool fitted = item.linesSize.height() <= item.rect.height() + 1e-9
+            && item.linesSize.width() <= item.rect.width() + 1e-9;
         if (item.style.hAlign == TextStyle::HAlign::Justify) {
             p.setPen(item.style.color);
-            drawJustified(p, inner, flags, item.text, TextMeasurer::lineStarts(item.text, item.style, item.rect.width()),
-                          measured().fitted);
+            drawJustified(p, inner, flags, item.text, item.lineStarts, fitted);
             return;
         }
-        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, measured))
+        const auto lines = [&] {
+            return TextRuns::Lines{
+                item.lineStarts.size() > 1 ? PageItem::brokenText(item.text, item.lineStarts) : item.text, fitted};
+        };
+        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, lines))
             return;
-        const QString text = measured().text;
+        const QString text = lines().text;
         p.setPen(item.style.color);
         p.drawText(inner, flags, text);
         return;
