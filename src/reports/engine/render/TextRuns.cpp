@@ -46,9 +46,11 @@ size_t qHash(const LayoutKey& k, size_t seed = 0)
     return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags, k.pxPerMm);
 }
 
+// one per thread: glyph runs belong to the fonts of the thread that made
+// them, and a PDF is painted on a thread of its own beside the preview
 QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
 {
-    static QHash<LayoutKey, std::shared_ptr<const Layout>> cache;
+    thread_local QHash<LayoutKey, std::shared_ptr<const Layout>> cache;
     return cache;
 }
 

@@ -46,7 +46,7 @@ public:
     bool addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
                   const std::function<Lines()>& lines);
 
-    // texts laid out and remembered so far in this process (for tests)
+    // texts laid out and remembered so far on this thread (for tests)
     static void forgetLayouts();
 
 private:
