@@ -305,6 +305,7 @@ TEST(Export, StreamedFilesAreCompleteOrLeftAsTheyWere)
 // layout runs ahead, every page lands in the file once, in its order.
 TEST(PdfExport, StreamedPagesKeepTheirOrder)
 {
+    ensureGuiApplication();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("strony.pdf"));
     auto writer = PdfExporter().open(file);
