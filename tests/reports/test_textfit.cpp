@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -420,4 +421,72 @@ TEST(TextFit, PaintingDrawsTheLinesAnItemCarriesAndMeasuresNothing)
     QTemporaryDir dir;
     PdfExporter().exportPages(pages, dir.filePath(QStringLiteral("m.pdf")));
     EXPECT_EQ(TextMeasurer::measureCount(), before);
+}
+
+// Layout shapes each text once, for the PDF's resolution: the PDF draws
+// those glyphs on the pixels the painter's own shaping gives, and the
+// measures taken from them are the ones laying the text out gives. Swept
+// over box widths around each text's own, line counts and heights only fall
+// as the box widens and the text fits from one width on.
+TEST(TextFit, TextsShapedOnceByLayoutDrawAndMeasureAsShapedAgain)
+{
+    ensureGuiApplication();
+    struct Case {
+        const char* text;
+        double width; // mm
+        double size;
+        bool bold;
+        bool wrap;
+        TextStyle::HAlign align;
+        TextStyle::VAlign valign;
+        double height; // mm; 0: as tall as measured
+    };
+    const Case cases[] = {
+        {"Przedmiot 00048", 40, 8, false, true, TextStyle::HAlign::Left, TextStyle::VAlign::Center, 0},
+        {"120,50", 15, 8, false, false, TextStyle::HAlign::Right, TextStyle::VAlign::Center, 6},
+        {"Zażółć gęślą jaźń", 30, 9, true, true, TextStyle::HAlign::Center, TextStyle::VAlign::Bottom, 12},
+        {"Liczba godzin wg planu studiów", 20, 8, true, true, TextStyle::HAlign::Center, TextStyle::VAlign::Top, 0},
+        {"Liczba\nzjazdów", 12, 6, true, true, TextStyle::HAlign::Right, TextStyle::VAlign::Center, 0},
+        {"jeden dwa trzy cztery pięć sześć", 14, 7, false, true, TextStyle::HAlign::Left, TextStyle::VAlign::Top, 0},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Page page;
+        page.size = QSizeF(60, 30);
+        PageItem item;
+        item.text = text;
+        item.style.fontSize = c.size;
+        item.style.bold = c.bold;
+        item.style.wordWrap = c.wrap;
+        item.style.hAlign = c.align;
+        item.style.vAlign = c.valign;
+        const double measured = TextMeasurer::textHeight(text, item.style, c.width);
+        item.rect = QRectF(3.37, 2.81, c.width, c.height > 0 ? c.height : measured);
+        page.items.push_back(item);
+        page = withLines(page);
+        ASSERT_TRUE(page.items[0].shaped);
+        Page shapedHere = page;
+        shapedHere.items[0].shaped.reset();
+        TextRuns::forgetLayouts();
+        const QImage once = painted(page, 300);
+        TextRuns::forgetLayouts();
+        EXPECT_TRUE(once == painted(shapedHere, 300));
+
+        int lines = INT_MAX;
+        double height = 1e9;
+        bool fitted = false;
+        for (double w = c.width * 0.5; w <= c.width * 2; w += 0.01) {
+            const TextMeasurer::Lines l = TextMeasurer::lines(text, item.style, w);
+            EXPECT_LE(l.starts.size(), lines) << w << " mm";
+            EXPECT_LE(l.height, height) << w << " mm";
+            if (fitted) {
+                EXPECT_LE(l.width, w) << w << " mm";
+            }
+            fitted = l.width <= w;
+            lines = int(l.starts.size());
+            height = l.height;
+        }
+        EXPECT_TRUE(fitted);
+    }
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "reports/engine/layout/ShapedText.h"
 #include "reports/engine/model/TextStyle.h"
 
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+
+#include <memory>
 
 namespace zep3::reports {
 
@@ -31,6 +34,10 @@ struct PageItem {
     // themselves; empty for a text that does not wrap.
     QList<int> lineStarts;
     QSizeF linesSize;
+    // what a painter at the PDF's resolution draws: the text (those lines)
+    // shaped once by layout; none where layout could not shape it alone
+    // (a font falling back to another for some letters, a rotated box)
+    std::shared_ptr<const ShapedText> shaped;
 
     // the text cut into those lines: the spaces at a wrap dropped, the lines
     // joined by line separators (what a painter draws without wrapping)

@@ -3,6 +3,8 @@
 #include "reports/engine/layout/FontFactory.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QImage>
 #include <QTextBoundaryFinder>
@@ -120,6 +122,90 @@ Pieces breakLongWords(const QString& text)
     return out;
 }
 
+std::shared_ptr<const ShapedText> shapedForPdf(const QString& drawn, const TextStyle& style);
+
+// A line's height and the leading of a font at the measuring resolution:
+// the same for every line of a text in the one font.
+struct LineMetrics {
+    double height = 0;
+    double leading = 0;
+    double pixelSize = 0; // the font's, as its glyphs are scaled
+};
+
+LineMetrics lineMetrics(const QFont& font, const FontKey& key)
+{
+    static QHash<FontKey, LineMetrics> known;
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    QTextLayout layout(QStringLiteral("0"), font, measuringDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qreal(0x01000000));
+    LineMetrics m;
+    m.height = line.ascent() + line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
+    layout.endLayout();
+    m.leading = QFontMetricsF(font, measuringDevice()).leading();
+    m.pixelSize = QRawFont::fromFont(QFont(font, measuringDevice())).pixelSize();
+    return *known.insert(key, m);
+}
+
+// The measure of a text from the glyphs shaped for the PDF, without laying
+// it out at the measuring resolution, where that gives what laying it out
+// would. Widths follow the font's pixel size (no hinting, no kerning; the
+// size is a whole pixel at either resolution, so not quite in proportion to
+// it), and each glyph's advance is cut to 1/64 pixel at each: the width at
+// the measuring resolution is the PDF's scaled by the two sizes, within a
+// few thousandths of a millimetre a glyph. Taken only when no decision lies
+// that close: no line wraps (each is narrower than the box by more), and the
+// widest line is clearly inside or outside the box.
+bool measuredFromShape(const QString& text, const QFont& font, const FontKey& fontKey, const TextStyle& style,
+                       double widthMm, Measured& out)
+{
+    if (style.wordWrap) {
+        // a very long word is given break points first: laid out the slow way
+        int word = 0;
+        for (const QChar c : text) {
+            word = c.isSpace() || c == QChar::LineSeparator ? 0 : word + 1;
+            if (word > longWord)
+                return false;
+        }
+    }
+    const std::shared_ptr<const ShapedText> shaped = shapedForPdf(text, style);
+    if (!shaped || shaped->lines.empty())
+        return false;
+    const LineMetrics m = lineMetrics(font, fontKey);
+    if (shaped->pixelSize <= 0 || m.pixelSize <= 0)
+        return false;
+    double natural = 0, extent = 0;
+    qsizetype glyphs = 0;
+    for (const ShapedText::Line& line : shaped->lines) {
+        natural = std::max(natural, line.naturalWidth);
+        extent = std::max({extent, line.naturalWidth, line.advance});
+        glyphs = std::max(glyphs, line.glyphs.size());
+    }
+    const double pxPerMm = measureDpi / 25.4;
+    const double scale = m.pixelSize / shaped->pixelSize / pxPerMm; // a PDF pixel, in mm here
+    natural *= scale;
+    extent *= scale;
+    const double margin = 0.15 + 0.004 * double(glyphs) + 0.0005 * extent;
+    const double lineWidth = std::max(1.0, (widthMm - 2 * TextMeasurer::paddingX) * pxPerMm) / pxPerMm;
+    if (style.wordWrap && extent + margin >= lineWidth)
+        return false;
+    const double width = natural + 2 * TextMeasurer::paddingX;
+    if (std::abs(width - widthMm) <= margin)
+        return false;
+    double height = -m.leading;
+    for (const ShapedText::Line& line : shaped->lines) {
+        height = std::ceil(height + m.leading);
+        height += m.height;
+        out.starts.push_back(line.start);
+    }
+    out.height = height / pxPerMm + 2 * TextMeasurer::paddingY;
+    out.width = width;
+    return true;
+}
+
 // Lines stacked as QPainter::drawText stacks them (each line's top on a
 // whole pixel), so that the height is the one drawText needs at this
 // resolution.
@@ -173,10 +259,92 @@ const Measured& measured(const QString& text, const TextStyle& style, double wid
     auto f = fonts.constFind(font);
     if (f == fonts.constEnd())
         f = fonts.insert(font, FontFactory::font(style));
-    Measured m = layOut(text, *f, style, widthMm);
+    Measured m;
+    if (!measuredFromShape(text, *f, font, style, widthMm, m))
+        m = layOut(text, *f, style, widthMm);
     if (known.size() >= maxRemembered)
         known.clear();
     return *known.insert(std::move(key), std::move(m));
+}
+
+// the PDF's resolution, where texts are shaped for painting
+QPaintDevice* pdfDevice()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(ShapedText::dpi / 0.0254));
+        img.setDotsPerMeterY(int(ShapedText::dpi / 0.0254));
+        return img;
+    }();
+    return &image;
+}
+
+// The text a painter draws, laid out as the painter lays it out (one line
+// per line separator, never wrapped, each line's top on a whole pixel) in
+// the font the painter sets at the PDF's resolution. Nothing where a line's
+// glyphs come from more than the one font (letters the font lacks).
+std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextStyle& style)
+{
+    QFont font = FontFactory::font(style);
+    font.setPointSizeF(ShapedText::pointSize(style.fontSize, ShapedText::pxPerMm, ShapedText::dpi));
+    QString lines = drawn;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font, pdfDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    auto out = std::make_shared<ShapedText>();
+    out->leading = QFontMetricsF(font, pdfDevice()).leading();
+    qreal height = -out->leading;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(qreal(0x01000000));
+        height = std::ceil(height + out->leading);
+        l.setPosition(QPointF(0., height));
+        ShapedText::Line line;
+        line.start = l.textStart();
+        line.height = l.ascent() + l.descent() + (l.leadingIncluded() ? qMax<qreal>(0, l.leading()) : 0);
+        line.naturalWidth = l.naturalTextWidth();
+        height += line.height;
+        out->lines.push_back(std::move(line));
+    }
+    layout.endLayout();
+    const QRawFont single = QRawFont::fromFont(QFont(font, pdfDevice()));
+    out->pixelSize = single.pixelSize();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine l = layout.lineAt(i);
+        ShapedText::Line& line = out->lines[size_t(i)];
+        line.advance = l.horizontalAdvance();
+        const QList<QGlyphRun> runs = l.glyphRuns();
+        if (runs.size() > 1 || (runs.size() == 1 && (runs[0].rawFont() != single || runs[0].flags() != 0)))
+            return nullptr;
+        line.hasRun = runs.size() == 1;
+        if (line.hasRun) {
+            line.glyphs = runs[0].glyphIndexes();
+            line.positions = runs[0].positions();
+            for (QPointF& at : line.positions)
+                at.ry() -= l.y();
+        }
+    }
+    return out;
+}
+
+// the shaped texts remembered: repeated texts (zeros, names of degrees) are
+// shaped once a run
+std::shared_ptr<const ShapedText> shapedForPdf(const QString& drawn, const TextStyle& style)
+{
+    static QHash<TextKey, std::shared_ptr<const ShapedText>> known;
+    // a text and its lines joined by separators are drawn alike
+    QString lines = drawn;
+    lines.replace(u'\n', QChar::LineSeparator);
+    TextKey key{lines, FontKey{style.fontFamily, style.fontSize, int(style.bold) | int(style.italic) << 1}, false, 0};
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= 20000)
+        known.clear();
+    return *known.insert(std::move(key), shapeForPdf(drawn, style));
 }
 
 } // namespace
@@ -227,14 +395,21 @@ double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style
 
 void TextMeasurer::breakLines(PageItem& item)
 {
-    if (item.text.isEmpty() || !item.style.wordWrap || item.style.rotation != 0) {
-        item.lineStarts.clear();
-        item.linesSize = {};
+    item.lineStarts.clear();
+    item.linesSize = {};
+    item.shaped.reset();
+    if (item.text.isEmpty() || item.style.rotation != 0)
+        return;
+    if (!item.style.wordWrap) {
+        if (!item.style.underline)
+            item.shaped = shapedForPdf(item.text, item.style);
         return;
     }
     const Lines& m = measured(item.text, item.style, item.rect.width());
     item.lineStarts = m.starts;
     item.linesSize = QSizeF(m.width, m.height);
+    if (!item.style.underline && item.style.hAlign != TextStyle::HAlign::Justify)
+        item.shaped = shapedForPdf(m.starts.size() > 1 ? PageItem::brokenText(item.text, m.starts) : item.text, item.style);
 }
 
 quint64 TextMeasurer::measureCount()

@@ -129,7 +129,7 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
 {
     // point sizes are relative to the device's resolution; scale them to the zoom
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-    const double points = item.style.fontSize * 25.4 * pxPerMm / dpi;
+    const double points = ShapedText::pointSize(item.style.fontSize, pxPerMm, dpi);
     const QFont& current = p.font();
     if (current.family() != item.style.fontFamily || current.pointSizeF() != points || current.bold() != item.style.bold
         || current.italic() != item.style.italic || current.underline() != item.style.underline) {
@@ -137,6 +137,10 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         font.setPointSizeF(points);
         p.setFont(font);
     }
+    // the text as layout shaped it, where this is the resolution it shaped it for
+    const ShapedText* shaped = item.shaped && dpi == ShapedText::dpi && pxPerMm == ShapedText::pxPerMm
+        ? item.shaped.get()
+        : nullptr;
     const double px = PageItem::paddingX * pxPerMm;
     const double py = PageItem::paddingY * pxPerMm;
     int flags = alignment(item.style);
@@ -157,7 +161,8 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         }
         const auto lines = [&] {
             return TextRuns::Lines{
-                item.lineStarts.size() > 1 ? PageItem::brokenText(item.text, item.lineStarts) : item.text, fitted};
+                item.lineStarts.size() > 1 ? PageItem::brokenText(item.text, item.lineStarts) : item.text, fitted,
+                shaped};
         };
         if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, lines))
             return;
@@ -166,7 +171,7 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         p.drawText(inner, flags, text);
         return;
     }
-    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color))
+    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color, shaped))
         return;
     p.setPen(item.style.color);
     if (item.style.rotation == 90) {
