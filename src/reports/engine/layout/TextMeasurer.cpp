@@ -258,7 +258,7 @@ const Measured& measured(const QString& text, const TextStyle& style, double wid
         return *it;
     auto f = fonts.constFind(font);
     if (f == fonts.constEnd())
-        f = fonts.insert(font, FontFactory::font(style));
+        f = fonts.insert(font, QFont(FontFactory::font(style), measuringDevice()));
     Measured m;
     if (!measuredFromShape(text, *f, font, style, widthMm, m))
         m = layOut(text, *f, style, widthMm);
@@ -283,10 +283,35 @@ QPaintDevice* pdfDevice()
 // per line separator, never wrapped, each line's top on a whole pixel) in
 // the font the painter sets at the PDF's resolution. Nothing where a line's
 // glyphs come from more than the one font (letters the font lacks).
-std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextStyle& style)
+// A style's font at the PDF's resolution, resolved once: a font made anew
+// for every text looks its glyphs' font up again each time.
+struct PdfFont {
+    QFont font;
+    QRawFont single; // where all its glyphs come from, when none falls back
+    double leading = 0;
+};
+
+const PdfFont& pdfFont(const TextStyle& style)
 {
+    static QHash<FontKey, PdfFont> known;
+    const FontKey key{style.fontFamily, style.fontSize,
+                      int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2};
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
     QFont font = FontFactory::font(style);
     font.setPointSizeF(ShapedText::pointSize(style.fontSize, ShapedText::pxPerMm, ShapedText::dpi));
+    PdfFont f;
+    f.font = QFont(font, pdfDevice());
+    f.single = QRawFont::fromFont(f.font);
+    f.leading = QFontMetricsF(f.font, pdfDevice()).leading();
+    return *known.insert(key, f);
+}
+
+std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextStyle& style)
+{
+    const PdfFont& pdf = pdfFont(style);
+    const QFont& font = pdf.font;
     QString lines = drawn;
     lines.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(lines, font, pdfDevice());
@@ -295,7 +320,7 @@ std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextSt
     option.setAlignment(Qt::AlignLeft);
     layout.setTextOption(option);
     auto out = std::make_shared<ShapedText>();
-    out->leading = QFontMetricsF(font, pdfDevice()).leading();
+    out->leading = pdf.leading;
     qreal height = -out->leading;
     layout.beginLayout();
     for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
@@ -310,7 +335,7 @@ std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextSt
         out->lines.push_back(std::move(line));
     }
     layout.endLayout();
-    const QRawFont single = QRawFont::fromFont(QFont(font, pdfDevice()));
+    const QRawFont& single = pdf.single;
     out->pixelSize = single.pixelSize();
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine l = layout.lineAt(i);
