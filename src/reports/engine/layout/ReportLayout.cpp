@@ -530,11 +530,12 @@ FieldBindings bind(const ReportLayout::Input& in)
 }
 
 // the lines of every wrapping text, for painters (the counting pass, which
-// paints nothing, skips this)
-void breakLines(Page& page)
+// paints nothing, skips this); the texts' glyphs for pages that go straight
+// to the files, not for pages kept whole
+void breakLines(Page& page, TextMeasurer::Glyphs glyphs)
 {
     for (PageItem& item : page.items)
-        TextMeasurer::breakLines(item);
+        TextMeasurer::breakLines(item, glyphs);
 }
 
 } // namespace
@@ -546,7 +547,7 @@ Pages ReportLayout::run(const Input& input)
     if (!input.report->usesTotalPages) {
         Pages pages = LayoutPass(input, fields, 0, cache).run();
         for (Page& page : pages)
-            breakLines(page);
+            breakLines(page, TextMeasurer::Glyphs::None);
         return pages;
     }
     // the first pass counts the pages, keeping none; the second prints the count
@@ -554,7 +555,7 @@ Pages ReportLayout::run(const Input& input)
     counting.run();
     Pages pages = LayoutPass(input, fields, counting.pagesDone(), cache).run();
     for (Page& page : pages)
-        breakLines(page);
+        breakLines(page, TextMeasurer::Glyphs::None);
     return pages;
 }
 
@@ -570,7 +571,7 @@ int ReportLayout::run(const Input& input, const PageSink& sink)
         total = counting.pagesDone();
     }
     LayoutPass pass(input, fields, total, cache, [&sink](Page&& page) {
-        breakLines(page);
+        breakLines(page, TextMeasurer::Glyphs::ForPdf);
         sink(std::move(page));
     });
     pass.run();

@@ -359,17 +359,29 @@ std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextSt
 // shaped once a run
 std::shared_ptr<const ShapedText> shapedForPdf(const QString& drawn, const TextStyle& style)
 {
-    static QHash<TextKey, std::shared_ptr<const ShapedText>> known;
+    // the texts of the latest pages: those shaped since the last turn, and
+    // those of the turn before, so that a page's texts measured while it was
+    // built are still there when it is finished
+    using Known = QHash<TextKey, std::shared_ptr<const ShapedText>>;
+    static Known recent, older;
+    constexpr qsizetype turn = 8192;
     // a text and its lines joined by separators are drawn alike
     QString lines = drawn;
     lines.replace(u'\n', QChar::LineSeparator);
     TextKey key{lines, FontKey{style.fontFamily, style.fontSize, int(style.bold) | int(style.italic) << 1}, false, 0};
-    const auto it = known.constFind(key);
-    if (it != known.constEnd())
+    if (const auto it = recent.constFind(key); it != recent.constEnd())
         return *it;
-    if (known.size() >= 20000)
-        known.clear();
-    return *known.insert(std::move(key), shapeForPdf(drawn, style));
+    std::shared_ptr<const ShapedText> shaped;
+    if (const auto it = older.constFind(key); it != older.constEnd())
+        shaped = *it;
+    else
+        shaped = shapeForPdf(drawn, style);
+    if (recent.size() >= turn) {
+        older = std::move(recent);
+        recent = Known();
+    }
+    recent.insert(std::move(key), shaped);
+    return shaped;
 }
 
 } // namespace
@@ -418,22 +430,23 @@ double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style
     }
 }
 
-void TextMeasurer::breakLines(PageItem& item)
+void TextMeasurer::breakLines(PageItem& item, Glyphs glyphs)
 {
     item.lineStarts.clear();
     item.linesSize = {};
     item.shaped.reset();
     if (item.text.isEmpty() || item.style.rotation != 0)
         return;
+    const bool shape = glyphs == Glyphs::ForPdf && !item.style.underline;
     if (!item.style.wordWrap) {
-        if (!item.style.underline)
+        if (shape)
             item.shaped = shapedForPdf(item.text, item.style);
         return;
     }
     const Lines& m = measured(item.text, item.style, item.rect.width());
     item.lineStarts = m.starts;
     item.linesSize = QSizeF(m.width, m.height);
-    if (!item.style.underline && item.style.hAlign != TextStyle::HAlign::Justify)
+    if (shape && item.style.hAlign != TextStyle::HAlign::Justify)
         item.shaped = shapedForPdf(m.starts.size() > 1 ? PageItem::brokenText(item.text, m.starts) : item.text, item.style);
 }
 

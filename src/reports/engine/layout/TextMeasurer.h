@@ -45,8 +45,11 @@ public:
     static double fittingFontSize(const QString& text, const TextStyle& style, double widthMm);
 
     // Stores in a finished item the lines its text wraps into in its box
-    // (nothing for a text that does not wrap): what painters draw.
-    static void breakLines(PageItem& item);
+    // (nothing for a text that does not wrap): what painters draw; and with
+    // ForPdf the text shaped for the PDF's resolution. Pages kept whole (the
+    // preview's) go without: their glyphs would hold memory for every page.
+    enum class Glyphs { None, ForPdf };
+    static void breakLines(PageItem& item, Glyphs glyphs = Glyphs::ForPdf);
 
     // texts measured so far in this process, remembered ones included (for
     // tests: painting a page measures nothing)
