@@ -300,3 +300,33 @@ TEST(Export, StreamedFilesAreCompleteOrLeftAsTheyWere)
     }
 }
 
+
+// The PDF's pages are painted behind layout, a few at a time: however far
+// layout runs ahead, every page lands in the file once, in its order.
+TEST(PdfExport, StreamedPagesKeepTheirOrder)
+{
+    ensureGuiApplication();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("strony.pdf"));
+    auto writer = PdfExporter().open(file);
+    constexpr int count = 25;
+    for (int i = 1; i <= count; ++i) {
+        Page p;
+        p.size = i % 2 ? QSizeF(210, 297) : QSizeF(297, 210);
+        PageItem item;
+        item.rect = QRectF(10, 10, 60, 8);
+        item.text = QStringLiteral("Strona %1").arg(i);
+        p.items.push_back(item);
+        writer->write(p);
+    }
+    writer->finish();
+    const QString shown = readBack(QStringLiteral("import subprocess, sys\n"
+                                                  "t = subprocess.run(['pdftotext', '-layout', sys.argv[1], '-'], "
+                                                  "capture_output=True, text=True).stdout\n"
+                                                  "print(','.join(p.strip() for p in t.split('\\f') if p.strip()))"),
+                                   file);
+    QStringList expected;
+    for (int i = 1; i <= count; ++i)
+        expected << QStringLiteral("Strona %1").arg(i);
+    EXPECT_EQ(shown, expected.join(u','));
+}

@@ -7,16 +7,19 @@
 #include "reports/engine/export/XlsxExporter.h"
 #include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/PagePainter.h"
+#include "reports/engine/render/TextRuns.h"
 #include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -53,13 +56,32 @@ std::vector<Word> wordsOf(const QString& pdf, bool* ok)
     return out;
 }
 
+// a hand-made page, finished as layout finishes pages: with its lines
+Page withLines(Page page)
+{
+    for (PageItem& item : page.items)
+        TextMeasurer::breakLines(item);
+    return page;
+}
+
 void writePdf(const Page& page, const QString& file, int dpi)
 {
     QPdfWriter writer(file);
     writer.setResolution(dpi);
     writer.setPageLayout(QPageLayout(QPageSize(page.size, QPageSize::Millimeter), QPageLayout::Portrait, {}));
     QPainter painter(&writer);
+    PagePainter::paint(painter, withLines(page), dpi / 25.4);
+}
+
+QImage painted(const Page& page, int dpi)
+{
+    QImage image(int(page.size.width() * dpi / 25.4), int(page.size.height() * dpi / 25.4), QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dpi / 0.0254));
+    image.setDotsPerMeterY(int(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
     PagePainter::paint(painter, page, dpi / 25.4);
+    return image;
 }
 
 QString withoutSpaces(QString s)
@@ -227,7 +249,7 @@ TEST(TextFit, AWordTooWideForItsBoxSetsTheTextSmallerNeverBreaksIt)
         }
     }
     // the spaces at a wrap go, a line feed ends its line
-    EXPECT_EQ(TextMeasurer::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
+    EXPECT_EQ(PageItem::brokenText(QStringLiteral("ab  cd\nef"), {0, 4, 7}),
               QStringLiteral("ab\u2028cd\u2028ef"));
 }
 
@@ -334,4 +356,137 @@ for row in ws.iter_rows():
     if (got.contains(QStringLiteral("No module named")))
         ZEP3_WITHOUT_TOOL("openpyxl");
     EXPECT_EQ(got, QStringLiteral("%1 True").arg(box->rect.height() * 72 / 25.4, 0, 'f', 2));
+}
+
+// Painters draw the lines an item carries, whatever this device would wrap
+// (here breaks no wrap would make), and measure nothing: a page laid out by
+// the engine goes to an image and to a PDF without a single measurement.
+TEST(TextFit, PaintingDrawsTheLinesAnItemCarriesAndMeasuresNothing)
+{
+    ensureGuiApplication();
+    struct Case {
+        const char* text;
+        QList<int> starts;
+        TextStyle::HAlign align;
+    };
+    const Case cases[] = {
+        {"jeden dwa trzy", {0, 6}, TextStyle::HAlign::Left},          // a break where the line has room
+        {"jeden dwa trzy", {0, 6, 10}, TextStyle::HAlign::Center},
+        {"Liczba godzin\nwg planu", {0, 14}, TextStyle::HAlign::Right}, // at a line feed
+        {"jeden dwa trzy", {0}, TextStyle::HAlign::Left},             // one line
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Page carried;
+        carried.size = QSizeF(60, 30);
+        PageItem item;
+        item.rect = QRectF(5.3, 4.7, 45, 20);
+        item.text = text;
+        item.style.hAlign = c.align;
+        item.lineStarts = c.starts;
+        item.linesSize = QSizeF(20, 10);
+        carried.items.push_back(item);
+        // the same lines given as the text, not wrapping
+        Page explicitLines = carried;
+        explicitLines.items[0].text = PageItem::brokenText(text, c.starts);
+        explicitLines.items[0].style.wordWrap = false;
+        explicitLines.items[0].lineStarts.clear();
+        for (const int dpi : {96, 300}) {
+            TextRuns::forgetLayouts();
+            const QImage a = painted(carried, dpi);
+            TextRuns::forgetLayouts();
+            EXPECT_TRUE(a == painted(explicitLines, dpi)) << dpi << " dpi";
+        }
+    }
+
+    const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <page width="210" height="297" margins="10">
+    <data alias="Q" height="5" stretch="true">
+      <text width="25" height="5" frame="all" text="[Q.&quot;t&quot;]"/>
+      <text x="25" width="40" height="5" frame="all" align="justify" text="[Q.&quot;t&quot;] [Q.&quot;t&quot;]"/>
+    </data>
+  </page>
+</report>)");
+    const Pages pages = run(xml, {{"Q", table({"t"}, {{QStringLiteral("Przedmiot o bardzo długiej nazwie")},
+                                                      {QStringLiteral("krótki")}})}});
+    ASSERT_EQ(pages.size(), 1u);
+    const PageItem* wrapped = find(pages[0], QStringLiteral("Przedmiot o bardzo długiej nazwie"));
+    ASSERT_TRUE(wrapped);
+    EXPECT_GT(wrapped->lineStarts.size(), 1);
+    TextRuns::forgetLayouts();
+    const quint64 before = TextMeasurer::measureCount();
+    painted(pages[0], 300);
+    QTemporaryDir dir;
+    PdfExporter().exportPages(pages, dir.filePath(QStringLiteral("m.pdf")));
+    EXPECT_EQ(TextMeasurer::measureCount(), before);
+}
+
+// Layout shapes each text once, for the PDF's resolution: the PDF draws
+// those glyphs on the pixels the painter's own shaping gives, and the
+// measures taken from them are the ones laying the text out gives. Swept
+// over box widths around each text's own, line counts and heights only fall
+// as the box widens and the text fits from one width on.
+TEST(TextFit, TextsShapedOnceByLayoutDrawAndMeasureAsShapedAgain)
+{
+    ensureGuiApplication();
+    struct Case {
+        const char* text;
+        double width; // mm
+        double size;
+        bool bold;
+        bool wrap;
+        TextStyle::HAlign align;
+        TextStyle::VAlign valign;
+        double height; // mm; 0: as tall as measured
+    };
+    const Case cases[] = {
+        {"Przedmiot 00048", 40, 8, false, true, TextStyle::HAlign::Left, TextStyle::VAlign::Center, 0},
+        {"120,50", 15, 8, false, false, TextStyle::HAlign::Right, TextStyle::VAlign::Center, 6},
+        {"Zażółć gęślą jaźń", 30, 9, true, true, TextStyle::HAlign::Center, TextStyle::VAlign::Bottom, 12},
+        {"Liczba godzin wg planu studiów", 20, 8, true, true, TextStyle::HAlign::Center, TextStyle::VAlign::Top, 0},
+        {"Liczba\nzjazdów", 12, 6, true, true, TextStyle::HAlign::Right, TextStyle::VAlign::Center, 0},
+        {"jeden dwa trzy cztery pięć sześć", 14, 7, false, true, TextStyle::HAlign::Left, TextStyle::VAlign::Top, 0},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        Page page;
+        page.size = QSizeF(60, 30);
+        PageItem item;
+        item.text = text;
+        item.style.fontSize = c.size;
+        item.style.bold = c.bold;
+        item.style.wordWrap = c.wrap;
+        item.style.hAlign = c.align;
+        item.style.vAlign = c.valign;
+        const double measured = TextMeasurer::textHeight(text, item.style, c.width);
+        item.rect = QRectF(3.37, 2.81, c.width, c.height > 0 ? c.height : measured);
+        page.items.push_back(item);
+        page = withLines(page);
+        ASSERT_TRUE(page.items[0].shaped);
+        Page shapedHere = page;
+        shapedHere.items[0].shaped.reset();
+        TextRuns::forgetLayouts();
+        const QImage once = painted(page, 300);
+        TextRuns::forgetLayouts();
+        EXPECT_TRUE(once == painted(shapedHere, 300));
+
+        int lines = INT_MAX;
+        double height = 1e9;
+        bool fitted = false;
+        for (double w = c.width * 0.5; w <= c.width * 2; w += 0.01) {
+            const TextMeasurer::Lines l = TextMeasurer::lines(text, item.style, w);
+            EXPECT_LE(l.starts.size(), lines) << w << " mm";
+            EXPECT_LE(l.height, height) << w << " mm";
+            if (fitted) {
+                EXPECT_LE(l.width, w) << w << " mm";
+            }
+            fitted = l.width <= w;
+            lines = int(l.starts.size());
+            height = l.height;
+        }
+        EXPECT_TRUE(fitted);
+    }
 }

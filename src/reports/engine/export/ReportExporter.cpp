@@ -10,7 +10,13 @@ public:
         : m_exporter(exporter), m_fileName(std::move(fileName))
     {
     }
-    void write(const Page& page) override { m_pages.push_back(page); }
+    void write(const Page& page) override
+    {
+        m_pages.push_back(page);
+        // the glyphs are the PDF's: kept pages hold only their boxes
+        for (PageItem& item : m_pages.back().items)
+            item.shaped.reset();
+    }
     void finish() override
     {
         m_exporter.exportPages(m_pages, m_fileName);

@@ -621,18 +621,34 @@ FieldBindings bind(const ReportLayout::Input& in)
     return fields;
 }
 
+// the lines of every wrapping text, for painters (the counting pass, which
+// paints nothing, skips this); the texts' glyphs for pages that go straight
+// to the files, not for pages kept whole
+void breakLines(Page& page, TextMeasurer::Glyphs glyphs)
+{
+    for (PageItem& item : page.items)
+        TextMeasurer::breakLines(item, glyphs);
+}
+
 } // namespace
 
 Pages ReportLayout::run(const Input& input)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    if (!input.report->usesTotalPages)
-        return LayoutPass(input, fields, 0, cache).run();
+    if (!input.report->usesTotalPages) {
+        Pages pages = LayoutPass(input, fields, 0, cache).run();
+        for (Page& page : pages)
+            breakLines(page, TextMeasurer::Glyphs::None);
+        return pages;
+    }
     // the first pass counts the pages, keeping none; the second prints the count
     LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
     counting.run();
-    return LayoutPass(input, fields, counting.pagesDone(), cache).run();
+    Pages pages = LayoutPass(input, fields, counting.pagesDone(), cache).run();
+    for (Page& page : pages)
+        breakLines(page, TextMeasurer::Glyphs::None);
+    return pages;
 }
 
 int ReportLayout::run(const Input& input, const PageSink& sink)
@@ -646,7 +662,10 @@ int ReportLayout::run(const Input& input, const PageSink& sink)
         counting.run();
         total = counting.pagesDone();
     }
-    LayoutPass pass(input, fields, total, cache, sink);
+    LayoutPass pass(input, fields, total, cache, [&sink](Page&& page) {
+        breakLines(page, TextMeasurer::Glyphs::ForPdf);
+        sink(std::move(page));
+    });
     pass.run();
     return pass.pagesDone();
 }

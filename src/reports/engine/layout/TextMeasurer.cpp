@@ -3,12 +3,15 @@
 #include "reports/engine/layout/FontFactory.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QHash>
 #include <QImage>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +122,90 @@ Pieces breakLongWords(const QString& text)
     return out;
 }
 
+std::shared_ptr<const ShapedText> shapedForPdf(const QString& drawn, const TextStyle& style);
+
+// A line's height and the leading of a font at the measuring resolution:
+// the same for every line of a text in the one font.
+struct LineMetrics {
+    double height = 0;
+    double leading = 0;
+    double pixelSize = 0; // the font's, as its glyphs are scaled
+};
+
+LineMetrics lineMetrics(const QFont& font, const FontKey& key)
+{
+    static QHash<FontKey, LineMetrics> known;
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    QTextLayout layout(QStringLiteral("0"), font, measuringDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(qreal(0x01000000));
+    LineMetrics m;
+    m.height = line.ascent() + line.descent() + (line.leadingIncluded() ? std::max<qreal>(0, line.leading()) : 0);
+    layout.endLayout();
+    m.leading = QFontMetricsF(font, measuringDevice()).leading();
+    m.pixelSize = QRawFont::fromFont(QFont(font, measuringDevice())).pixelSize();
+    return *known.insert(key, m);
+}
+
+// The measure of a text from the glyphs shaped for the PDF, without laying
+// it out at the measuring resolution, where that gives what laying it out
+// would. Widths follow the font's pixel size (no hinting, no kerning; the
+// size is a whole pixel at either resolution, so not quite in proportion to
+// it), and each glyph's advance is cut to 1/64 pixel at each: the width at
+// the measuring resolution is the PDF's scaled by the two sizes, within a
+// few thousandths of a millimetre a glyph. Taken only when no decision lies
+// that close: no line wraps (each is narrower than the box by more), and the
+// widest line is clearly inside or outside the box.
+bool measuredFromShape(const QString& text, const QFont& font, const FontKey& fontKey, const TextStyle& style,
+                       double widthMm, Measured& out)
+{
+    if (style.wordWrap) {
+        // a very long word is given break points first: laid out the slow way
+        int word = 0;
+        for (const QChar c : text) {
+            word = c.isSpace() || c == QChar::LineSeparator ? 0 : word + 1;
+            if (word > longWord)
+                return false;
+        }
+    }
+    const std::shared_ptr<const ShapedText> shaped = shapedForPdf(text, style);
+    if (!shaped || shaped->lines.empty())
+        return false;
+    const LineMetrics m = lineMetrics(font, fontKey);
+    if (shaped->pixelSize <= 0 || m.pixelSize <= 0)
+        return false;
+    double natural = 0, extent = 0;
+    qsizetype glyphs = 0;
+    for (const ShapedText::Line& line : shaped->lines) {
+        natural = std::max(natural, line.naturalWidth);
+        extent = std::max({extent, line.naturalWidth, line.advance});
+        glyphs = std::max(glyphs, line.glyphs.size());
+    }
+    const double pxPerMm = measureDpi / 25.4;
+    const double scale = m.pixelSize / shaped->pixelSize / pxPerMm; // a PDF pixel, in mm here
+    natural *= scale;
+    extent *= scale;
+    const double margin = 0.15 + 0.004 * double(glyphs) + 0.0005 * extent;
+    const double lineWidth = std::max(1.0, (widthMm - 2 * TextMeasurer::paddingX) * pxPerMm) / pxPerMm;
+    if (style.wordWrap && extent + margin >= lineWidth)
+        return false;
+    const double width = natural + 2 * TextMeasurer::paddingX;
+    if (std::abs(width - widthMm) <= margin)
+        return false;
+    double height = -m.leading;
+    for (const ShapedText::Line& line : shaped->lines) {
+        height = std::ceil(height + m.leading);
+        height += m.height;
+        out.starts.push_back(line.start);
+    }
+    out.height = height / pxPerMm + 2 * TextMeasurer::paddingY;
+    out.width = width;
+    return true;
+}
+
 // Lines stacked as QPainter::drawText stacks them (each line's top on a
 // whole pixel), so that the height is the one drawText needs at this
 // resolution.
@@ -156,8 +243,11 @@ Measured layOut(const QString& text, const QFont& font, const TextStyle& style, 
     return out;
 }
 
+std::atomic<quint64> measures{0};
+
 const Measured& measured(const QString& text, const TextStyle& style, double widthMm)
 {
+    measures.fetch_add(1, std::memory_order_relaxed);
     static QHash<FontKey, QFont> fonts;
     static QHash<TextKey, Measured> known;
     const FontKey font{style.fontFamily, style.fontSize,
@@ -168,11 +258,130 @@ const Measured& measured(const QString& text, const TextStyle& style, double wid
         return *it;
     auto f = fonts.constFind(font);
     if (f == fonts.constEnd())
-        f = fonts.insert(font, FontFactory::font(style));
-    Measured m = layOut(text, *f, style, widthMm);
+        f = fonts.insert(font, QFont(FontFactory::font(style), measuringDevice()));
+    Measured m;
+    if (!measuredFromShape(text, *f, font, style, widthMm, m))
+        m = layOut(text, *f, style, widthMm);
     if (known.size() >= maxRemembered)
         known.clear();
     return *known.insert(std::move(key), std::move(m));
+}
+
+// the PDF's resolution, where texts are shaped for painting
+QPaintDevice* pdfDevice()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(ShapedText::dpi / 0.0254));
+        img.setDotsPerMeterY(int(ShapedText::dpi / 0.0254));
+        return img;
+    }();
+    return &image;
+}
+
+// The text a painter draws, laid out as the painter lays it out (one line
+// per line separator, never wrapped, each line's top on a whole pixel) in
+// the font the painter sets at the PDF's resolution. Nothing where a line's
+// glyphs come from more than the one font (letters the font lacks).
+// A style's font at the PDF's resolution, resolved once: a font made anew
+// for every text looks its glyphs' font up again each time.
+struct PdfFont {
+    QFont font;
+    QRawFont single; // where all its glyphs come from, when none falls back
+    double leading = 0;
+};
+
+const PdfFont& pdfFont(const TextStyle& style)
+{
+    static QHash<FontKey, PdfFont> known;
+    const FontKey key{style.fontFamily, style.fontSize,
+                      int(style.bold) | int(style.italic) << 1 | int(style.underline) << 2};
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    QFont font = FontFactory::font(style);
+    font.setPointSizeF(ShapedText::pointSize(style.fontSize, ShapedText::pxPerMm, ShapedText::dpi));
+    PdfFont f;
+    f.font = QFont(font, pdfDevice());
+    f.single = QRawFont::fromFont(f.font);
+    f.leading = QFontMetricsF(f.font, pdfDevice()).leading();
+    return *known.insert(key, f);
+}
+
+std::shared_ptr<const ShapedText> shapeForPdf(const QString& drawn, const TextStyle& style)
+{
+    const PdfFont& pdf = pdfFont(style);
+    const QFont& font = pdf.font;
+    QString lines = drawn;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font, pdfDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    auto out = std::make_shared<ShapedText>();
+    out->leading = pdf.leading;
+    qreal height = -out->leading;
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(qreal(0x01000000));
+        height = std::ceil(height + out->leading);
+        l.setPosition(QPointF(0., height));
+        ShapedText::Line line;
+        line.start = l.textStart();
+        line.height = l.ascent() + l.descent() + (l.leadingIncluded() ? qMax<qreal>(0, l.leading()) : 0);
+        line.naturalWidth = l.naturalTextWidth();
+        height += line.height;
+        out->lines.push_back(std::move(line));
+    }
+    layout.endLayout();
+    const QRawFont& single = pdf.single;
+    out->pixelSize = single.pixelSize();
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine l = layout.lineAt(i);
+        ShapedText::Line& line = out->lines[size_t(i)];
+        line.advance = l.horizontalAdvance();
+        const QList<QGlyphRun> runs = l.glyphRuns();
+        if (runs.size() > 1 || (runs.size() == 1 && (runs[0].rawFont() != single || runs[0].flags() != 0)))
+            return nullptr;
+        line.hasRun = runs.size() == 1;
+        if (line.hasRun) {
+            line.glyphs = runs[0].glyphIndexes();
+            line.positions = runs[0].positions();
+            for (QPointF& at : line.positions)
+                at.ry() -= l.y();
+        }
+    }
+    return out;
+}
+
+// the shaped texts remembered: repeated texts (zeros, names of degrees) are
+// shaped once a run
+std::shared_ptr<const ShapedText> shapedForPdf(const QString& drawn, const TextStyle& style)
+{
+    // the texts of the latest pages: those shaped since the last turn, and
+    // those of the turn before, so that a page's texts measured while it was
+    // built are still there when it is finished
+    using Known = QHash<TextKey, std::shared_ptr<const ShapedText>>;
+    static Known recent, older;
+    constexpr qsizetype turn = 8192;
+    // a text and its lines joined by separators are drawn alike
+    QString lines = drawn;
+    lines.replace(u'\n', QChar::LineSeparator);
+    TextKey key{lines, FontKey{style.fontFamily, style.fontSize, int(style.bold) | int(style.italic) << 1}, false, 0};
+    if (const auto it = recent.constFind(key); it != recent.constEnd())
+        return *it;
+    std::shared_ptr<const ShapedText> shaped;
+    if (const auto it = older.constFind(key); it != older.constEnd())
+        shaped = *it;
+    else
+        shaped = shapeForPdf(drawn, style);
+    if (recent.size() >= turn) {
+        older = std::move(recent);
+        recent = Known();
+    }
+    recent.insert(std::move(key), shaped);
+    return shaped;
 }
 
 } // namespace
@@ -221,28 +430,29 @@ double TextMeasurer::fittingFontSize(const QString& text, const TextStyle& style
     }
 }
 
-QString TextMeasurer::brokenText(const QString& text, const QList<int>& starts)
+void TextMeasurer::breakLines(PageItem& item, Glyphs glyphs)
 {
-    QString out;
-    out.reserve(text.size() + starts.size());
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-        const int from = starts[i];
-        const int to = i + 1 < starts.size() ? starts[i + 1] : int(text.size());
-        QStringView line = QStringView(text).mid(from, to - from);
-        if (i + 1 < starts.size()) {
-            // the break itself: a line feed, or the spaces a wrap swallows
-            if (line.endsWith(u'\n'))
-                line.chop(1);
-            else
-                while (line.endsWith(u' '))
-                    line.chop(1);
-            out += line;
-            out += QChar::LineSeparator;
-        } else {
-            out += line;
-        }
+    item.lineStarts.clear();
+    item.linesSize = {};
+    item.shaped.reset();
+    if (item.text.isEmpty() || item.style.rotation != 0)
+        return;
+    const bool shape = glyphs == Glyphs::ForPdf && !item.style.underline;
+    if (!item.style.wordWrap) {
+        if (shape)
+            item.shaped = shapedForPdf(item.text, item.style);
+        return;
     }
-    return out;
+    const Lines& m = measured(item.text, item.style, item.rect.width());
+    item.lineStarts = m.starts;
+    item.linesSize = QSizeF(m.width, m.height);
+    if (shape && item.style.hAlign != TextStyle::HAlign::Justify)
+        item.shaped = shapedForPdf(m.starts.size() > 1 ? PageItem::brokenText(item.text, m.starts) : item.text, item.style);
+}
+
+quint64 TextMeasurer::measureCount()
+{
+    return measures.load(std::memory_order_relaxed);
 }
 
 } // namespace zep3::reports

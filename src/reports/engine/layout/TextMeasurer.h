@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/layout/PageItem.h"
 #include "reports/engine/model/TextStyle.h"
 
 #include <QList>
@@ -9,13 +10,13 @@ namespace zep3::reports {
 
 // Lays a text out in a box of a given width at a fixed high resolution, so
 // that layout does not depend on the screen: the height it needs, in mm, and
-// where its lines break. The painter draws exactly these lines at any
-// resolution, so a box as tall as measured holds the whole text.
+// where its lines break. Layout stores the lines in the page's items
+// (breakLines) and painters draw exactly these lines at any resolution, so a
+// box as tall as measured holds the whole text.
 class TextMeasurer {
 public:
-    // inner padding of every text box, mm
-    static constexpr double paddingX = 0.5;
-    static constexpr double paddingY = 0.3;
+    static constexpr double paddingX = PageItem::paddingX;
+    static constexpr double paddingY = PageItem::paddingY;
 
     static double textHeight(const QString& text, const TextStyle& style, double widthMm);
 
@@ -43,9 +44,16 @@ public:
     // there is clipped. Styles already smaller keep their size.
     static double fittingFontSize(const QString& text, const TextStyle& style, double widthMm);
 
-    // the text cut into its lines: the spaces at a wrap dropped, the lines
-    // joined by line separators (what the painter draws without wrapping)
-    static QString brokenText(const QString& text, const QList<int>& starts);
+    // Stores in a finished item the lines its text wraps into in its box
+    // (nothing for a text that does not wrap): what painters draw; and with
+    // ForPdf the text shaped for the PDF's resolution. Pages kept whole (the
+    // preview's) go without: their glyphs would hold memory for every page.
+    enum class Glyphs { None, ForPdf };
+    static void breakLines(PageItem& item, Glyphs glyphs = Glyphs::ForPdf);
+
+    // texts measured so far in this process, remembered ones included (for
+    // tests: painting a page measures nothing)
+    static quint64 measureCount();
 };
 
 } // namespace zep3::reports

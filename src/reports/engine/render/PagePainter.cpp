@@ -1,7 +1,6 @@
 #include "reports/engine/render/PagePainter.h"
 
 #include "reports/engine/layout/FontFactory.h"
-#include "reports/engine/layout/TextMeasurer.h"
 #include "reports/engine/render/TextRuns.h"
 
 #include <QFontMetricsF>
@@ -130,7 +129,7 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
 {
     // point sizes are relative to the device's resolution; scale them to the zoom
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-    const double points = item.style.fontSize * 25.4 * pxPerMm / dpi;
+    const double points = ShapedText::pointSize(item.style.fontSize, pxPerMm, dpi);
     const QFont& current = p.font();
     if (current.family() != item.style.fontFamily || current.pointSizeF() != points || current.bold() != item.style.bold
         || current.italic() != item.style.italic || current.underline() != item.style.underline) {
@@ -138,37 +137,41 @@ void paintText(QPainter& p, const PageItem& item, const QRectF& r, double pxPerM
         font.setPointSizeF(points);
         p.setFont(font);
     }
-    const double px = TextMeasurer::paddingX * pxPerMm;
-    const double py = TextMeasurer::paddingY * pxPerMm;
+    // the text as layout shaped it, where this is the resolution it shaped it for
+    const ShapedText* shaped = item.shaped && dpi == ShapedText::dpi && pxPerMm == ShapedText::pxPerMm
+        ? item.shaped.get()
+        : nullptr;
+    const double px = PageItem::paddingX * pxPerMm;
+    const double py = PageItem::paddingY * pxPerMm;
     int flags = alignment(item.style);
-    if (item.style.rotation == 0 && item.style.wordWrap) {
+    if (item.style.rotation == 0 && item.style.wordWrap && !item.lineStarts.isEmpty()) {
         // the lines the layout measured the box for, not a wrap of this
         // device's own: at another resolution a line may break one word
         // earlier and the last one fall out of the box
         flags &= ~Qt::TextWordWrap;
         const QRectF inner = r.adjusted(px, py, -px, -py);
-        const auto measured = [&] {
-            const TextMeasurer::Lines lines = TextMeasurer::lines(item.text, item.style, item.rect.width());
-            // a box as big as measured shows every line; a smaller one (or a
-            // number wider than its column) is clipped
-            return TextRuns::Lines{
-                lines.starts.size() > 1 ? TextMeasurer::brokenText(item.text, lines.starts) : item.text,
-                lines.height <= item.rect.height() + 1e-9 && lines.width <= item.rect.width() + 1e-9};
-        };
+        // a box as big as measured shows every line; a smaller one (or a
+        // number wider than its column) is clipped
+        const bool fitted = item.linesSize.height() <= item.rect.height() + 1e-9
+            && item.linesSize.width() <= item.rect.width() + 1e-9;
         if (item.style.hAlign == TextStyle::HAlign::Justify) {
             p.setPen(item.style.color);
-            drawJustified(p, inner, flags, item.text, TextMeasurer::lineStarts(item.text, item.style, item.rect.width()),
-                          measured().fitted);
+            drawJustified(p, inner, flags, item.text, item.lineStarts, fitted);
             return;
         }
-        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, measured))
+        const auto lines = [&] {
+            return TextRuns::Lines{
+                item.lineStarts.size() > 1 ? PageItem::brokenText(item.text, item.lineStarts) : item.text, fitted,
+                shaped};
+        };
+        if (runs && runs->addLines(inner, flags, item.text, item.style.color, pxPerMm, lines))
             return;
-        const QString text = measured().text;
+        const QString text = lines().text;
         p.setPen(item.style.color);
         p.drawText(inner, flags, text);
         return;
     }
-    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color))
+    if (runs && item.style.rotation == 0 && runs->add(r.adjusted(px, py, -px, -py), flags, item.text, item.style.color, shaped))
         return;
     p.setPen(item.style.color);
     if (item.style.rotation == 90) {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -46,9 +47,11 @@ size_t qHash(const LayoutKey& k, size_t seed = 0)
     return qHashMulti(seed, k.text, k.family, k.points, k.style, k.dpi, k.width, k.height, k.flags, k.pxPerMm);
 }
 
+// one per thread: glyph runs belong to the fonts of the thread that made
+// them, and a PDF is painted on a thread of its own beside the preview
 QHash<LayoutKey, std::shared_ptr<const Layout>>& layouts()
 {
-    static QHash<LayoutKey, std::shared_ptr<const Layout>> cache;
+    thread_local QHash<LayoutKey, std::shared_ptr<const Layout>> cache;
     return cache;
 }
 
@@ -70,6 +73,14 @@ bool plain(const QString& text)
     return true;
 }
 
+// what drawText draws its own way: justified, unclipped, tabs, mnemonics, lines
+bool refused(const QString& text, const QFont& font, int flags)
+{
+    return (flags & (Qt::AlignJustify | Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced
+                     | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic))
+        || !plain(text) || font.underline() || font.strikeOut() || font.overline();
+}
+
 // The lines of drawText(rect, flags, text) for a text it neither clips nor
 // justifies, else an unusable layout; fitted: lines broken by layout for a
 // box measured for them, all kept inside it.
@@ -77,10 +88,7 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
                                      int flags, bool fitted)
 {
     auto out = std::make_shared<Layout>();
-    if (flags & (Qt::AlignJustify | Qt::TextDontClip | Qt::TextWrapAnywhere | Qt::TextJustificationForced
-                 | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextShowMnemonic))
-        return out;
-    if (!plain(text) || font.underline() || font.strikeOut() || font.overline())
+    if (refused(text, font, flags))
         return out;
     QString lines = text;
     lines.replace(u'\n', QChar::LineSeparator);
@@ -156,6 +164,86 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
     return out;
 }
 
+// The same lines from a text layout shaped already: the same stacking in
+// the box, the same glyphs, drawn in this thread's instance of its font.
+std::shared_ptr<const Layout> place(const ShapedText& shaped, const QRawFont& font, const QSizeF& box, int flags,
+                                    bool fitted)
+{
+    auto out = std::make_shared<Layout>();
+    const qreal leading = shaped.leading;
+    qreal height = -leading, width = 0;
+    std::vector<qreal> tops;
+    for (const ShapedText::Line& line : shaped.lines) {
+        height += leading;
+        height = std::ceil(height);
+        tops.push_back(height);
+        height += line.height;
+        width = qMax(width, line.naturalWidth);
+        if (height >= box.height() && !fitted)
+            break;
+    }
+    if (fitted) {
+        const size_t count = tops.size();
+        if (height > box.height() && count > 1) {
+            const qreal lastHeight = height - tops[count - 1];
+            const qreal pitch = std::max<qreal>(0, (box.height() - lastHeight) / qreal(count - 1));
+            for (size_t i = 1; i < count; ++i)
+                tops[i] = toFixed(std::min(tops[i], qreal(i) * pitch));
+        }
+        width = std::min<qreal>(width, box.width());
+        height = std::min<qreal>(height, box.height());
+    }
+    qreal yoff = 0, xoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (box.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        xoff = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (box.width() - width) / 2;
+    out->xoff = xoff;
+    out->yoff = yoff;
+    out->width = width;
+    out->height = height;
+    for (size_t i = 0; i < tops.size(); ++i) {
+        const ShapedText::Line& line = shaped.lines[i];
+        Layout::Line drawn;
+        if (flags & Qt::AlignRight)
+            drawn.xoff = box.width() - line.advance;
+        else if (flags & Qt::AlignHCenter)
+            drawn.xoff = (box.width() - line.advance) / 2;
+        drawn.yoff = yoff;
+        if (line.hasRun) {
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(line.glyphs);
+            QList<QPointF> positions = line.positions;
+            for (QPointF& at : positions)
+                at.ry() += tops[i];
+            run.setPositions(positions);
+            drawn.runs.push_back(std::move(run));
+        }
+        out->lines.push_back(std::move(drawn));
+    }
+    out->usable = true;
+    return out;
+}
+
+// this thread's instance of a painter's font at a device's resolution
+QRawFont rawFont(const QFont& font, QPaintDevice* device, const LayoutKey& key)
+{
+    thread_local QHash<LayoutKey, QRawFont> fonts;
+    LayoutKey fontOnly = key;
+    fontOnly.text.clear();
+    fontOnly.width = fontOnly.height = fontOnly.pxPerMm = 0;
+    fontOnly.flags = 0;
+    const auto it = fonts.constFind(fontOnly);
+    if (it != fonts.constEnd())
+        return *it;
+    return *fonts.insert(fontOnly, QRawFont::fromFont(QFont(font, device)));
+}
+
 } // namespace
 
 TextRuns::TextRuns(QPainter& painter) : m_painter(painter) {}
@@ -167,11 +255,11 @@ void TextRuns::forgetLayouts()
     layouts().clear();
 }
 
-bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour)
+bool TextRuns::add(const QRectF& rect, int flags, const QString& text, const QColor& colour, const ShapedText* shaped)
 {
     if (text.isEmpty())
         return true;
-    return draw(rect, flags, text, colour, 0, [&] { return Lines{text, false}; });
+    return draw(rect, flags, text, colour, 0, [&] { return Lines{text, false, shaped}; });
 }
 
 bool TextRuns::addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
@@ -198,7 +286,10 @@ bool TextRuns::draw(const QRectF& rect, int flags, const QString& text, const QC
         if (cache.size() >= maxRemembered)
             cache.clear();
         const Lines l = lines();
-        it = cache.insert(key, layOut(l.text, font, device, rect.size(), flags, l.fitted));
+        // a text layout shaped is placed as it is, unless wrapping here
+        it = cache.insert(key, l.shaped && !(flags & Qt::TextWordWrap) && !refused(l.text, font, flags)
+                                   ? place(*l.shaped, rawFont(font, device, key), rect.size(), flags, l.fitted)
+                                   : layOut(l.text, font, device, rect.size(), flags, l.fitted));
     }
     const Layout& layout = **it;
     if (!layout.usable)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "reports/engine/layout/ShapedText.h"
+
 
 class QPainter;
 
@@ -31,8 +33,11 @@ public:
     TextRuns(const TextRuns&) = delete;
     TextRuns& operator=(const TextRuns&) = delete;
 
-    // draws with the painter's current font; false: draw this one with drawText
-    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour);
+    // draws with the painter's current font; false: draw this one with drawText.
+    // shaped: the text as layout shaped it for this device's resolution in
+    // this font, drawn without shaping it again
+    bool add(const QRectF& rect, int flags, const QString& text, const QColor& colour,
+             const ShapedText* shaped = nullptr);
 
     // A text whose lines layout broke: what to draw (those lines, flags not
     // wrapping) and whether the box was measured for them, asked only the
@@ -42,11 +47,12 @@ public:
     struct Lines {
         QString text;
         bool fitted = false;
+        const ShapedText* shaped = nullptr; // those lines as layout shaped them, if it did
     };
     bool addLines(const QRectF& rect, int flags, const QString& text, const QColor& colour, double pxPerMm,
                   const std::function<Lines()>& lines);
 
-    // texts laid out and remembered so far in this process (for tests)
+    // texts laid out and remembered so far on this thread (for tests)
     static void forgetLayouts();
 
 private:
