@@ -81,6 +81,33 @@ bool refused(const QString& text, const QFont& font, int flags)
         || !plain(text) || font.underline() || font.strikeOut() || font.overline();
 }
 
+// where a block of lines of the given size sits in its box
+void placeBlock(Layout& out, const QSizeF& box, int flags, qreal width, qreal height)
+{
+    out.yoff = 0;
+    out.xoff = 0;
+    if (flags & Qt::AlignBottom)
+        out.yoff = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        out.yoff = (box.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        out.xoff = box.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        out.xoff = (box.width() - width) / 2;
+    out.width = width;
+    out.height = height;
+}
+
+// where one line of the given advance starts across its box
+qreal lineOffset(const QSizeF& box, int flags, qreal advance)
+{
+    if (flags & Qt::AlignRight)
+        return box.width() - advance;
+    if (flags & Qt::AlignHCenter)
+        return (box.width() - advance) / 2;
+    return 0;
+}
+
 // The lines of drawText(rect, flags, text) for a text it neither clips nor
 // justifies, else an unusable layout; fitted: lines broken by layout for a
 // box measured for them, all kept inside it.
@@ -135,27 +162,12 @@ std::shared_ptr<const Layout> layOut(const QString& text, const QFont& font, QPa
         height = std::min<qreal>(height, box.height());
     }
 
-    qreal yoff = 0, xoff = 0;
-    if (flags & Qt::AlignBottom)
-        yoff = box.height() - height;
-    else if (flags & Qt::AlignVCenter)
-        yoff = (box.height() - height) / 2;
-    if (flags & Qt::AlignRight)
-        xoff = box.width() - width;
-    else if (flags & Qt::AlignHCenter)
-        xoff = (box.width() - width) / 2;
-    out->xoff = xoff;
-    out->yoff = yoff;
-    out->width = width;
-    out->height = height;
+    placeBlock(*out, box, flags, width, height);
+    const qreal yoff = out->yoff;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         Layout::Line drawn;
-        const qreal advance = line.horizontalAdvance();
-        if (flags & Qt::AlignRight)
-            drawn.xoff = box.width() - advance;
-        else if (flags & Qt::AlignHCenter)
-            drawn.xoff = (box.width() - advance) / 2;
+        drawn.xoff = lineOffset(box, flags, line.horizontalAdvance());
         drawn.yoff = yoff;
         drawn.runs = line.glyphRuns();
         out->lines.push_back(std::move(drawn));
@@ -193,26 +205,12 @@ std::shared_ptr<const Layout> place(const ShapedText& shaped, const QRawFont& fo
         width = std::min<qreal>(width, box.width());
         height = std::min<qreal>(height, box.height());
     }
-    qreal yoff = 0, xoff = 0;
-    if (flags & Qt::AlignBottom)
-        yoff = box.height() - height;
-    else if (flags & Qt::AlignVCenter)
-        yoff = (box.height() - height) / 2;
-    if (flags & Qt::AlignRight)
-        xoff = box.width() - width;
-    else if (flags & Qt::AlignHCenter)
-        xoff = (box.width() - width) / 2;
-    out->xoff = xoff;
-    out->yoff = yoff;
-    out->width = width;
-    out->height = height;
+    placeBlock(*out, box, flags, width, height);
+    const qreal yoff = out->yoff;
     for (size_t i = 0; i < tops.size(); ++i) {
         const ShapedText::Line& line = shaped.lines[i];
         Layout::Line drawn;
-        if (flags & Qt::AlignRight)
-            drawn.xoff = box.width() - line.advance;
-        else if (flags & Qt::AlignHCenter)
-            drawn.xoff = (box.width() - line.advance) / 2;
+        drawn.xoff = lineOffset(box, flags, line.advance);
         drawn.yoff = yoff;
         if (line.hasRun) {
             QGlyphRun run;
