@@ -7,6 +7,7 @@
 //
 // DATA.json is what zep3-report writes with --data-json; the largest
 // dataset's rows are repeated up to ROWS.
+#include "JsonReportData.h"
 #include "reports/engine/HeldPages.h"
 #include "reports/engine/PageWindow.h"
 #include "reports/engine/ReportEngine.h"
@@ -46,32 +47,6 @@ std::pair<double, double> memory()
     return {now, peak};
 }
 
-void load(ReportEngine& engine, const QJsonObject& all, int rows)
-{
-    const QJsonObject aliases = all.value(QStringLiteral("aliases")).toObject();
-    QString largest;
-    for (auto it = aliases.begin(); it != aliases.end(); ++it)
-        if (largest.isEmpty()
-            || it.value().toObject().value(QStringLiteral("rows")).toArray().size()
-                > aliases.value(largest).toObject().value(QStringLiteral("rows")).toArray().size())
-            largest = it.key();
-    for (auto it = aliases.begin(); it != aliases.end(); ++it) {
-        const QJsonObject alias = it.value().toObject();
-        QStringList columns;
-        for (const QJsonValue& c : alias.value(QStringLiteral("columns")).toArray())
-            columns << c.toString();
-        QList<QVariantList> data;
-        const QJsonArray given = alias.value(QStringLiteral("rows")).toArray();
-        const qsizetype wanted = it.key() == largest && !given.isEmpty() ? rows : given.size();
-        for (qsizetype r = 0; r < wanted; ++r)
-            data.append(given.at(r % given.size()).toArray().toVariantList());
-        engine.setDataSource(it.key(), std::make_shared<MemoryDataSource>(columns, data));
-    }
-    const QJsonObject variables = all.value(QStringLiteral("variables")).toObject();
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-        engine.setVariable(it.key(), it.value().toVariant());
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +66,7 @@ int main(int argc, char** argv)
     try {
         ReportEngine engine;
         engine.loadTemplate(QString::fromLocal8Bit(argv[2]));
-        load(engine, all, std::max(1, atoi(argv[3])));
+        loadReportJson(engine, all, std::max(1, atoi(argv[3])));
         const double data = memory().first;
 
         QElapsedTimer timer;

@@ -9,6 +9,7 @@
 // lays a report out over the data zep3-report writes with --data-json, the
 // largest dataset's rows repeated up to ROWS, and writes one PDF (streamed
 // unless "prepare"): a report of any size, for its time and peak memory.
+#include "JsonReportData.h"
 #include "reports/engine/ReportEngine.h"
 #include "reports/engine/ReportError.h"
 #include "reports/engine/data/MemoryDataSource.h"
@@ -54,31 +55,7 @@ int fromJson(int argc, char** argv)
     {
         const QJsonObject all = QJsonDocument::fromJson(file.readAll()).object();
         file.close();
-        const QJsonObject aliases = all.value(QStringLiteral("aliases")).toObject();
-        QString largest;
-        for (auto it = aliases.begin(); it != aliases.end(); ++it)
-            if (largest.isEmpty()
-                || it.value().toObject().value(QStringLiteral("rows")).toArray().size()
-                    > aliases.value(largest).toObject().value(QStringLiteral("rows")).toArray().size())
-                largest = it.key();
-        for (auto it = aliases.begin(); it != aliases.end(); ++it) {
-            const QJsonObject alias = it.value().toObject();
-            QStringList columns;
-            for (const QJsonValue& c : alias.value(QStringLiteral("columns")).toArray())
-                columns << c.toString();
-            // appended row by row, as the report runner stores a query's rows
-            auto data = std::make_shared<MemoryDataSource>(columns);
-            const QJsonArray given = alias.value(QStringLiteral("rows")).toArray();
-            const qsizetype wanted = it.key() == largest && !given.isEmpty() ? rows : given.size();
-            data->store().reserve(wanted);
-            for (qsizetype r = 0; r < wanted; ++r)
-                data->appendRow(given.at(r % given.size()).toArray().toVariantList());
-            data->store().squeeze();
-            engine.setDataSource(it.key(), data);
-        }
-        const QJsonObject variables = all.value(QStringLiteral("variables")).toObject();
-        for (auto it = variables.begin(); it != variables.end(); ++it)
-            engine.setVariable(it.key(), it.value().toVariant());
+        loadReportJson(engine, all, rows);
     }
     const QString out = QString::fromLocal8Bit(argv[5]);
     int pages = 0;
