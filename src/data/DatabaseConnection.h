@@ -2,6 +2,7 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/LinkSafety.h"
+#include "data/QueryRows.h"
 #include "data/ServerList.h"
 
 #include <QHash>
@@ -33,6 +34,9 @@ public:
 
     // A query returning rows, positioned before the first one.
     QSqlQuery select(const QString& statement, const QVariantMap& params = {});
+    // Every row of a query at once, with the values select() would give,
+    // read straight from the client library's typed buffers where it can.
+    QueryRows readAll(const QString& statement, const QVariantMap& params = {});
     // A statement returning no rows; the number of rows it matched.
     int execute(const QString& statement, const QVariantMap& params = {});
     // An INSERT; the key the database generated for the new row (null when
@@ -67,6 +71,10 @@ private:
     };
     std::shared_ptr<QSqlQuery> run(const QString& statement, const QVariantMap& params, bool mayRetry,
                                    Kind kind = Kind::Read, Written* written = nullptr);
+    // Runs an attempt; a lost link is made again and the attempt repeated
+    // once, when mayRetry and no transaction is open.
+    void retrying(bool mayRetry, const std::function<void()>& attempt);
+    QueryRows readAllOnce(const QString& statement, const QVariantMap& params);
     std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind,
                                        Written* written);
     void reopen();

@@ -65,9 +65,9 @@ SqlDatasetProvider::SqlDatasetProvider(DatabaseConnection& connection, const QSt
 
 DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
 {
-    QSqlQuery q = connection_.select(statement_, params);
+    QueryRows read = connection_.readAll(statement_, params);
     Rows rows;
-    const QSqlRecord record = q.record();
+    const QSqlRecord& record = read.record;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         FieldDef def;
@@ -78,13 +78,13 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
     }
     if (!rules_.table.isEmpty())
         applyColumnLimits(rows.fields);
-    while (q.next()) {
-        QVector<QVariant> values(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = q.value(i);
-            values[i] = v.isNull() ? QVariant() : toFieldValue(rows.fields[i], v);
+    rows.values = std::move(read.rows);
+    for (QVector<QVariant>& values : rows.values) {
+        for (int i = 0; i < values.size(); ++i) {
+            QVariant& v = values[i];
+            if (v.isValid())
+                v = toFieldValue(rows.fields[i], v);
         }
-        rows.values.push_back(std::move(values));
     }
     return rows;
 }
@@ -236,6 +236,15 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change
         throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
     int at = 0;
     bool rowNotFound = false;
+    // History kept for a save that did not commit is never written later.
+    struct Forget {
+        ChangeHistoryWriter* history;
+        ~Forget()
+        {
+            if (history)
+                history->discard();
+        }
+    } forget{history_};
     try {
         Transaction transaction(connection_);
         for (; at < int(changes.size()); ++at) {
@@ -251,6 +260,8 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change
                 history_->record(rules_, fields, changes[at]);
         }
         at = int(changes.size()) - 1;
+        if (history_)
+            history_->flush();
         transaction.commit();
     } catch (const CommitOutcomeUnknown& e) {
         throw Refusal{at, e.message(), e.nativeCode(), false, true};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/QueryRows.h"
+
+#include <QByteArray>
+#include <QVariantList>
+
+#include <optional>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct st_mysql;
+
+// Statements run through the MariaDB client library itself, beside Qt's
+// driver on the same link, where the driver's way costs a round trip or a
+// text conversion per value. Each gives exactly what the driver would: the
+// same values bound, the same values read. Nothing (std::nullopt) when the
+// link or a value is one only the driver handles; the caller then goes the
+// driver's way. A failure throws DatabaseError with the server's text.
+namespace ClientStatement {
+
+// The client library's handle of an open link made by Qt's driver.
+st_mysql* handleOf(const QSqlDatabase& db);
+
+// Executes a write the driver prepared and ran once more, without the
+// reset the driver sends before every execute; the rows it changed.
+std::optional<int> executeAgain(QSqlQuery& prepared, const QVariantList& values, qulonglong* insertId);
+
+// Prepares, executes and reads a query in the binary protocol: integers,
+// dates and times straight from the client's typed buffers, numbers as the
+// driver reads them from the client's text, texts as UTF-8.
+std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, const QVariantList& values);
+
+} // namespace ClientStatement
