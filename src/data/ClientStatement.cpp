@@ -236,6 +236,142 @@ std::optional<int> executeAgain(QSqlQuery& prepared, const QVariantList& values,
     return int(mysql_stmt_affected_rows(stmt));
 }
 
+std::optional<long long> executeArray(QSqlQuery& prepared, const std::vector<QVariantList>& rows)
+{
+    const QVariant handle = prepared.result() ? prepared.result()->handle() : QVariant();
+    if (rows.empty() || (qstrcmp(handle.typeName(), "st_mysql_stmt*") != 0
+                         && qstrcmp(handle.typeName(), "MYSQL_STMT*") != 0))
+        return std::nullopt;
+    MYSQL_STMT* stmt = *static_cast<MYSQL_STMT* const*>(handle.constData());
+    const size_t width = stmt ? size_t(mysql_stmt_param_count(stmt)) : 0;
+    if (!stmt || width == 0)
+        return std::nullopt;
+    for (const QVariantList& row : rows) {
+        if (size_t(row.size()) != width)
+            return std::nullopt;
+    }
+    const size_t count = rows.size();
+    // One array per parameter, as the driver would bind each value.
+    enum class Kind { Null, Int, Long, Tiny, Real, Bytes, Text };
+    const auto kindOf = [](const QVariant& v) {
+        if (v.isNull())
+            return Kind::Null;
+        switch (v.userType()) {
+        case QMetaType::Int:
+            return Kind::Int;
+        case QMetaType::LongLong:
+            return Kind::Long;
+        case QMetaType::Bool:
+            return Kind::Tiny;
+        case QMetaType::Double:
+            return Kind::Real;
+        case QMetaType::QByteArray:
+            return Kind::Bytes;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+        case QMetaType::QDateTime:
+            return Kind::Null; // never arrays: the caller binds them one by one
+        default:
+            return Kind::Text;
+        }
+    };
+    struct Column {
+        Kind kind = Kind::Null;
+        std::vector<int> ints;
+        std::vector<long long> longs;
+        std::vector<signed char> tinies;
+        std::vector<double> reals;
+        std::vector<QByteArray> texts;
+        std::vector<const char*> pointers;
+        std::vector<unsigned long> lengths;
+        std::vector<char> indicators;
+    };
+    std::vector<Column> columns(width);
+    std::vector<MYSQL_BIND> binds(width, MYSQL_BIND{});
+    for (size_t c = 0; c < width; ++c) {
+        Column& col = columns[c];
+        for (const QVariantList& row : rows) {
+            const QVariant& v = row[qsizetype(c)];
+            const Kind k = kindOf(v);
+            if (k == Kind::Null && !v.isNull())
+                return std::nullopt;
+            if (k != Kind::Null && col.kind != Kind::Null && k != col.kind)
+                return std::nullopt;
+            if (k != Kind::Null)
+                col.kind = k;
+        }
+        col.indicators.resize(count);
+        for (size_t r = 0; r < count; ++r)
+            col.indicators[r] = rows[r][qsizetype(c)].isNull() ? STMT_INDICATOR_NULL : STMT_INDICATOR_NONE;
+        MYSQL_BIND& b = binds[c];
+        b.u.indicator = col.indicators.data();
+        switch (col.kind) {
+        case Kind::Int:
+            col.ints.resize(count);
+            for (size_t r = 0; r < count; ++r)
+                col.ints[r] = rows[r][qsizetype(c)].toInt();
+            b.buffer_type = MYSQL_TYPE_LONG;
+            b.buffer = col.ints.data();
+            break;
+        case Kind::Long:
+            col.longs.resize(count);
+            for (size_t r = 0; r < count; ++r)
+                col.longs[r] = rows[r][qsizetype(c)].toLongLong();
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = col.longs.data();
+            break;
+        case Kind::Tiny:
+            col.tinies.resize(count);
+            for (size_t r = 0; r < count; ++r)
+                col.tinies[r] = rows[r][qsizetype(c)].toBool() ? 1 : 0;
+            b.buffer_type = MYSQL_TYPE_TINY;
+            b.buffer = col.tinies.data();
+            break;
+        case Kind::Real:
+            col.reals.resize(count);
+            for (size_t r = 0; r < count; ++r)
+                col.reals[r] = rows[r][qsizetype(c)].toDouble();
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = col.reals.data();
+            break;
+        case Kind::Null: // every value NULL
+        case Kind::Bytes:
+        case Kind::Text:
+            col.texts.resize(count);
+            col.pointers.resize(count);
+            col.lengths.resize(count);
+            for (size_t r = 0; r < count; ++r) {
+                const QVariant& v = rows[r][qsizetype(c)];
+                if (!v.isNull())
+                    col.texts[r] = col.kind == Kind::Bytes ? v.toByteArray() : v.toString().toUtf8();
+                col.pointers[r] = col.texts[r].constData();
+                col.lengths[r] = static_cast<unsigned long>(col.texts[r].size());
+            }
+            b.buffer_type = col.kind == Kind::Bytes ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+            b.buffer = col.pointers.data();
+            b.length = col.lengths.data();
+            break;
+        }
+    }
+    unsigned int size = static_cast<unsigned int>(count);
+    // the statement runs one row at a time again afterwards, whatever happens
+    struct Single {
+        MYSQL_STMT* stmt;
+        ~Single()
+        {
+            unsigned int one = 0;
+            mysql_stmt_attr_set(stmt, STMT_ATTR_ARRAY_SIZE, &one);
+        }
+    } single{stmt};
+    if (mysql_stmt_attr_set(stmt, STMT_ATTR_ARRAY_SIZE, &size) != 0)
+        return std::nullopt;
+    if (mysql_stmt_bind_param(stmt, binds.data()) != 0 || mysql_stmt_execute(stmt) != 0)
+        throw statementError(stmt);
+    return static_cast<long long>(mysql_stmt_affected_rows(stmt));
+}
+
 std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, const QVariantList& values)
 {
     Parameters parameters;

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 class QSqlDatabase;
 class QSqlQuery;
@@ -25,6 +26,12 @@ st_mysql* handleOf(const QSqlDatabase& db);
 // Executes a write the driver prepared and ran once more, without the
 // reset the driver sends before every execute; the rows it changed.
 std::optional<int> executeAgain(QSqlQuery& prepared, const QVariantList& values, qulonglong* insertId);
+
+// Executes a write the driver prepared and ran once more for many rows of
+// values in one round trip (the server's array binding); the rows all of
+// them changed. Nothing when a column's values are not all of one kind the
+// driver binds alike (numbers and texts mixed, dates).
+std::optional<long long> executeArray(QSqlQuery& prepared, const std::vector<QVariantList>& rows);
 
 // Prepares, executes and reads a query in the binary protocol: integers,
 // dates and times straight from the client's typed buffers, numbers as the

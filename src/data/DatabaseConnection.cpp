@@ -28,6 +28,10 @@ namespace {
 // limit keeps odd workloads from holding server statements without end.
 constexpr int maxPreparedWrites = 64;
 
+// Rows of values sent in one array execute: a few hundred rows keep each
+// packet far below the server's limit.
+constexpr size_t rowsPerArray = 512;
+
 // Where Debian keeps the certificates of the authorities the system trusts.
 constexpr const char* systemCertificateStore = "/etc/ssl/certs";
 
@@ -448,6 +452,12 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement,
 {
     open();
     const PositionalStatement positional = toPositional(statement);
+    return runPositional(positional, valuesOf(positional, params), kind, written);
+}
+
+std::shared_ptr<QSqlQuery> DatabaseConnection::runPositional(const PositionalStatement& positional,
+                                                             const QVariantList& values, Kind kind, Written* written)
+{
     std::shared_ptr<QSqlQuery> query =
         kind == Kind::Write ? preparedWrites_.value(positional.text) : std::shared_ptr<QSqlQuery>();
     const bool executedBefore = query != nullptr;
@@ -463,7 +473,6 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement,
         }
     }
     QSqlQuery& q = *query;
-    const QVariantList values = valuesOf(positional, params);
     // a kept write goes on without the driver's reset; its first run, the
     // driver's way, finds out whether it prepared
     if (executedBefore && written) {
@@ -584,6 +593,49 @@ int DatabaseConnection::execute(const QString& statement, const QVariantMap& par
     Written written;
     run(statement, params, !inTransaction_, Kind::Write, &written);
     return written.rowsAffected;
+}
+
+long long DatabaseConnection::executeMany(const QString& statement, const std::vector<QVariantMap>& rows)
+{
+    long long total = 0;
+    retrying(!inTransaction_, [&] { total = executeManyOnce(statement, rows); });
+    return total;
+}
+
+long long DatabaseConnection::executeManyOnce(const QString& statement, const std::vector<QVariantMap>& rows)
+{
+    open();
+    const PositionalStatement positional = toPositional(statement);
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        values.push_back(valuesOf(positional, row));
+    long long total = 0;
+    const auto one = [&](const QVariantList& v) {
+        Written written;
+        runPositional(positional, v, Kind::Write, &written);
+        total += written.rowsAffected;
+    };
+    size_t from = 0;
+    // the first run prepares the statement and keeps it, the driver's way
+    if (!values.empty() && !preparedWrites_.contains(positional.text))
+        one(values[from++]);
+    while (from < values.size()) {
+        const size_t n = std::min(rowsPerArray, values.size() - from);
+        const std::shared_ptr<QSqlQuery> kept = preparedWrites_.value(positional.text);
+        std::optional<long long> all;
+        if (kept && n > 1)
+            all = ClientStatement::executeArray(
+                *kept, std::vector<QVariantList>(values.begin() + qsizetype(from), values.begin() + qsizetype(from + n)));
+        if (all) {
+            total += *all;
+        } else {
+            for (size_t i = from; i < from + n; ++i)
+                one(values[i]);
+        }
+        from += n;
+    }
+    return total;
 }
 
 QVariant DatabaseConnection::insert(const QString& statement, const QVariantMap& params)

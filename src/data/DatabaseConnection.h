@@ -2,6 +2,7 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/LinkSafety.h"
+#include "data/NamedParameters.h"
 #include "data/QueryRows.h"
 #include "data/ServerList.h"
 
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The program's link to the database server. Every statement goes through
 // here with bound parameters only; a read that meets a lost link reopens the
@@ -39,6 +41,10 @@ public:
     QueryRows readAll(const QString& statement, const QVariantMap& params = {});
     // A statement returning no rows; the number of rows it matched.
     int execute(const QString& statement, const QVariantMap& params = {});
+    // One statement returning no rows run for many sets of values, in one
+    // round trip per few hundred sets where the server takes arrays of
+    // values; the number of rows they matched together.
+    long long executeMany(const QString& statement, const std::vector<QVariantMap>& rows);
     // An INSERT; the key the database generated for the new row (null when
     // the table has none).
     QVariant insert(const QString& statement, const QVariantMap& params = {});
@@ -77,6 +83,9 @@ private:
     QueryRows readAllOnce(const QString& statement, const QVariantMap& params);
     std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind,
                                        Written* written);
+    std::shared_ptr<QSqlQuery> runPositional(const PositionalStatement& positional, const QVariantList& values,
+                                             Kind kind, Written* written);
+    long long executeManyOnce(const QString& statement, const std::vector<QVariantMap>& rows);
     void reopen();
     void openOn(const ServerAddress& server);
     void setUpSession();
