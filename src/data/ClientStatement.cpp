@@ -153,7 +153,10 @@ bool isBlob(enum_field_types t)
 }
 
 // How one column comes out of the client's buffer.
-enum class Read { Integer, Unsigned, Date, DateTime, Real, Text, Bytes };
+enum class Read { Integer, Unsigned, Date, DateTime, Float, Real, Text, Bytes };
+
+// The client's "no fixed number of decimals" of a column.
+constexpr unsigned int anyDecimals = 31;
 
 struct Column {
     Read read = Read::Text;
@@ -162,13 +165,39 @@ struct Column {
     // the typed buffer, or the text buffer (its capacity is bind.buffer_length)
     union {
         long long integer;
+        float single;
         MYSQL_TIME time;
     } value{};
     std::vector<char> text;
     unsigned long length = 0;
     my_bool isNull = 0;
     my_bool truncated = 0;
+    // The last value made: columns repeat values from row to row, and a
+    // date with time or a float costs more to make than to compare.
+    QVariant last;
+    float lastSingle = 0;
+    MYSQL_TIME lastTime{};
 };
+
+bool sameTime(const MYSQL_TIME& a, const MYSQL_TIME& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute
+           && a.second == b.second && a.second_part == b.second_part;
+}
+
+// A FLOAT as the driver reads it: the client writes it with six significant
+// digits (its float precision) into text, and the driver reads that text
+// as a double.
+QVariant singleOf(float x)
+{
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 6);
+    double y = 0;
+    const auto parsed = std::from_chars(text, written.ptr, y, std::chars_format::general);
+    if (written.ec != std::errc() || parsed.ec != std::errc())
+        return QVariant();
+    return QVariant(y);
+}
 
 QVariant integerOf(const Column& c)
 {
@@ -460,6 +489,15 @@ std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, cons
             b.buffer = &c.value.time;
             b.buffer_length = sizeof c.value.time;
             break;
+        case QMetaType::Double:
+            if (f.type == MYSQL_TYPE_FLOAT && f.decimals >= anyDecimals && !(f.flags & ZEROFILL_FLAG)) {
+                c.read = Read::Float;
+                b.buffer_type = MYSQL_TYPE_FLOAT;
+                b.buffer = &c.value.single;
+                b.buffer_length = sizeof c.value.single;
+                break;
+            }
+            [[fallthrough]];
         default:
             // The client writes numbers into text as wide as the buffer
             // allows: the driver's width (the column's length and one) gives
@@ -488,6 +526,7 @@ std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, cons
         if (status == 1)
             throw statementError(stmt);
         QVector<QVariant> row(static_cast<qsizetype>(count));
+        QVariant* out = row.data();
         for (unsigned int i = 0; i < count; ++i) {
             Column& c = columns[i];
             if (c.isNull)
@@ -495,15 +534,26 @@ std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, cons
             switch (c.read) {
             case Read::Integer:
             case Read::Unsigned:
-                row[i] = integerOf(c);
+                out[i] = integerOf(c);
                 break;
             case Read::Date:
-                row[i] = QDate(int(c.value.time.year), int(c.value.time.month), int(c.value.time.day));
+                out[i] = QDate(int(c.value.time.year), int(c.value.time.month), int(c.value.time.day));
                 break;
             case Read::DateTime:
-                row[i] = QDateTime(QDate(int(c.value.time.year), int(c.value.time.month), int(c.value.time.day)),
-                                   QTime(int(c.value.time.hour), int(c.value.time.minute), int(c.value.time.second),
-                                         int(c.value.time.second_part / 1000)));
+                if (!c.last.isValid() || !sameTime(c.value.time, c.lastTime)) {
+                    c.last = QDateTime(QDate(int(c.value.time.year), int(c.value.time.month), int(c.value.time.day)),
+                                       QTime(int(c.value.time.hour), int(c.value.time.minute), int(c.value.time.second),
+                                             int(c.value.time.second_part / 1000)));
+                    c.lastTime = c.value.time;
+                }
+                out[i] = c.last;
+                break;
+            case Read::Float:
+                if (!c.last.isValid() || std::memcmp(&c.value.single, &c.lastSingle, sizeof(float)) != 0) {
+                    c.last = singleOf(c.value.single);
+                    c.lastSingle = c.value.single;
+                }
+                out[i] = c.last;
                 break;
             case Read::Real:
             case Read::Text:
@@ -522,11 +572,11 @@ std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, cons
                     data = whole.data();
                 }
                 if (c.read == Read::Real)
-                    row[i] = realOf(data, c.length);
+                    out[i] = realOf(data, c.length);
                 else if (c.read == Read::Bytes)
-                    row[i] = QByteArray(data, qsizetype(c.length));
+                    out[i] = QByteArray(data, qsizetype(c.length));
                 else
-                    row[i] = QString::fromUtf8(data, qsizetype(c.length));
+                    out[i] = QString::fromUtf8(data, qsizetype(c.length));
                 break;
             }
             }

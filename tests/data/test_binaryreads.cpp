@@ -40,7 +40,14 @@ protected:
             "(4, NULL, 5, NULL, 123456.7, 4.35, 12.5, NULL, NULL, '\\'\"\\\\', NULL, NULL, NULL, NULL, NULL, NULL, "
             "NULL),\n"
             "(5, 30, 45, 2, 0.333333, 2.0000000000000004, 0.05, 42, 'xyz', 'Ab', 'Ab', '2000-01-01', "
-            "'2000-01-01 00:00:00', '2000-10-29 02:30:00', '100:00:00', 1999, X'00');");
+            "'2000-01-01 00:00:00', '2000-10-29 02:30:00', '100:00:00', 1999, X'00');\n"
+            // floats whose text the client rounds to six digits, and repeated values
+            "CREATE TABLE fl (n INT PRIMARY KEY, f FLOAT NULL, g FLOAT(7,3) NULL, at DATETIME NULL);\n"
+            "INSERT INTO fl VALUES (1, 123456.7, 1234.567, '2026-01-01 10:00:00'), (2, 1234567, -1.5, "
+            "'2026-01-01 10:00:00'), (3, 0.1, 0.1, NULL), (4, 0.1, 0.1, '2026-01-01 10:00:00'), (5, -0.000123456789, "
+            "2.675, '2026-01-01 10:00:01'), (6, 16777217, 0, '2026-01-01 10:00:00'), (7, 2.675, 9999.999, NULL), "
+            "(8, -3.4e38, NULL, '2026-03-29 02:30:00'), (9, 1.17549e-38, 0.001, '2026-03-29 02:30:00'), "
+            "(10, 9.999995, 1, '1999-12-31 23:59:59'), (11, 0.3333333, 0.333, NULL), (12, 1.15, 1.15, NULL);");
     }
 };
 
@@ -97,6 +104,7 @@ TEST_F(BinaryReadsTest, EveryColumnTypeAndComputedColumnReadsAsThroughQtsDriver)
                         "FROM v ORDER BY id"),
          none},
         {"no rows", QStringLiteral("SELECT * FROM v WHERE id = -1"), none},
+        {"floats and repeated values", QStringLiteral("SELECT f, g, at, f * 2, n FROM fl ORDER BY n"), none},
         {"a parameter typing a column", QStringLiteral("SELECT CAST(:n AS SIGNED), id FROM v ORDER BY id"),
          {{"n", 7}}, false},
     };
