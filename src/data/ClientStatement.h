@@ -34,8 +34,9 @@ std::optional<int> executeAgain(QSqlQuery& prepared, const QVariantList& values,
 std::optional<long long> executeArray(QSqlQuery& prepared, const std::vector<QVariantList>& rows);
 
 // Prepares, executes and reads a query in the binary protocol: integers,
-// dates and times straight from the client's typed buffers, numbers as the
-// driver reads them from the client's text, texts as UTF-8.
+// dates and FLOATs straight from the client's typed buffers (a FLOAT with
+// the six digits the driver reads), other numbers as the driver reads them
+// from the client's text, texts as UTF-8.
 std::optional<QueryRows> readAll(st_mysql* mysql, const QString& statement, const QVariantList& values);
 
 } // namespace ClientStatement
