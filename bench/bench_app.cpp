@@ -13,6 +13,7 @@
 //     session's values) and BASELINE-DIR/save-<run>.sql (the UPDATEs that
 //     run saved, in one transaction), so the same work can be timed through
 //     the mariadb client.
+//     ZEP3_BENCH_SKIP=sort,move leaves those steps out (to profile the rest).
 //
 //   bench_app report-sql FACULTY YEAR SEMESTER FOR-FACULTY OUT.json
 //     Every report's statements with their run values written in, as JSON
@@ -213,8 +214,11 @@ int ui(const QStringList& args)
             }
         }
 
+        const QStringList skip = qEnvironmentVariable("ZEP3_BENCH_SKIP").split(u',');
         QHeaderView* header = grid->horizontalHeader();
         for (int column : {1, 4, 7, 3, 0}) { // Kod, students, (W) Wspł., Sem., name
+            if (skip.contains(QLatin1String("sort")))
+                break;
             Stopwatch sort;
             Q_EMIT header->sectionClicked(column);
             settle();
@@ -222,7 +226,7 @@ int ui(const QStringList& args)
         }
 
         const int rows = courses.recordCount();
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < 1000 && !skip.contains(QLatin1String("move")); ++i) {
             const int row = int(random.bounded(rows));
             Stopwatch move;
             grid->setCurrentIndex(grid->model()->index(row, 1));
@@ -235,7 +239,10 @@ int ui(const QStringList& args)
         QStringList updates{QStringLiteral("START TRANSACTION")};
         for (int row = 0; row < 1000; ++row) {
             grid->setCurrentIndex(grid->model()->index(row, 1));
-            const int students = 5 + (run * 7 + row) % 390;
+            int students = 5 + (run * 7 + row) % 390;
+            // a change every time, whatever an earlier run left in the row
+            if (courses.value(QStringLiteral("liczbaStudentow")).toInt() == students)
+                students += 1;
             courses.setValue(QStringLiteral("liczbaStudentow"), students);
             updates << QStringLiteral("UPDATE przedmiot SET liczbaStudentow = %1 WHERE idPrzedmiot = %2")
                            .arg(students + 1)

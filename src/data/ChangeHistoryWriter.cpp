@@ -14,8 +14,10 @@
 
 namespace {
 
-// Rows per INSERT: few statement texts (each kept prepared), few round trips.
-constexpr int rowsPerStatement = 16;
+// Rows per INSERT: a save's history goes in a few statements of these
+// sizes (the largest first, the rest by halves), so that few texts are kept
+// prepared and a thousand changes cost a handful of round trips.
+constexpr int rowsPerStatement = 128;
 
 int indexOf(const QList<FieldDef>& fields, const QString& name)
 {
@@ -192,31 +194,43 @@ void ChangeHistoryWriter::recordYearCopy(const QString& table, const QString& ke
     }
     insertRows(yearCopy, table, key, context,
                {{QStringLiteral("rok"), QString::number(fromYear), QString::number(toYear)}});
+    flush();
 }
 
 void ChangeHistoryWriter::insertRows(const QString& kind, const QString& table, const QString& key,
                                      const Context& context, const QList<Row>& rows)
 {
-    const QVariantMap shared = {{QStringLiteral("u"), idUser_},
-                                {QStringLiteral("login"), login_},
-                                {QStringLiteral("rodzaj"), kind},
-                                {QStringLiteral("tabela"), table},
-                                {QStringLiteral("klucz"), key},
-                                {QStringLiteral("w"), context.idWydzial},
-                                {QStringLiteral("rok"), context.rok},
-                                {QStringLiteral("z"), context.idZaklad},
-                                {QStringLiteral("opis"), context.opis.left(300)}};
-    for (int from = 0; from < rows.size(); from += rowsPerStatement) {
-        QVariantMap params = shared;
+    for (const Row& row : rows)
+        pending_.push_back({kind, table, key, context, row});
+    if (int(pending_.size()) >= maxPending_)
+        flush();
+}
+
+void ChangeHistoryWriter::flush()
+{
+    if (pending_.empty())
+        return;
+    // taken first: a failed insert rolls the save back, and its rows go with it
+    const std::vector<Pending> rows = std::move(pending_);
+    pending_.clear();
+    size_t from = 0;
+    while (from < rows.size()) {
+        int count = rowsPerStatement;
+        while (count > 1 && size_t(count) > rows.size() - from)
+            count /= 2;
+        QVariantMap params;
         QStringList tuples;
-        const int count = std::min(rowsPerStatement, int(rows.size()) - from);
         for (int r = 0; r < count; ++r) {
-            const Row& row = rows[from + r];
+            const Pending& p = rows[from + size_t(r)];
             const QString n = QString::number(r);
-            params.insert(u'k' + n, row.column);
-            params.insert(u'a' + n, row.before);
-            params.insert(u'b' + n, row.after);
-            tuples << QStringLiteral("(NOW(), :u, :login, :rodzaj, :tabela, :klucz, :k%1, :a%1, :b%1, :w, :rok, :z, :opis)")
+            const std::pair<const char*, QVariant> values[] = {
+                {"u", idUser_},          {"l", login_},           {"r", p.kind},
+                {"t", p.table},          {"k", p.key},            {"c", p.row.column},
+                {"a", p.row.before},     {"b", p.row.after},      {"w", p.context.idWydzial},
+                {"y", p.context.rok},    {"z", p.context.idZaklad}, {"o", p.context.opis.left(300)}};
+            for (const auto& [name, value] : values)
+                params.insert(QLatin1String(name) + n, value);
+            tuples << QStringLiteral("(NOW(), :u%1, :l%1, :r%1, :t%1, :k%1, :c%1, :a%1, :b%1, :w%1, :y%1, :z%1, :o%1)")
                           .arg(n);
         }
         connection_.execute(QStringLiteral("INSERT INTO historia_zmian (kiedy, idUser, login, rodzaj, tabela, klucz, "
@@ -224,8 +238,11 @@ void ChangeHistoryWriter::insertRows(const QString& kind, const QString& table, 
                                            "VALUES ")
                                 + tuples.join(QStringLiteral(", ")),
                             params);
+        from += size_t(count);
     }
 }
+
+void ChangeHistoryWriter::discard() { pending_.clear(); }
 
 QString ChangeHistoryWriter::lastChangeText(const WriteRules& rules, const QList<FieldDef>& fields,
                                             const Change& change)

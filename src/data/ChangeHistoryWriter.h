@@ -7,7 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 class DatabaseConnection;
 struct WriteRules;
@@ -36,9 +38,18 @@ public:
 
     // The rows of one change just written to `rules.table`: an insert with
     // every value it stored, an update with the old and new values of the
-    // columns it set, a delete with the values the row had. Throws
-    // DatabaseError, which rolls the save back with it.
+    // columns it set, a delete with the values the row had. They are kept
+    // until flush() (or until many are kept) and then written together.
+    // Throws DatabaseError, which rolls the save back with it.
     void record(const WriteRules& rules, const QList<FieldDef>& fields, const Change& change);
+    // Writes the rows kept so far, inside the save's transaction; called
+    // before the save commits. Throws DatabaseError.
+    void flush();
+    // Forgets the rows kept: the save they belong to was rolled back.
+    void discard();
+    // How many rows are kept before they are written (1: each change's rows
+    // at once, as they are recorded).
+    void setMaxPendingRows(int rows) { maxPending_ = std::max(1, rows); }
 
     // A record the new academic year's copy created from one of the source
     // year: one row (`rok`: from → to), told apart by its kind.
@@ -68,6 +79,14 @@ private:
     Context contextOf(const QString& table, const QList<FieldDef>& fields, const QVector<QVariant>& values);
     void insertRows(const QString& kind, const QString& table, const QString& key, const Context& context,
                     const QList<Row>& rows);
+
+    struct Pending {
+        QString kind, table, key;
+        Context context;
+        Row row;
+    };
+    std::vector<Pending> pending_;
+    int maxPending_ = 1024;
 
     DatabaseConnection& connection_;
     int idUser_;

@@ -1,5 +1,6 @@
 #include "data/DatabaseConnection.h"
 
+#include "data/ClientStatement.h"
 #include "data/DatabaseError.h"
 #include "data/HostName.h"
 #include "data/LinkSafety.h"
@@ -10,11 +11,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
 #include <QUuid>
-
-#include <mysql.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +27,10 @@ namespace {
 // Kept prepared writes per connection; a save uses a few texts, and the
 // limit keeps odd workloads from holding server statements without end.
 constexpr int maxPreparedWrites = 64;
+
+// Rows of values sent in one array execute: a few hundred rows keep each
+// packet far below the server's limit.
+constexpr size_t rowsPerArray = 512;
 
 // Where Debian keeps the certificates of the authorities the system trusts.
 constexpr const char* systemCertificateStore = "/etc/ssl/certs";
@@ -41,91 +45,18 @@ DatabaseError errorOf(const QSqlError& error, const QString& context = {})
     return DatabaseError(text, error.nativeErrorCode().toInt());
 }
 
-// Executes a write prepared by Qt's driver once more through the client
-// library itself, binding the values as the driver does (numbers as numbers,
-// texts as UTF-8, NULL as NULL). The driver resets the statement before every
-// execute, a round trip of its own; without it a save of many rows costs one
-// round trip a row. Nothing when the statement or a value is one the driver
-// must handle (dates, times): the caller runs it the driver's way.
-std::optional<int> executeWithoutReset(QSqlQuery& q, const QVariantList& values, qulonglong* insertId)
+// The values of a statement's "?" in order.
+QVariantList valuesOf(const PositionalStatement& positional, const QVariantMap& params)
 {
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    // the driver declares the statement handle by its struct's name
-    if (qstrcmp(handle.typeName(), "st_mysql_stmt*") != 0 && qstrcmp(handle.typeName(), "MYSQL_STMT*") != 0)
-        return std::nullopt;
-    MYSQL_STMT* stmt = *static_cast<MYSQL_STMT* const*>(handle.constData());
-    if (!stmt || mysql_stmt_param_count(stmt) != static_cast<unsigned long>(values.size()))
-        return std::nullopt;
-    union Number {
-        int i;
-        long long ll;
-        double d;
-        signed char tiny;
-    };
-    std::vector<MYSQL_BIND> binds(size_t(values.size()));
-    std::vector<Number> numbers(size_t(values.size()));
-    std::vector<QByteArray> texts(size_t(values.size()));
-    std::vector<unsigned long> lengths(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        MYSQL_BIND& b = binds[size_t(i)];
-        std::memset(&b, 0, sizeof b);
-        Number& n = numbers[size_t(i)];
-        if (v.isNull()) {
-            b.buffer_type = MYSQL_TYPE_NULL;
-            continue;
-        }
-        switch (v.userType()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-            n.i = v.toInt();
-            b.buffer_type = MYSQL_TYPE_LONG;
-            b.buffer = &n.i;
-            b.is_unsigned = v.userType() == QMetaType::UInt;
-            break;
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            n.ll = v.toLongLong();
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &n.ll;
-            b.is_unsigned = v.userType() == QMetaType::ULongLong;
-            break;
-        case QMetaType::Bool:
-            n.tiny = v.toBool() ? 1 : 0;
-            b.buffer_type = MYSQL_TYPE_TINY;
-            b.buffer = &n.tiny;
-            break;
-        case QMetaType::Double:
-            n.d = v.toDouble();
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &n.d;
-            break;
-        case QMetaType::QByteArray:
-            texts[size_t(i)] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
-            break;
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime:
-            return std::nullopt;
-        default:
-            texts[size_t(i)] = v.toString().toUtf8();
-            b.buffer_type = MYSQL_TYPE_STRING;
-            break;
-        }
-        if (b.buffer_type == MYSQL_TYPE_BLOB || b.buffer_type == MYSQL_TYPE_STRING) {
-            QByteArray& t = texts[size_t(i)];
-            lengths[size_t(i)] = static_cast<unsigned long>(t.size());
-            b.buffer = t.data();
-            b.buffer_length = lengths[size_t(i)];
-            b.length = &lengths[size_t(i)];
-        }
+    QVariantList values;
+    values.reserve(positional.parameterOrder.size());
+    for (const QString& name : positional.parameterOrder) {
+        const auto value = params.constFind(name);
+        if (value == params.constEnd())
+            throw DatabaseError(QStringLiteral("Brak wartości parametru :%1 zapytania.").arg(name));
+        values << *value;
     }
-    if (mysql_stmt_bind_param(stmt, binds.data()) != 0 || mysql_stmt_execute(stmt) != 0)
-        throw DatabaseError(QString::fromUtf8(mysql_stmt_error(stmt)).trimmed(), int(mysql_stmt_errno(stmt)));
-    if (insertId)
-        *insertId = mysql_stmt_insert_id(stmt);
-    return int(mysql_stmt_affected_rows(stmt));
+    return values;
 }
 
 // Values spliced into the session set-up and connect options must not be
@@ -521,6 +452,12 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement,
 {
     open();
     const PositionalStatement positional = toPositional(statement);
+    return runPositional(positional, valuesOf(positional, params), kind, written);
+}
+
+std::shared_ptr<QSqlQuery> DatabaseConnection::runPositional(const PositionalStatement& positional,
+                                                             const QVariantList& values, Kind kind, Written* written)
+{
     std::shared_ptr<QSqlQuery> query =
         kind == Kind::Write ? preparedWrites_.value(positional.text) : std::shared_ptr<QSqlQuery>();
     const bool executedBefore = query != nullptr;
@@ -536,19 +473,11 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement,
         }
     }
     QSqlQuery& q = *query;
-    QVariantList values;
-    values.reserve(positional.parameterOrder.size());
-    for (const QString& name : positional.parameterOrder) {
-        const auto value = params.constFind(name);
-        if (value == params.constEnd())
-            throw DatabaseError(QStringLiteral("Brak wartości parametru :%1 zapytania.").arg(name));
-        values << *value;
-    }
     // a kept write goes on without the driver's reset; its first run, the
     // driver's way, finds out whether it prepared
     if (executedBefore && written) {
         qulonglong id = 0;
-        if (const std::optional<int> rows = executeWithoutReset(q, values, &id)) {
+        if (const std::optional<int> rows = ClientStatement::executeAgain(q, values, &id)) {
             written->rowsAffected = *rows;
             written->insertId = id ? QVariant(id) : QVariant();
             return query;
@@ -565,13 +494,13 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::runOnce(const QString& statement,
     return query;
 }
 
-std::shared_ptr<QSqlQuery> DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry,
-                                                   Kind kind, Written* written)
+void DatabaseConnection::retrying(bool mayRetry, const std::function<void()>& attempt)
 {
     QElapsedTimer clock;
     clock.start();
     try {
-        return runOnce(statement, params, kind, written);
+        attempt();
+        return;
     } catch (const DatabaseError& e) {
         const bool nodeNotReady = e.nativeCode() == 1047;
         if (!e.isLinkLost() && !nodeNotReady)
@@ -598,7 +527,58 @@ std::shared_ptr<QSqlQuery> DatabaseConnection::run(const QString& statement, con
         }
     }
     reopen();
-    return runOnce(statement, params, kind, written);
+    attempt();
+}
+
+std::shared_ptr<QSqlQuery> DatabaseConnection::run(const QString& statement, const QVariantMap& params, bool mayRetry,
+                                                   Kind kind, Written* written)
+{
+    std::shared_ptr<QSqlQuery> query;
+    retrying(mayRetry, [&] { query = runOnce(statement, params, kind, written); });
+    return query;
+}
+
+QueryRows DatabaseConnection::readAll(const QString& statement, const QVariantMap& params)
+{
+    QueryRows rows;
+    retrying(true, [&] { rows = readAllOnce(statement, params); });
+    return rows;
+}
+
+QueryRows DatabaseConnection::readAllOnce(const QString& statement, const QVariantMap& params)
+{
+    open();
+    const PositionalStatement positional = toPositional(statement);
+    const QVariantList values = valuesOf(positional, params);
+    QSqlDatabase db = QSqlDatabase::database(name_, false);
+    // numbers as doubles, as the driver gives them by default
+    if (db.driver() && db.driver()->numericalPrecisionPolicy() == QSql::LowPrecisionDouble) {
+        if (std::optional<QueryRows> rows = ClientStatement::readAll(ClientStatement::handleOf(db), positional.text, values))
+            return std::move(*rows);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(positional.text))
+        throw errorOf(q.lastError());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec())
+        throw errorOf(q.lastError());
+    QueryRows rows;
+    rows.record = q.record();
+    const int count = rows.record.count();
+    while (q.next()) {
+        QVector<QVariant> row(count);
+        for (int i = 0; i < count; ++i) {
+            const QVariant v = q.value(i);
+            if (!v.isNull())
+                row[i] = v;
+        }
+        rows.rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw errorOf(q.lastError());
+    return rows;
 }
 
 QSqlQuery DatabaseConnection::select(const QString& statement, const QVariantMap& params)
@@ -613,6 +593,49 @@ int DatabaseConnection::execute(const QString& statement, const QVariantMap& par
     Written written;
     run(statement, params, !inTransaction_, Kind::Write, &written);
     return written.rowsAffected;
+}
+
+long long DatabaseConnection::executeMany(const QString& statement, const std::vector<QVariantMap>& rows)
+{
+    long long total = 0;
+    retrying(!inTransaction_, [&] { total = executeManyOnce(statement, rows); });
+    return total;
+}
+
+long long DatabaseConnection::executeManyOnce(const QString& statement, const std::vector<QVariantMap>& rows)
+{
+    open();
+    const PositionalStatement positional = toPositional(statement);
+    std::vector<QVariantList> values;
+    values.reserve(rows.size());
+    for (const QVariantMap& row : rows)
+        values.push_back(valuesOf(positional, row));
+    long long total = 0;
+    const auto one = [&](const QVariantList& v) {
+        Written written;
+        runPositional(positional, v, Kind::Write, &written);
+        total += written.rowsAffected;
+    };
+    size_t from = 0;
+    // the first run prepares the statement and keeps it, the driver's way
+    if (!values.empty() && !preparedWrites_.contains(positional.text))
+        one(values[from++]);
+    while (from < values.size()) {
+        const size_t n = std::min(rowsPerArray, values.size() - from);
+        const std::shared_ptr<QSqlQuery> kept = preparedWrites_.value(positional.text);
+        std::optional<long long> all;
+        if (kept && n > 1)
+            all = ClientStatement::executeArray(
+                *kept, std::vector<QVariantList>(values.begin() + qsizetype(from), values.begin() + qsizetype(from + n)));
+        if (all) {
+            total += *all;
+        } else {
+            for (size_t i = from; i < from + n; ++i)
+                one(values[i]);
+        }
+        from += n;
+    }
+    return total;
 }
 
 QVariant DatabaseConnection::insert(const QString& statement, const QVariantMap& params)

@@ -2,6 +2,8 @@
 
 #include "data/ConnectionSettings.h"
 #include "data/LinkSafety.h"
+#include "data/NamedParameters.h"
+#include "data/QueryRows.h"
 #include "data/ServerList.h"
 
 #include <QHash>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The program's link to the database server. Every statement goes through
 // here with bound parameters only; a read that meets a lost link reopens the
@@ -33,8 +36,15 @@ public:
 
     // A query returning rows, positioned before the first one.
     QSqlQuery select(const QString& statement, const QVariantMap& params = {});
+    // Every row of a query at once, with the values select() would give,
+    // read straight from the client library's typed buffers where it can.
+    QueryRows readAll(const QString& statement, const QVariantMap& params = {});
     // A statement returning no rows; the number of rows it matched.
     int execute(const QString& statement, const QVariantMap& params = {});
+    // One statement returning no rows run for many sets of values, in one
+    // round trip per few hundred sets where the server takes arrays of
+    // values; the number of rows they matched together.
+    long long executeMany(const QString& statement, const std::vector<QVariantMap>& rows);
     // An INSERT; the key the database generated for the new row (null when
     // the table has none).
     QVariant insert(const QString& statement, const QVariantMap& params = {});
@@ -67,8 +77,15 @@ private:
     };
     std::shared_ptr<QSqlQuery> run(const QString& statement, const QVariantMap& params, bool mayRetry,
                                    Kind kind = Kind::Read, Written* written = nullptr);
+    // Runs an attempt; a lost link is made again and the attempt repeated
+    // once, when mayRetry and no transaction is open.
+    void retrying(bool mayRetry, const std::function<void()>& attempt);
+    QueryRows readAllOnce(const QString& statement, const QVariantMap& params);
     std::shared_ptr<QSqlQuery> runOnce(const QString& statement, const QVariantMap& params, Kind kind,
                                        Written* written);
+    std::shared_ptr<QSqlQuery> runPositional(const PositionalStatement& positional, const QVariantList& values,
+                                             Kind kind, Written* written);
+    long long executeManyOnce(const QString& statement, const std::vector<QVariantMap>& rows);
     void reopen();
     void openOn(const ServerAddress& server);
     void setUpSession();

@@ -40,9 +40,29 @@ double realOfField(const FieldDef& field, double x, const QString& text)
 
 QVariant toFieldValue(const FieldDef& field, const QVariant& value)
 {
+    const int type = value.typeId();
+    // A value already of the field's storage type stays as it is (every
+    // value read is brought here, often twice).
+    switch (field.type) {
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (type == QMetaType::LongLong && !value.isNull())
+            return value;
+        break;
+    case FieldType::Double:
+        if (type == QMetaType::Double && !value.isNull() && std::isfinite(*static_cast<const double*>(value.constData())))
+            return value;
+        break;
+    case FieldType::String:
+        if (type == QMetaType::QString && !static_cast<const QString*>(value.constData())->isNull())
+            return value;
+        break;
+    default:
+        break;
+    }
     if (isNullValue(value))
         return {};
-    const bool isText = value.typeId() == QMetaType::QString;
+    const bool isText = type == QMetaType::QString;
     switch (field.type) {
     case FieldType::Integer:
     case FieldType::LargeInt: {

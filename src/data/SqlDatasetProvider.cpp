@@ -65,9 +65,9 @@ SqlDatasetProvider::SqlDatasetProvider(DatabaseConnection& connection, const QSt
 
 DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
 {
-    QSqlQuery q = connection_.select(statement_, params);
+    QueryRows read = connection_.readAll(statement_, params);
     Rows rows;
-    const QSqlRecord record = q.record();
+    const QSqlRecord& record = read.record;
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         FieldDef def;
@@ -78,13 +78,13 @@ DatasetProvider::Rows SqlDatasetProvider::read(const QVariantMap& params)
     }
     if (!rules_.table.isEmpty())
         applyColumnLimits(rows.fields);
-    while (q.next()) {
-        QVector<QVariant> values(record.count());
-        for (int i = 0; i < record.count(); ++i) {
-            const QVariant v = q.value(i);
-            values[i] = v.isNull() ? QVariant() : toFieldValue(rows.fields[i], v);
+    rows.values = std::move(read.rows);
+    for (QVector<QVariant>& values : rows.values) {
+        for (int i = 0; i < values.size(); ++i) {
+            QVariant& v = values[i];
+            if (v.isValid())
+                v = toFieldValue(rows.fields[i], v);
         }
-        rows.values.push_back(std::move(values));
     }
     return rows;
 }
@@ -146,100 +146,240 @@ bool WriteRules::writes(const FieldDef& field) const
 
 bool SqlDatasetProvider::isWritable(const FieldDef& field) const { return rules_.writes(field); }
 
-// Writes one change; returns the rows it matched (-1 when nothing needed writing).
-int SqlDatasetProvider::write(const QList<FieldDef>& fields, Change& change)
-{
+// What a save needs to know of the fields, worked out once per save: which
+// fields it writes, where the key and the columns that hold together are.
+struct SqlDatasetProvider::Plan {
+    std::vector<bool> writable;
+    QList<std::pair<QString, int>> keys; // -1: the field is missing
+    QList<QList<std::pair<QString, int>>> groups;
+    int generated = -1;
+    // The key is the generated one alone: a statement finds one row at most.
+    bool uniqueKey = false;
+};
+
+// A statement and its values, as one change writes it.
+struct SqlDatasetProvider::Statement {
+    QString text;
     QVariantMap params;
-    const auto bind = [&params](const QVariant& v) {
+    bool isEmpty() const { return text.isEmpty(); }
+
+    QString bind(const QVariant& v)
+    {
         const QString name = parameterName(int(params.size()));
         params.insert(name, v);
         return u':' + name;
-    };
-    const auto indexOf = [&fields](const QString& name) {
-        for (int i = 0; i < fields.size(); ++i) {
-            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        throw DatabaseError(QStringLiteral("Brak kolumny %1 potrzebnej do zapisu.").arg(name));
-    };
-    const auto whereKeys = [&] {
-        QStringList conditions;
-        for (const QString& key : rules_.keyColumns)
-            conditions << quoted(key) + QStringLiteral(" <=> ") + bind(change.original[indexOf(key)]);
-        return conditions.join(QStringLiteral(" AND "));
-    };
+    }
+};
 
-    switch (change.kind) {
-    case ChangeKind::Insert: {
-        QStringList columns, values;
-        for (int i = 0; i < fields.size(); ++i) {
-            // Columns left null take the database's default.
-            if (isWritable(fields[i]) && !isNullValue(change.values[i])) {
-                columns << quoted(fields[i].name);
-                values << bind(change.values[i]);
-            }
-        }
-        const QVariant generated = connection_.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                          .arg(quoted(rules_.table), columns.join(u','),
-                                                               values.join(u',')),
-                                                      params);
-        // The row learns its key now, so it can be edited or deleted again
-        // without a refresh; the key is the server's, not the highest id.
-        if (!rules_.generatedKey.isEmpty()) {
-            const int k = indexOf(rules_.generatedKey);
-            if (isNullValue(change.values[k]) && !isNullValue(generated))
-                change.values[k] = toFieldValue(fields[k], generated);
-        }
-        return 1;
-    }
-    case ChangeKind::Update: {
-        QStringList assignments;
-        for (int i = 0; i < fields.size(); ++i) {
-            if (isWritable(fields[i]) && !sameFieldValue(change.values[i], change.original[i]))
-                assignments << quoted(fields[i].name) + QStringLiteral(" = ") + bind(change.values[i]);
-        }
-        if (assignments.isEmpty())
-            return -1;
-        const QString set = assignments.join(QStringLiteral(", "));
-        QString where = whereKeys();
-        for (const QStringList& group : rules_.consistentColumns) {
-            bool touched = false;
-            for (const QString& column : group) {
-                const int i = indexOf(column);
-                touched = touched || (isWritable(fields[i]) && !sameFieldValue(change.values[i], change.original[i]));
-            }
-            if (!touched)
-                continue;
-            for (const QString& column : group) {
-                const int i = indexOf(column);
-                const QString was = bind(change.original[i]);
-                // A FLOAT column reads back through six significant digits:
-                // "unchanged" allows that rounding, never a changed tick.
-                const bool real = fields[i].type == FieldType::Single || fields[i].type == FieldType::Double;
-                where += real ? QStringLiteral(" AND (%1 <=> %2 OR ABS(%1 - %2) <= 1e-5 * ABS(%2))").arg(quoted(column), was)
-                              : QStringLiteral(" AND %1 <=> %2").arg(quoted(column), was);
-            }
-        }
-        return connection_.execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(rules_.table), set, where), params);
-    }
-    case ChangeKind::Delete:
-        return connection_.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(rules_.table), whereKeys()),
-                                   params);
+
+namespace {
+
+int fieldIndex(const QList<FieldDef>& fields, const QString& name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
     }
     return -1;
 }
+
+int required(const std::pair<QString, int>& column)
+{
+    if (column.second < 0)
+        throw DatabaseError(QStringLiteral("Brak kolumny %1 potrzebnej do zapisu.").arg(column.first));
+    return column.second;
+}
+
+} // namespace
+
+SqlDatasetProvider::Plan SqlDatasetProvider::planOf(const QList<FieldDef>& fields) const
+{
+    Plan plan;
+    plan.writable.resize(size_t(fields.size()));
+    for (int i = 0; i < fields.size(); ++i)
+        plan.writable[size_t(i)] = isWritable(fields[i]);
+    for (const QString& key : rules_.keyColumns)
+        plan.keys.append({key, fieldIndex(fields, key)});
+    for (const QStringList& group : rules_.consistentColumns) {
+        QList<std::pair<QString, int>> columns;
+        for (const QString& column : group)
+            columns.append({column, fieldIndex(fields, column)});
+        plan.groups.append(columns);
+    }
+    if (!rules_.generatedKey.isEmpty())
+        plan.generated = fieldIndex(fields, rules_.generatedKey);
+    plan.uniqueKey = rules_.keyColumns.size() == 1 && !rules_.generatedKey.isEmpty()
+                     && rules_.keyColumns.first().compare(rules_.generatedKey, Qt::CaseInsensitive) == 0;
+    return plan;
+}
+
+// The UPDATE or DELETE of one change; empty when nothing needs writing.
+SqlDatasetProvider::Statement SqlDatasetProvider::updateOrDelete(const Plan& plan, const QList<FieldDef>& fields,
+                                                                 const Change& change) const
+{
+    const WriteRules& rules = rules_;
+    Statement st;
+    const QVector<QVariant>& values = change.values;
+    const QVector<QVariant>& original = change.original;
+    const auto whereKeys = [&] {
+        QStringList conditions;
+        for (const auto& key : plan.keys)
+            conditions << quoted(key.first) + QStringLiteral(" <=> ") + st.bind(original[required(key)]);
+        return conditions.join(QStringLiteral(" AND "));
+    };
+    if (change.kind == ChangeKind::Delete) {
+        st.text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(rules.table), whereKeys());
+        return st;
+    }
+    const auto changed = [&](int i) {
+        return plan.writable[size_t(i)] && !sameFieldValue(values[i], original[i]);
+    };
+    QStringList assignments;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (changed(i))
+            assignments << quoted(fields[i].name) + QStringLiteral(" = ") + st.bind(values[i]);
+    }
+    if (assignments.isEmpty())
+        return {};
+    const QString set = assignments.join(QStringLiteral(", "));
+    QString where = whereKeys();
+    for (const auto& group : plan.groups) {
+        bool touched = false;
+        for (const auto& column : group)
+            touched = touched || changed(required(column));
+        if (!touched)
+            continue;
+        for (const auto& column : group) {
+            const int i = required(column);
+            const QString was = st.bind(original[i]);
+            // A FLOAT column reads back through six significant digits:
+            // "unchanged" allows that rounding, never a changed tick.
+            const bool real = fields[i].type == FieldType::Single || fields[i].type == FieldType::Double;
+            where += real ? QStringLiteral(" AND (%1 <=> %2 OR ABS(%1 - %2) <= 1e-5 * ABS(%2))").arg(quoted(column.first), was)
+                          : QStringLiteral(" AND %1 <=> %2").arg(quoted(column.first), was);
+        }
+    }
+    st.text = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(rules.table), set, where);
+    return st;
+}
+
+// Writes one change; returns the rows it matched (-1 when nothing needed writing).
+int SqlDatasetProvider::write(const Plan& plan, const QList<FieldDef>& fields, Change& change)
+{
+    if (change.kind != ChangeKind::Insert) {
+        const Statement st = updateOrDelete(plan, fields, change);
+        return st.isEmpty() ? -1 : connection_.execute(st.text, st.params);
+    }
+    Statement st;
+    QStringList columns, values;
+    for (int i = 0; i < fields.size(); ++i) {
+        // Columns left null take the database's default.
+        if (plan.writable[size_t(i)] && !isNullValue(change.values[i])) {
+            columns << quoted(fields[i].name);
+            values << st.bind(change.values[i]);
+        }
+    }
+    const QVariant generated = connection_.insert(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(quoted(rules_.table), columns.join(u','), values.join(u',')),
+                                                  st.params);
+    // The row learns its key now, so it can be edited or deleted again
+    // without a refresh; the key is the server's, not the highest id.
+    if (!rules_.generatedKey.isEmpty()) {
+        const int k = required({rules_.generatedKey, plan.generated});
+        if (isNullValue(change.values[k]) && !isNullValue(generated))
+            change.values[k] = toFieldValue(fields[k], generated);
+    }
+    return 1;
+}
+
+namespace {
+
+// Changes written together found fewer rows than there were changes, or the
+// server refused one of them: the save is rolled back and made again change
+// by change, which names the change and says what happened to it.
+struct WrittenTogetherRefused {};
+
+// Consecutive changes of one statement text are written together, up to this many.
+constexpr size_t changesPerArray = 2048;
+
+} // namespace
 
 void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change>& changes)
 {
     if (rules_.table.isEmpty())
         throw Refusal{0, QStringLiteral("Tych danych nie można zapisywać."), 0};
+    const Plan plan = planOf(fields);
+    if (plan.uniqueKey && changes.size() > 1) {
+        const std::vector<Change> asLogged = changes; // the keys inserts learn are the retry's own
+        try {
+            applyOnce(plan, fields, changes, true);
+            return;
+        } catch (const WrittenTogetherRefused&) {
+            changes = asLogged;
+        }
+    }
+    applyOnce(plan, fields, changes, false);
+}
+
+void SqlDatasetProvider::applyOnce(const Plan& plan, const QList<FieldDef>& fields, std::vector<Change>& changes,
+                                   bool together)
+{
     int at = 0;
     bool rowNotFound = false;
+    // History kept for a save that did not commit is never written later.
+    struct Forget {
+        ChangeHistoryWriter* history;
+        ~Forget()
+        {
+            if (history)
+                history->discard();
+        }
+    } forget{history_};
     try {
         Transaction transaction(connection_);
-        for (; at < int(changes.size()); ++at) {
-            const int matched = write(fields, changes[at]);
+        while (at < int(changes.size())) {
+            Change& change = changes[size_t(at)];
+            if (together && change.kind != ChangeKind::Insert) {
+                // this change and the following ones of the same statement text, in one go
+                Statement first = updateOrDelete(plan, fields, change);
+                std::vector<QVariantMap> rows;
+                int end = at + 1;
+                if (!first.isEmpty()) {
+                    rows.push_back(std::move(first.params));
+                    while (end < int(changes.size()) && rows.size() < changesPerArray
+                           && changes[size_t(end)].kind != ChangeKind::Insert) {
+                        Statement next = updateOrDelete(plan, fields, changes[size_t(end)]);
+                        if (next.text != first.text)
+                            break;
+                        rows.push_back(std::move(next.params));
+                        ++end;
+                    }
+                }
+                if (rows.size() > 1) {
+                    long long matched = 0;
+                    try {
+                        matched = connection_.executeMany(first.text, rows);
+                    } catch (const DatabaseError& e) {
+                        // A value refused is refused again change by change;
+                        // a lost link, a deadlock or a lock waited for too
+                        // long ended the whole save, which is reported as is.
+                        const int code = e.nativeCode();
+                        if (e.isLinkLost() || code == 1213 || code == 1205 || code == 1047
+                            || !connection_.inTransaction())
+                            throw;
+                        throw WrittenTogetherRefused{};
+                    }
+                    if (matched != (long long)rows.size())
+                        throw WrittenTogetherRefused{};
+                    for (int i = at; i < end; ++i) {
+                        if (history_)
+                            history_->record(rules_, fields, changes[size_t(i)]);
+                    }
+                    at = end;
+                    continue;
+                }
+            }
+            const int matched = write(plan, fields, change);
             if (matched == 0) {
                 rowNotFound = true;
                 throw DatabaseError(QStringLiteral(
@@ -248,9 +388,12 @@ void SqlDatasetProvider::apply(const QList<FieldDef>& fields, std::vector<Change
                                         .arg(rules_.table));
             }
             if (history_ && matched > 0)
-                history_->record(rules_, fields, changes[at]);
+                history_->record(rules_, fields, change);
+            ++at;
         }
         at = int(changes.size()) - 1;
+        if (history_)
+            history_->flush();
         transaction.commit();
     } catch (const CommitOutcomeUnknown& e) {
         throw Refusal{at, e.message(), e.nativeCode(), false, true};

@@ -49,7 +49,14 @@ private:
     // Lengths and number ranges of the written table's columns, read from
     // the schema once, so that edits are limited before anything is posted.
     void applyColumnLimits(QList<FieldDef>& fields);
-    int write(const QList<FieldDef>& fields, Change& change);
+    struct Plan;
+    struct Statement;
+    Plan planOf(const QList<FieldDef>& fields) const;
+    Statement updateOrDelete(const Plan& plan, const QList<FieldDef>& fields, const Change& change) const;
+    int write(const Plan& plan, const QList<FieldDef>& fields, Change& change);
+    // One attempt at a save; `together` writes runs of changes of one
+    // statement text in one go.
+    void applyOnce(const Plan& plan, const QList<FieldDef>& fields, std::vector<Change>& changes, bool together);
 
     DatabaseConnection& connection_;
     QString statement_;

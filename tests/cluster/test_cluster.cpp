@@ -110,6 +110,25 @@ TEST_F(ClusterTest, ASaveThroughOneNodeIsReadOnTheOthers)
         EXPECT_EQ(nameOn(n, course_), QStringLiteral("Zapisane na węźle 1")) << "node " << n;
 }
 
+// Several changes of one text go to the node as one array of values; the
+// cluster replicates every row of it.
+TEST_F(ClusterTest, ChangesWrittenTogetherThroughOneNodeAreReadOnTheOthers)
+{
+    TZEPMainDataModule dm(settingsOf(QStringLiteral("node1.ini")));
+    CachedDataset& courses = openCourses(dm);
+    ASSERT_GE(courses.recordCount(), 5);
+    QList<int> ids;
+    for (int row = 0; row < 5; ++row)
+        ids << courses.valueAt(row, QStringLiteral("idPrzedmiot")).toInt();
+    for (int i = 0; i < ids.size(); ++i)
+        rename(courses, ids[i], QStringLiteral("Razem %1 – węzeł 1").arg(i));
+    EXPECT_EQ(courses.applyUpdates(0), 0);
+    for (int n = 2; n <= 3; ++n) {
+        for (int i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(nameOn(n, ids[i]), QStringLiteral("Razem %1 – węzeł 1").arg(i)) << "node " << n;
+    }
+}
+
 TEST_F(ClusterTest, TheNodeInUseKilledWhileIdleLeavesTheNextActionToAnotherNodeWithTheEditsKept)
 {
     TZEPMainDataModule dm(settingsOf(QStringLiteral("zep3.ini")));

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
 
 class ChainsTest : public DatabaseTest {
@@ -128,6 +130,78 @@ TEST_F(ChainsTest, SaveRefusedAtItsSecondChangeWritesNothingAndKeepsTheLog)
     EXPECT_EQ(reported, QStringLiteral("Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"));
     EXPECT_EQ(courses.changeCount(), 1);
     EXPECT_EQ(courses.value(QStringLiteral("idPrzedmiot")), current); // the user stays where they were
+}
+
+// Changes of one statement text go to the server together (one array of
+// values); a save written that way must end exactly as one written change
+// by change: all stored, or nothing stored, the refused change named and
+// the log kept.
+TEST_F(ChainsTest, ChangesWrittenTogetherEndAsChangeByChange)
+{
+    db().run(QStringLiteral(
+        "INSERT INTO przedmiot (idPrzedmiot, kod, rodzaj, nazwa, idWydzial, semestr, liczbaStudentow, wydzial_dla, "
+        "stopien, idZaklad, idUser, rok, letnizimowy) SELECT 3 + seq, CONCAT('K-', seq), 's', CONCAT('Kurs ', seq), 1, "
+        "1, 10, 1, 1, 1, 1, 2026, 0 FROM seq_1_to_4;\n"
+        "CREATE TRIGGER odmowa BEFORE UPDATE ON przedmiot FOR EACH ROW BEGIN IF NEW.nazwa = 'Odmowa' THEN "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Odmowa serwera'; END IF; END;"));
+    const QList<int> ids{1, 2, 4, 5, 6, 7};
+    const auto names = [&] {
+        QStringList list;
+        for (int id : ids)
+            list << db().scalar(QStringLiteral("SELECT nazwa FROM przedmiot WHERE idPrzedmiot = %1").arg(id)).toString();
+        return list;
+    };
+    const struct {
+        const char* what;
+        QStringList typed;
+        int deletedMeanwhile; // by another user, before the save
+        int refusedId;        // 0: everything stored
+        const char* reported;
+    } cases[] = {
+        {"all stored", {"Żółć 1", "Żółć 2", "Żółć 3", "Żółć 4", "Żółć 5", "Żółć 6"}, 0, 0, ""},
+        {"the server refuses the fifth", {"A", "B", "C", "D", "Odmowa", "F"}, 0, 6,
+         "Baza danych odmówiła zapisu tej zmiany.\nOdmowa serwera"},
+        {"the third deleted meanwhile", {"A", "B", "C", "D", "E", "F"}, 4, 4, "innego użytkownika"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const QStringList before = names();
+        auto dm = module();
+        CachedDataset& courses = openCourses(*dm);
+        for (int i = 0; i < ids.size(); ++i) {
+            ASSERT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), ids[i]));
+            courses.edit();
+            courses.setValue(QStringLiteral("nazwa"), k.typed[i]);
+            courses.post();
+        }
+        if (k.deletedMeanwhile)
+            db().run(QStringLiteral("DELETE FROM przedmiot WHERE idPrzedmiot = %1;").arg(k.deletedMeanwhile));
+        std::optional<ReconcileError> error;
+        courses.setOnReconcileError([&](const ReconcileError& e) { error = e; });
+        QSqlQuery questions = dm->LOCALZEP().select(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+        const int questionsBefore = questions.next() ? questions.value(1).toInt() : -1;
+        EXPECT_EQ(courses.applyUpdates(0), k.refusedId ? 1 : 0);
+        if (!k.refusedId) {
+            EXPECT_FALSE(error.has_value());
+            EXPECT_EQ(names(), k.typed);
+            EXPECT_EQ(courses.changeCount(), 0);
+            // commands: the transaction's start, one UPDATE, one array of the other five, the commit, this query
+            questions = dm->LOCALZEP().select(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'"));
+            EXPECT_EQ((questions.next() ? questions.value(1).toInt() : -1) - questionsBefore, 5);
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->message.contains(QString::fromUtf8(k.reported))) << error->message.toStdString();
+        ASSERT_FALSE(error->values.isEmpty());
+        EXPECT_EQ(error->values.at(0).toInt(), k.refusedId) << "another change was named";
+        EXPECT_EQ(error->rowNotFound, k.deletedMeanwhile != 0);
+        QStringList unchanged = before;
+        if (k.deletedMeanwhile)
+            unchanged[ids.indexOf(k.deletedMeanwhile)] = QString();
+        EXPECT_EQ(names(), unchanged) << "something of a refused save was stored";
+        // the log keeps every change but one to a row that is gone
+        EXPECT_EQ(courses.changeCount(), int(ids.size()) - (k.deletedMeanwhile ? 1 : 0));
+    }
 }
 
 TEST_F(ChainsTest, StaffAndAssignmentChainsWriteOnlyTheirWritableColumns)

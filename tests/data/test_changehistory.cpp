@@ -9,6 +9,7 @@
 #include "support/CourseFixtures.h"
 #include "support/DatabaseTest.h"
 #include "support/Fixtures.h"
+#include "support/ScratchDatabase.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -190,6 +191,76 @@ TEST_F(ChangeHistoryTest, RefusedSavesWriteNoHistoryAndARowDeletedMeanwhileNames
     assignments.post();
     EXPECT_THROW(assignments.applyUpdates(0), DatabaseError);
     EXPECT_EQ(count(QStringLiteral("1")), before);
+}
+
+// A save's history rows are kept and written together in a few multi-row
+// INSERTs: the rows must be exactly those written change by change, and a
+// rolled-back save's rows must never reach a later save.
+TEST_F(ChangeHistoryTest, OneSavesHistoryInFewStatementsHasExactlyTheRowsWrittenChangeByChange)
+{
+    ScratchDatabase other(smallFacultyFixture() + historyTableSql());
+    const auto historyInserts = [](DatabaseConnection& c) {
+        QSqlQuery q = c.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_insert'"));
+        return q.next() ? q.value(1).toInt() : -1;
+    };
+    // the same work on either database; the number of INSERT statements of the last save
+    const auto work = [&](const ConnectionSettings& settings, bool grouped) {
+        TZEPMainDataModule dm(settings);
+        EXPECT_TRUE(dm.startChangeHistory(1, QStringLiteral("ala")));
+        if (!grouped)
+            dm.changeHistory()->setMaxPendingRows(1);
+        openCourses(dm);
+        // refused by the database after one change was recorded: nothing of it stays
+        CachedDataset& assignments = dm.ClientDataSetOsobaPrzedmiot();
+        assignments.open();
+        assignments.edit();
+        assignments.setValue(QStringLiteral("w_g"), 20);
+        assignments.post();
+        assignments.append();
+        assignments.setValue(QStringLiteral("idPrzedmiot"), 1);
+        assignments.setValue(QStringLiteral("idOsoba"), 1);
+        assignments.setValue(QStringLiteral("wydzial"), QStringLiteral("1"));
+        assignments.post();
+        EXPECT_THROW(assignments.applyUpdates(0), DatabaseError);
+        assignments.cancelUpdates();
+
+        CachedDataset& courses = dm.ClientDataSetPrzedmiotyWylicz();
+        EXPECT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 1));
+        courses.edit();
+        courses.setValue(QStringLiteral("nazwa"), QStringLiteral("Żółć – «teoria»"));
+        courses.setValue(QStringLiteral("c_ang1"), 1.15);
+        courses.setValue(QStringLiteral("liczbaStudentow"), 121);
+        courses.post();
+        for (const char* name : {"Nowy A", "Nowy B"}) {
+            courses.append();
+            fillNewCourse(courses, QString::fromUtf8(name));
+            courses.post();
+        }
+        EXPECT_TRUE(courses.locate(QStringLiteral("idPrzedmiot"), 2));
+        EXPECT_TRUE(courses.deleteRecord());
+        const int before = historyInserts(dm.LOCALZEP());
+        EXPECT_EQ(courses.applyUpdates(0), 0);
+        return historyInserts(dm.LOCALZEP()) - before;
+    };
+    const auto stored = [](const ConnectionSettings& settings) {
+        DatabaseConnection c(settings, QStringLiteral("check"));
+        QSqlQuery q = c.select(QStringLiteral(
+            "SELECT CONCAT_WS('|', idUser, login, rodzaj, tabela, klucz, kolumna, COALESCE(stara_wartosc, '∅'), "
+            "COALESCE(nowa_wartosc, '∅'), COALESCE(idWydzial, '∅'), COALESCE(rok, '∅'), COALESCE(idZaklad, '∅'), "
+            "COALESCE(opis, '∅'), kiedy IS NOT NULL) FROM historia_zmian ORDER BY idZmiana"));
+        QStringList list;
+        while (q.next())
+            list << q.value(0).toString();
+        return list;
+    };
+    const int changeByChange = work(other.settings(), false);
+    const int grouped = work(db().settings(), true);
+    const QStringList expected = stored(other.settings());
+    EXPECT_EQ(expected.size(), 3 + 2 * 36 + 66);
+    EXPECT_EQ(stored(db().settings()), expected);
+    // two course INSERTs, and 141 history rows as 128 + 8 + 4 + 1
+    EXPECT_EQ(grouped, 2 + 4);
+    EXPECT_GT(changeByChange, grouped);
 }
 
 TEST_F(ChangeHistoryTest, ALinkLostAtTheCommitLeavesTheHistoryExactlyWhereTheDataIs)

@@ -71,3 +71,53 @@ TEST_F(KeptWritesTest, RunAgainWithoutResetBindingCountingAndRefusingAsTheFirstR
                   .toString(),
               QStringLiteral("a@2026-10-01 08:15:00 b@2026-10-02 09:30:00 N@N"));
 }
+
+// Many rows of values in one array execute bind every kind of value as one
+// execute per row does, and fall back to one execute per row where a
+// column's values are of mixed kinds or dates.
+TEST_F(KeptWritesTest, ManyRowsAtOnceStoreWhatOneByOneStores)
+{
+    DatabaseConnection c(db().settings());
+    db().run(QStringLiteral("CREATE TABLE w2 LIKE w;"));
+    const QDateTime at(QDate(2026, 10, 1), QTime(8, 15));
+    const struct {
+        const char* what;
+        std::vector<QVariantMap> rows;
+    } cases[] = {
+        {"numbers, texts, NULLs",
+         {{{"i", 1}, {"d", 0.1}, {"t", QStringLiteral("ąęł")}, {"b", true}, {"ll", Q_INT64_C(9007199254740993)}, {"at", QVariant()}},
+          {{"i", QVariant()}, {"d", -2.5e-7}, {"t", QStringLiteral("")}, {"b", false}, {"ll", QVariant()}, {"at", QVariant()}},
+          {{"i", -7}, {"d", QVariant()}, {"t", QVariant()}, {"b", QVariant()}, {"ll", Q_INT64_C(-5000000000)}, {"at", QVariant()}}}},
+        {"a column of mixed kinds and dates",
+         {{{"i", 1}, {"d", 2}, {"t", 3}, {"b", 1}, {"ll", QStringLiteral("4")}, {"at", at}},
+          {{"i", QStringLiteral("5")}, {"d", 6.5}, {"t", QStringLiteral("sześć")}, {"b", false}, {"ll", 8}, {"at", at}},
+          {{"i", qlonglong(9)}, {"d", QVariant()}, {"t", QStringLiteral("Źdźbł")}, {"b", true}, {"ll", 10}, {"at", QVariant()}}}},
+    };
+    const auto stored = [&](const char* table) {
+        return db().scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT_WS('/', IFNULL(i, 'N'), IFNULL(d, 'N'), IFNULL(t, 'N'), "
+                                          "IFNULL(b, 'N'), IFNULL(ll, 'N'), IFNULL(at, 'N')) ORDER BY id SEPARATOR ' ') "
+                                          "FROM %1").arg(QLatin1String(table)))
+            .toString();
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QVariantMap& row : k.rows)
+            c.execute(QStringLiteral("INSERT INTO w2 (i, d, t, b, ll, at) VALUES (:i, :d, :t, :b, :ll, :at)"), row);
+        EXPECT_EQ(c.executeMany(QStringLiteral("INSERT INTO w (i, d, t, b, ll, at) VALUES (:i, :d, :t, :b, :ll, :at)"),
+                                k.rows),
+                  3);
+        EXPECT_EQ(stored("w"), stored("w2"));
+    }
+    // the server's refusal of one row is the statement's error
+    const std::vector<QVariantMap> tooLong{{{"t", QStringLiteral("a")}, {"id", 1}},
+                                           {{"t", QStringLiteral("b")}, {"id", 2}},
+                                           {{"t", QStringLiteral("za długi")}, {"id", 3}}};
+    try {
+        c.executeMany(QStringLiteral("UPDATE w SET t = :t WHERE id = :id"), tooLong);
+        ADD_FAILURE() << "a too long text was stored";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'t'"))) << e.message().toStdString();
+    }
+    // and the statement goes on one row at a time afterwards
+    EXPECT_EQ(c.execute(QStringLiteral("UPDATE w SET t = :t WHERE id = :id"), {{"t", QStringLiteral("c")}, {"id", 1}}), 1);
+}
