@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace zep3::reports;
@@ -129,6 +130,22 @@ TEST_F(PageWindowTest, ForEachVisitsInOrderFromAPageUntilStopped)
     }
 }
 
+// The page count is known after the first layout: going to a page lays out
+// at most the pages up to the window's end, no counting pass before them.
+TEST_F(PageWindowTest, LayingOutAgainDoesNotCountThePagesAgain)
+{
+    const int span = 4;
+    PageWindow window(engine_, span);
+    EXPECT_EQ(window.pagesLaidOutAgain(), 0);
+    for (int index : {10, 5, 8}) {
+        SCOPED_TRACE(index);
+        const int before = window.pagesLaidOutAgain();
+        EXPECT_EQ(texts(window.page(index)), texts(prepared_[size_t(index)]));
+        EXPECT_GT(window.pagesLaidOutAgain(), before);
+        EXPECT_LE(window.pagesLaidOutAgain() - before, std::min(pageCount, index + span));
+    }
+}
+
 TEST_F(PageWindowTest, WhatVisitOrTheFirstLayoutsProgressThrowsLeavesIt)
 {
     PageWindow window(engine_, 2);
@@ -150,6 +167,97 @@ TEST_F(PageWindowTest, WhatVisitOrTheFirstLayoutsProgressThrowsLeavesIt)
             throw Stop{};
     };
     EXPECT_THROW({ PageWindow stopped(engine_, 2, stopAtThird); }, Stop);
+}
+
+// Every item of a page where it stands, so that two layouts compare whole.
+QStringList drawn(const Page& page)
+{
+    QStringList out;
+    for (const PageItem& item : page.items)
+        out << QStringLiteral("%1 @%2,%3 %4x%5")
+                   .arg(item.text)
+                   .arg(item.rect.x(), 0, 'f', 3)
+                   .arg(item.rect.y(), 0, 'f', 3)
+                   .arg(item.rect.width(), 0, 'f', 3)
+                   .arg(item.rect.height(), 0, 'f', 3);
+    return out;
+}
+
+// Laying the pages out again with their count known gives the pages of the
+// full layout and skips the counting pass, except where an aggregate could
+// come out otherwise without it (the counting pass computes the aggregates
+// the printing pass reuses): then the pass still runs.
+TEST(KnownPageCount, LaysOutTheSamePagesSkippingTheCountingPassWhereThatChangesNothing)
+{
+    ensureGuiApplication();
+    struct Case {
+        const char* name;
+        QString script;
+        QString dataAttributes;
+        QString summary; // the summary's text, "": none
+        bool counts;     // whether laying out again still counts
+    };
+    const QString readsLine = QStringLiteral("function numer(x)\n  x * Line#\nend\n");
+    const std::vector<Case> cases = {
+        {"no aggregates", {}, {}, {}, false},
+        {"sum of a field", {}, {}, QStringLiteral("Razem [Sum(Q.&quot;n&quot;)]"), false},
+        {"sum reading the page count", {}, {}, QStringLiteral("[Sum(Q.&quot;n&quot; * TotalPages#)]"), true},
+        {"sum through a function reading line numbers", readsLine, {},
+         QStringLiteral("[Sum(numer(Q.&quot;n&quot;))]"), true},
+        {"sum over rows shown by page number", {}, QStringLiteral(R"(visible="Page# &lt; 9")"),
+         QStringLiteral("[Sum(Q.&quot;n&quot;)]"), true},
+    };
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 43; ++i)
+        rows.append({QStringLiteral("r%1").arg(i), i});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString xml = QStringLiteral(R"(<report>
+  <datasets><dataset alias="Q"/></datasets>
+  <script><![CDATA[%1]]></script>
+  <page width="100" height="60" margins="5">
+    <pageHeader height="5"><text width="50" height="5" text="[Page#] z [TotalPages#]"/></pageHeader>
+    <data name="MasterData1" alias="Q" height="10" %2>
+      <text width="20" height="10" text="[Q.&quot;name&quot;]"/>
+    </data>
+    %3
+    <pageFooter height="5"><text width="50" height="5" text="str [Page#]/[TotalPages#]"/></pageFooter>
+  </page>
+</report>)")
+                                .arg(c.script, c.dataAttributes,
+                                     c.summary.isEmpty() ? QString()
+                                                         : QStringLiteral(R"(<summary height="5"><text width="80" height="5" text="%1"/></summary>)")
+                                                               .arg(c.summary));
+        ReportEngine engine;
+        load(engine, xml, {{"Q", table({"name", "n"}, rows)}});
+        const Pages full = engine.prepare();
+        ASSERT_GT(full.size(), size_t(1));
+
+        Pages again;
+        int counted = 0; // pages laid out while the count is not known
+        const auto countingPages = [&](int, int total) {
+            if (total == 0)
+                ++counted;
+        };
+        struct Keep : ReportExporter::PageWriter {
+            Pages& pages;
+            explicit Keep(Pages& p) : pages(p) {}
+            void write(const Page& page) override { pages.push_back(page); }
+            void finish() override {}
+        } keep(again);
+        EXPECT_EQ(engine.stream({&keep}, countingPages, int(full.size())), int(full.size()));
+        EXPECT_EQ(counted, c.counts ? int(full.size()) : 0);
+        ASSERT_EQ(again.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i)
+            EXPECT_EQ(drawn(again[i]), drawn(full[i])) << "page " << i + 1;
+
+        // a count from other data is the caller's fault, not other pages
+        if (!c.counts) {
+            Pages ignored;
+            Keep rest(ignored);
+            EXPECT_THROW(engine.stream({&rest}, {}, int(full.size()) + 1), std::logic_error);
+        }
+    }
 }
 
 } // namespace

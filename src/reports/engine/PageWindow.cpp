@@ -61,10 +61,8 @@ void PageWindow::moveTo(int first)
             window_.push_back(page);
         return index < last;
     });
-    ++layouts_;
     try {
-        engine_.stream({&counter});
-    } catch (const Enough&) {
+        layOutAgain(counter);
     } catch (...) {
         window_.clear(); // the next page() lays out again
         throw;
@@ -96,9 +94,14 @@ void PageWindow::forEach(int from, const Visit& visit)
     if (i >= count_)
         return;
     Counter counter([&](int index, const Page& page) { return index < i || visit(index, page); });
+    layOutAgain(counter);
+}
+
+void PageWindow::layOutAgain(ReportExporter::PageWriter& counter)
+{
     ++layouts_;
     try {
-        engine_.stream({&counter});
+        engine_.stream({&counter}, [this](int, int) { ++laidOutAgain_; }, count_);
     } catch (const Enough&) {
     }
 }

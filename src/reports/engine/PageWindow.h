@@ -13,7 +13,8 @@ namespace zep3::reports {
 // a few before), from the engine's template and data, which must stay as
 // they are while the window lives. Memory is bounded by the two, not by the
 // page count; going to a page far off costs one layout up to that page,
-// paging forward within the window nothing.
+// paging forward within the window nothing. The page count is known after
+// the first layout, so a template printing it is not counted again.
 class PageWindow : public PageSource {
 public:
     // Lays the pages out once to count them, keeping the first ones;
@@ -28,15 +29,20 @@ public:
     // one pass that stops as soon as visit returns false.
     void forEach(int from, const Visit& visit) override;
 
-    // the pages held (at most twice the span) and how many layouts ran, for tests
+    // the pages held (at most twice the span), how many layouts ran and how
+    // many pages those after the first laid out (any counting pass's
+    // included), for tests
     int held() const { return int(head_.size() + window_.size()); }
     int layouts() const { return layouts_; }
+    int pagesLaidOutAgain() const { return laidOutAgain_; }
 
 private:
     // page `index` when held, else null
     const Page* heldPage(int index) const;
     // lays the pages out again, keeping first..first+span-1
     void moveTo(int first);
+    // lays the pages out again (the count known) up to where counter stops it
+    void layOutAgain(ReportExporter::PageWriter& counter);
 
     const ReportEngine& engine_;
     int span_;
@@ -45,6 +51,7 @@ private:
     int first_ = 0;          // number of window_.front()
     std::vector<Page> window_;
     int layouts_ = 0;
+    int laidOutAgain_ = 0;
 };
 
 } // namespace zep3::reports

@@ -136,10 +136,12 @@ const Pages& ReportEngine::prepare(const PageProgress& onPage)
     return d->pages;
 }
 
-int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage) const
+int ReportEngine::stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage,
+                         int knownTotalPages) const
 {
     const ReportTemplate& t = d->requireTemplate();
-    const ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
+    ReportLayout::Input input = layoutInput(t, d->sources, d->variables, d->locale, d->layoutTime(), onPage);
+    input.knownTotalPages = knownTotalPages;
     return placingErrors(t, [&] {
         return ReportLayout::run(input, [&](Page&& page) {
             for (ReportExporter::PageWriter* writer : writers)

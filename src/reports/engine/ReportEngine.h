@@ -66,8 +66,11 @@ public:
     // every writer, keeping none (pages() stays as it was): memory is bounded
     // by the data and a page, not by the page count. The callers finish the
     // writers. Errors as prepare(), and what a writer throws. Returns the
-    // page count.
-    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {}) const;
+    // page count. knownTotalPages: the page count of an earlier layout over the
+    // same template, data and variables, when laying the pages out again: a
+    // template printing [TotalPages#] then need not count them first.
+    int stream(const std::vector<ReportExporter::PageWriter*>& writers, const PageProgress& onPage = {},
+               int knownTotalPages = -1) const;
 
     // progress and cancelling as ReportExporter::exportPages
     void exportTo(const ReportExporter& exporter, const QString& fileName,

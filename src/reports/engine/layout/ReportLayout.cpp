@@ -11,6 +11,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 namespace zep3::reports {
@@ -621,6 +622,92 @@ FieldBindings bind(const ReportLayout::Input& in)
     return fields;
 }
 
+// Whether an expression reads what the counting pass may see otherwise than
+// the printing pass: page and line numbers, the object being printed, and
+// that through the script's functions.
+class ReadsPassState {
+public:
+    explicit ReadsPassState(const ReportTemplate& t) : m_t(t), m_checking(t.script.functions().size(), false) {}
+
+    bool operator()(const ExprNode& n)
+    {
+        using Kind = ExprNode::Kind;
+        if ((n.kind == Kind::System && n.system != ExprNode::SystemValue::Now) || n.kind == Kind::Property)
+            return true;
+        if (n.kind == Kind::ScriptCall && n.index >= 0 && size_t(n.index) < m_checking.size()
+            && !m_checking[size_t(n.index)]) {
+            m_checking[size_t(n.index)] = true; // a recursive call adds nothing
+            const bool reads = (*this)(*m_t.script.functions()[size_t(n.index)].body);
+            m_checking[size_t(n.index)] = false;
+            if (reads)
+                return true;
+        }
+        return std::any_of(n.children.begin(), n.children.end(),
+                           [this](const std::unique_ptr<ExprNode>& c) { return (*this)(*c); });
+    }
+
+    // whether an aggregate's argument reads it, wherever the aggregate stands
+    bool inAggregate(const ExprNode& n)
+    {
+        if (n.kind == ExprNode::Kind::Aggregate)
+            return (*this)(n);
+        return std::any_of(n.children.begin(), n.children.end(),
+                           [this](const std::unique_ptr<ExprNode>& c) { return inAggregate(*c); });
+    }
+
+private:
+    const ReportTemplate& m_t;
+    std::vector<bool> m_checking; // by script function
+};
+
+// Whether a layout without the counting pass gives the same pages as one
+// with it. The counting pass computes the aggregates that the printing pass
+// then takes from the cache; an aggregate whose rows or values depend on
+// where it is first computed (its argument, or the visibility of the rows of
+// its band, reading page or line numbers, the printed object, or a handler
+// doing so) may come out otherwise when the printing pass computes it.
+bool countingChangesNothing(const ReportTemplate& t)
+{
+    if (t.aggregateCount == 0)
+        return true;
+    ReadsPassState reads(t);
+    for (const ReportTemplate::ExpressionOrigin& o : t.expressionOrigins)
+        if (reads.inAggregate(*o.root))
+            return false;
+    bool handlers = false;
+    for (const Band* b : t.dataBands) {
+        if (b->visibleWhen && reads(*b->visibleWhen))
+            return false;
+        handlers = handlers || b->beforePrintHandler >= 0;
+    }
+    bool scriptReads = false;
+    if (handlers)
+        t.script.forEachExpression([&](const ExprNode& n) { scriptReads = scriptReads || reads(n); });
+    return !scriptReads;
+}
+
+// the page count the printing pass prints: the one known, else a counting pass's
+int totalPages(const ReportLayout::Input& input, const FieldBindings& fields, LayoutPass::AggregateCache& cache)
+{
+    const ReportTemplate& t = *input.report;
+    if (!t.usesTotalPages)
+        return 0;
+    if (input.knownTotalPages >= 0 && countingChangesNothing(t))
+        return input.knownTotalPages;
+    // the first pass only counts the pages, keeping none
+    LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
+    counting.run();
+    return counting.pagesDone();
+}
+
+// A page count given that the printing pass does not reach is a caller's
+// fault (other data than the count came from).
+void checkKnownTotal(const ReportLayout::Input& input, int pages)
+{
+    if (input.report->usesTotalPages && input.knownTotalPages >= 0 && pages != input.knownTotalPages)
+        throw std::logic_error("ReportLayout: the known page count does not match the layout");
+}
+
 // the lines of every wrapping text, for painters (the counting pass, which
 // paints nothing, skips this); the texts' glyphs for pages that go straight
 // to the files, not for pages kept whole
@@ -636,16 +723,9 @@ Pages ReportLayout::run(const Input& input)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    if (!input.report->usesTotalPages) {
-        Pages pages = LayoutPass(input, fields, 0, cache).run();
-        for (Page& page : pages)
-            breakLines(page, TextMeasurer::Glyphs::None);
-        return pages;
-    }
-    // the first pass counts the pages, keeping none; the second prints the count
-    LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
-    counting.run();
-    Pages pages = LayoutPass(input, fields, counting.pagesDone(), cache).run();
+    const int total = totalPages(input, fields, cache);
+    Pages pages = LayoutPass(input, fields, total, cache).run();
+    checkKnownTotal(input, int(pages.size()));
     for (Page& page : pages)
         breakLines(page, TextMeasurer::Glyphs::None);
     return pages;
@@ -655,18 +735,13 @@ int ReportLayout::run(const Input& input, const PageSink& sink)
 {
     const FieldBindings fields = bind(input);
     LayoutPass::AggregateCache cache;
-    int total = 0;
-    if (input.report->usesTotalPages) {
-        // the first pass only counts the pages, keeping none
-        LayoutPass counting(input, fields, cache, LayoutPass::Counting{});
-        counting.run();
-        total = counting.pagesDone();
-    }
+    const int total = totalPages(input, fields, cache);
     LayoutPass pass(input, fields, total, cache, [&sink](Page&& page) {
         breakLines(page, TextMeasurer::Glyphs::ForPdf);
         sink(std::move(page));
     });
     pass.run();
+    checkKnownTotal(input, pass.pagesDone());
     return pass.pagesDone();
 }
 

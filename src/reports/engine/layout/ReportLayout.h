@@ -16,7 +16,8 @@ namespace zep3::reports {
 // Lays a compiled template out over its datasets into prepared pages: bands
 // placed top to bottom, page breaks, repeated headers, groups with their
 // footers, stretching rows, aggregates. Runs twice when the template prints
-// the total page count, the first pass only counting pages.
+// the total page count, the first pass only counting pages (once unless the
+// count is already known).
 class ReportLayout {
 public:
     // A run lays out at most this many pages (memory grows with them); more
@@ -33,6 +34,12 @@ public:
         // the page count (0 in the counting pass). It may throw to abandon
         // the layout; it never changes the pages.
         std::function<void(int page, int totalPages)> onPage;
+        // The page count of an earlier layout of the same template over the
+        // same data and variables (-1: not known), for laying pages out
+        // again: a template printing the count then skips its counting pass,
+        // unless an aggregate reads what that pass could make it differ by
+        // (page and line numbers, the printed object, the script).
+        int knownTotalPages = -1;
     };
 
     // throws ReportError for a field or alias the data do not have
