@@ -4,13 +4,16 @@
 //   bench_app ui CONFIG LOGIN YEAR SEMESTER RUNS BASELINE-DIR   (password on stdin)
 //     Logs in as the login dialog does, then RUNS + 1 times (the first run is
 //     a warm-up, marked "warmup"): a new data module and main window, the
-//     courses tab shown until its grid is filled; five title-click sorts;
+//     courses tab shown until its grid is drawn ("tab") and until the
+//     lecturers line shows the year hours read after it ("tab-load"); five
+//     title-click sorts;
 //     1,000 moves of the current row; 1,000 courses changed and saved. One
 //     line per step: "<run> <step> <milliseconds>". RUNS 0 shows the tab once
 //     and stays a moment, so a caller can read the peak memory of a program
 //     with its courses tab open.
-//     Writes BASELINE-DIR/tab.sql (the statements the tab reads, with the
-//     session's values) and BASELINE-DIR/save-<run>.sql (the UPDATEs that
+//     Writes BASELINE-DIR/tab.sql (the statements the tab reads before its
+//     grid is drawn, with the session's values), BASELINE-DIR/tab-load.sql
+//     (those and the year hours read after it) and BASELINE-DIR/save-<run>.sql (the UPDATEs that
 //     run saved, in one transaction), so the same work can be timed through
 //     the mariadb client.
 //     ZEP3_BENCH_SKIP=sort,move leaves those steps out (to profile the rest).
@@ -23,6 +26,8 @@
 //     checkout, whose reports/ holds them).
 #include "app/StartUp.h"
 #include "app/TMainForm.h"
+#include "assignments/LecturerLoadLine.h"
+#include "common/YearHours.h"
 #include "common/MessageBoxes.h"
 #include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
@@ -53,7 +58,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -128,6 +135,51 @@ void settle()
     QCoreApplication::sendPostedEvents();
 }
 
+// The end of a widget's first paint: the filter paints the widget itself
+// inside the paint it stands before, then notes the time.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<double()> clock) : widget_(widget), clock_(std::move(clock))
+    {
+        widget_->installEventFilter(this);
+    }
+    std::optional<double> at() const { return at_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != widget_ || event->type() != QEvent::Paint)
+            return false;
+        widget_->removeEventFilter(this);
+        QCoreApplication::sendEvent(widget_, event);
+        at_ = clock_();
+        return true;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<double()> clock_;
+    std::optional<double> at_;
+};
+
+// The installed year hours, noting when their read starts.
+class StampedYearHours : public YearHours {
+public:
+    StampedYearHours(YearHours* real, std::function<double()> clock) : real_(real), clock_(std::move(clock)) {}
+    QHash<qlonglong, Person> read(DatabaseConnection& connection, int idWydzial, int rok) override
+    {
+        if (!at_)
+            at_ = clock_();
+        return real_->read(connection, idWydzial, rok);
+    }
+    std::optional<double> at() const { return at_; }
+
+private:
+    YearHours* real_;
+    std::function<double()> clock_;
+    std::optional<double> at_;
+};
+
 class Stopwatch {
 public:
     Stopwatch() { timer_.start(); }
@@ -177,15 +229,41 @@ int ui(const QStringList& args)
         const double built = shown.ms();
         main->setSesja(sesja.get());
         main->PageControlMainForm()->setCurrentWidget(main->TabSheetPrzedmiot());
+        auto* grid = main->TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty"));
+        auto* line = main->TabSheetPrzedmiot()->findChild<LecturerLoadLine*>();
+        if (!grid || !line) {
+            std::fprintf(stderr, "bench_app: no courses grid or lecturers line\n");
+            return 1;
+        }
+        // grid drawn: the window painted and flushed, the grid's data read
+        // before it, up to the start of the year hours' read, which must come
+        // after the grid's first paint; the line filled: those hours read and
+        // shown
+        FirstPaint gridDrawn(grid->viewport(), [&] { return shown.ms(); });
+        YearHours* installed = YearHours::current();
+        StampedYearHours stamped(installed, [&] { return shown.ms(); });
+        YearHours::install(&stamped);
+        std::optional<double> filled;
+        QObject::connect(line, &LecturerLoadLine::hoursRead, line, [&] { filled = shown.ms(); },
+                         Qt::SingleShotConnection);
         main->show();
+        QElapsedTimer bound;
+        bound.start();
+        while (!filled && bound.elapsed() < 60000)
+            QCoreApplication::processEvents();
         settle();
-        say("tab", shown.ms());
+        YearHours::install(installed);
+        if (!gridDrawn.at() || !stamped.at() || !filled || *gridDrawn.at() > *stamped.at()) {
+            std::fprintf(stderr, "bench_app: the grid was not drawn before the year hours were read\n");
+            return 1;
+        }
+        say("tab", *stamped.at());
+        say("tab-load", *filled);
         say("tab-window", built); // of which building the window, before any data is read
 
         CachedDataset& courses = dm->ClientDataSetPrzedmiotyWylicz();
-        auto* grid = main->TabSheetPrzedmiot()->findChild<QTableView*>(QStringLiteral("DBGridPrzedmioty"));
-        if (!grid || grid->model()->rowCount() != courses.recordCount() || courses.recordCount() < 1000) {
-            std::fprintf(stderr, "bench_app: the grid shows %d courses\n", grid ? grid->model()->rowCount() : -1);
+        if (grid->model()->rowCount() != courses.recordCount() || courses.recordCount() < 1000) {
+            std::fprintf(stderr, "bench_app: the grid shows %d courses\n", grid->model()->rowCount());
             return 1;
         }
         if (run == 0) {
@@ -202,12 +280,14 @@ int ui(const QStringList& args)
                                           &dm->SQLDataSetZestawWspolczynnikow(), &dm->SQLDataSetPrzedmiotyWylicz(),
                                           &dm->SQLDataSetOsobaPrzedmiot()})
                 statements << withValues(p->statement(), values);
+            writeFile(baseline.filePath(QStringLiteral("tab.sql")), statements.join(QStringLiteral(";\n")) + ";\n");
             // the year hours of every person, shown beside the lecturers
             const ReportQuery yearHours{QStringLiteral("PersonYearHours"), QStringLiteral("DBXQuery1")};
             statements << withValues(ReportRunner::sqlOf(yearHours),
                                      {{QStringLiteral("parRok"), year},
                                       {QStringLiteral("parWydzial"), sesja->user().idWydzial()}});
-            writeFile(baseline.filePath(QStringLiteral("tab.sql")), statements.join(QStringLiteral(";\n")) + ";\n");
+            writeFile(baseline.filePath(QStringLiteral("tab-load.sql")),
+                      statements.join(QStringLiteral(";\n")) + ";\n");
             if (runs == 0) {
                 QThread::msleep(200);
                 return 0;

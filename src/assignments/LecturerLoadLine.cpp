@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 
@@ -39,19 +40,51 @@ LecturerLoadLine::LecturerLoadLine(QList<QLineEdit*> hoursEdits, std::function<c
 void LecturerLoadLine::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
-    if (!event->spontaneous())
-        reload();
+    if (!event->spontaneous()) {
+        // Read again on every showing, once the line has been drawn.
+        state_ = Hours::Unread;
+        showLoad();
+        update();
+    }
+}
+
+void LecturerLoadLine::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (state_ != Hours::Unread)
+        return;
+    // Queued: runs once this paint (the whole window's, grid included) is
+    // done, before any input waiting behind it, which then waits for the
+    // read as it waited before.
+    state_ = Hours::Scheduled;
+    QMetaObject::invokeMethod(this, &LecturerLoadLine::readScheduled, Qt::QueuedConnection);
+}
+
+void LecturerLoadLine::readScheduled()
+{
+    if (state_ != Hours::Scheduled)
+        return; // read meanwhile (a save)
+    // Never inside someone else's open transaction (a message box shown in
+    // the middle of a save runs the event loop): a failed read there could
+    // not be retried. Read once it is over.
+    if (TZEPMainDataModule::exists() && TZEPMainDataModule::instance().LOCALZEP().inTransaction()) {
+        QTimer::singleShot(50, this, &LecturerLoadLine::readScheduled);
+        return;
+    }
+    reload();
 }
 
 void LecturerLoadLine::reload()
 {
+    state_ = Hours::Read;
     const Sesja* sesja = sesja_ ? sesja_() : nullptr;
-    if (!sesja || !TZEPMainDataModule::exists())
-        return;
-    // A failed read leaves the line empty (reload clears the figures first);
-    // the error is shown once.
-    runShowingErrors(this, [&] { load_.reload(*sesja); });
+    if (sesja && TZEPMainDataModule::exists()) {
+        // A failed read leaves the line without figures (reload clears them
+        // first); the error is shown once.
+        runShowingErrors(this, [&] { load_.reload(*sesja); });
+    }
     showLoad();
+    Q_EMIT hoursRead();
 }
 
 void LecturerLoadLine::showLoad()
@@ -66,6 +99,10 @@ void LecturerLoadLine::showLoad()
         return;
     const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
                          + assignments.value(QStringLiteral("nazwisko")).toString();
+    if (state_ != Hours::Read) {
+        setText(name + QStringLiteral(": …"));
+        return;
+    }
     const auto person = load_.of(assignments.value(QStringLiteral("idOsoba")));
     if (!person) {
         setText(name);

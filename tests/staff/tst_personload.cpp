@@ -1,4 +1,5 @@
 #include "app/TMainForm.h"
+#include "assignments/LecturerLoadLine.h"
 #include "assignments/TFormProwadzacyDodaj.h"
 #include "common/Sesja.h"
 #include "courses/TabSheetPrzedmiot.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
 
     void gridsShowPartBsYearHoursForEveryPerson();
     void typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees();
+    void theCoursesGridIsDrawnBeforeTheLineReadsTheYearHours_data();
+    void theCoursesGridIsDrawnBeforeTheLineReadsTheYearHours();
     void aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame();
     void aPersonAddedSinceTheReadHasNoHoursInBothGrids();
     void theStaffGridShowsItsTopRowWhole();
@@ -49,6 +52,8 @@ private:
     QHash<qlonglong, double> partBYear();
     void checkLoadColumns(QTableView* grid, const QHash<qlonglong, double>& year);
     QString digest();
+    // The lecturers line for the current assignment, nothing typed.
+    QString expectedLine(double yearHours);
     template <typename T> T* control(QWidget* in, const char* name)
     {
         T* w = in->findChild<T*>(QString::fromLatin1(name));
@@ -163,6 +168,20 @@ QString TestPersonLoad::digest()
         .toString();
 }
 
+QString TestPersonLoad::expectedLine(double hours)
+{
+    const CachedDataset& assignments = dm().ClientDataSetOsobaPrzedmiot();
+    const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
+                         + assignments.value(QStringLiteral("nazwisko")).toString();
+    const double pensum = db().scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1")
+                                          .arg(assignments.value(QStringLiteral("idOsoba")).toLongLong()))
+                              .toDouble();
+    const double difference = std::round((hours - pensum) * 100) / 100;
+    return QStringLiteral("%1: %2 z %3 godz. (%4%5)")
+        .arg(name, polish.toString(hours, 'g', 10), polish.toString(pensum, 'g', 10),
+             difference > 0 ? QStringLiteral("+") : QString(), polish.toString(difference, 'g', 10));
+}
+
 void TestPersonLoad::gridsShowPartBsYearHoursForEveryPerson()
 {
     const QHash<qlonglong, double> year = partBYear();
@@ -206,15 +225,9 @@ void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
                          + assignments.value(QStringLiteral("nazwisko")).toString();
     const int savedLecture = assignments.value(QStringLiteral("w_g")).toInt();
 
-    auto* line = control<QLabel>(main().TabSheetPrzedmiot(), "LabelObciazenieProwadzacego");
+    auto* line = control<LecturerLoadLine>(main().TabSheetPrzedmiot(), "LabelObciazenieProwadzacego");
     const double year = partBYear().value(person);
-    const double pensum = db().scalar(QStringLiteral("SELECT pensum FROM osoba WHERE idOsoba = %1").arg(person)).toDouble();
-    const auto expectedLine = [&](double hours) {
-        const double difference = std::round((hours - pensum) * 100) / 100;
-        return QStringLiteral("%1: %2 z %3 godz. (%4%5)")
-            .arg(name, polish.toString(hours, 'g', 10), polish.toString(pensum, 'g', 10),
-                 difference > 0 ? QStringLiteral("+") : QString(), polish.toString(difference, 'g', 10));
-    };
+    QTRY_VERIFY_WITH_TIMEOUT(!line->hoursPending(), 10000);
     QCOMPARE(line->text(), expectedLine(year));
 
     const QString before = digest();
@@ -242,6 +255,87 @@ void TestPersonLoad::typedHoursChangeTheLineAtOnceAndTheSavedFigureAgrees()
     QVERIFY(savedYear > year);
     QCOMPARE(typed, expectedLine(savedYear));
     QCOMPARE(line->text(), typed);
+}
+
+// The year hours are the page's longest read: the courses grid is drawn
+// first, the line says "…" meanwhile and then shows the same figures as
+// before; a failed read is reported once and leaves no figures.
+void TestPersonLoad::theCoursesGridIsDrawnBeforeTheLineReadsTheYearHours_data()
+{
+    QTest::addColumn<bool>("again"); // the page shown a second time
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("after login") << false << false;
+    QTest::newRow("shown again") << true << false;
+    QTest::newRow("read fails") << false << true;
+}
+
+void TestPersonLoad::theCoursesGridIsDrawnBeforeTheLineReadsTheYearHours()
+{
+    QFETCH(bool, again);
+    QFETCH(bool, fails);
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    struct Recording : YearHours {
+        YearHours* real = nullptr;
+        std::function<void()> atRead;
+        bool fails = false;
+        int reads = 0;
+        QHash<qlonglong, Person> read(DatabaseConnection& connection, int idWydzial, int rok) override
+        {
+            ++reads;
+            atRead();
+            if (fails)
+                throw DatabaseError(QStringLiteral("Utracono połączenie z serwerem."));
+            return real->read(connection, idWydzial, rok);
+        }
+    } recording;
+    recording.real = YearHours::current();
+    recording.fails = fails;
+    QVERIFY(recording.real);
+
+    auto* page = main().TabSheetPrzedmiot();
+    auto* line = control<LecturerLoadLine>(page, "LabelObciazenieProwadzacego");
+    auto* grid = control<QTableView>(page, "DBGridPrzedmioty");
+    if (again) {
+        showPage(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!line->hoursPending(), 10000);
+        showPage(main().TabSheetProwadzacy());
+    }
+    int paintsAtRead = -1, rowsAtRead = -1;
+    QString lineAtRead;
+    recording.atRead = [&] {
+        paintsAtRead = counter.paints;
+        rowsAtRead = grid->model() ? grid->model()->rowCount() : 0;
+        lineAtRead = line->text();
+    };
+    grid->viewport()->installEventFilter(&counter);
+    YearHours::install(&recording);
+    QSignalSpy filled(line, &LecturerLoadLine::hoursRead);
+    showPage(page);
+    QTRY_COMPARE_WITH_TIMEOUT(filled.count(), 1, 10000);
+    YearHours::install(recording.real);
+
+    QCOMPARE(recording.reads, 1);
+    QVERIFY2(paintsAtRead > 0 && rowsAtRead > 0, "the grid was not drawn before the year hours were read");
+    const CachedDataset& assignments = dm().ClientDataSetOsobaPrzedmiot();
+    QVERIFY(assignments.recordCount() > 0);
+    const QString name = assignments.value(QStringLiteral("imie")).toString() + u' '
+                         + assignments.value(QStringLiteral("nazwisko")).toString();
+    QCOMPARE(lineAtRead, name + QStringLiteral(": …"));
+    if (fails) {
+        QCOMPARE(boxes().count(RecordingMessageBoxes::Kind::Error), 1);
+        QVERIFY(boxes().calls().last().text.contains(QStringLiteral("Utracono połączenie")));
+        QCOMPARE(line->text(), name);
+    } else {
+        QCOMPARE(boxes().count(), 0);
+        QCOMPARE(line->text(), expectedLine(partBYear().value(assignments.value(QStringLiteral("idOsoba")).toLongLong())));
+    }
 }
 
 void TestPersonLoad::aFailedReadOfTheHoursIsShownAndTheListOpensAllTheSame()
