@@ -24,6 +24,19 @@
 
 namespace {
 
+// The lines of the tool's standard error that are its own: fontconfig says
+// "write cache: …" when it cannot write a font cache it rebuilds (a file-size
+// limit, and a clock set before the fonts' folders last changed, make it
+// rebuild); that is the system's notice, not the tool's.
+qsizetype toolLines(const QString& stdErr)
+{
+    qsizetype lines = 0;
+    for (const QStringView line : QStringView(stdErr).split(u'\n', Qt::SkipEmptyParts))
+        if (!line.startsWith(u"write cache: "))
+            ++lines;
+    return lines;
+}
+
 class BatchReportTest : public DatabaseTest {
 protected:
     QString fixture() const override { return smallFacultyFixture(); }
@@ -239,7 +252,7 @@ TEST_F(BatchReportTest, UnwritableOutputsEndWithOneMessageNamingTheFile)
         runTool({c.option, c.path}, code, stdErr);
         EXPECT_EQ(code, 1) << c.path.toStdString() << ": " << stdErr.toStdString();
         EXPECT_TRUE(stdErr.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(c.path))) << stdErr.toStdString();
-        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+        EXPECT_EQ(toolLines(stdErr), 1) << stdErr.toStdString();
     }
 
     int code = -1;
@@ -297,7 +310,7 @@ TEST_F(BatchReportTest, TargetsThatAreNoWritableRegularFileAreLeftAsTheyWere)
                 code, stdErr);
         EXPECT_EQ(code, 1) << stdErr.toStdString();
         EXPECT_TRUE(stdErr.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(target))) << stdErr.toStdString();
-        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+        EXPECT_EQ(toolLines(stdErr), 1) << stdErr.toStdString();
         EXPECT_EQ(state(target), was);
         EXPECT_EQ(entriesOf(out), before);
     }
@@ -335,7 +348,7 @@ TEST_F(BatchReportTest, ARunThatFailsLeavesNoOutputAndNoTemporaryFile)
         runTool(dir.path(), common("ala", "sprawdz-pokrycie"), c.extra, code, stdErr, nullptr, c.limit);
         EXPECT_EQ(code, 1) << stdErr.toStdString();
         EXPECT_TRUE(stdErr.contains(QString::fromUtf8(c.message))) << stdErr.toStdString();
-        EXPECT_EQ(stdErr.count(u'\n'), 1) << stdErr.toStdString();
+        EXPECT_EQ(toolLines(stdErr), 1) << stdErr.toStdString();
         EXPECT_FALSE(stdErr.contains(QLatin1String("[ERROR]"))) << stdErr.toStdString();
         EXPECT_EQ(entriesOf(out), QStringList()) << entriesOf(out).join(u' ').toStdString();
     }
