@@ -1,11 +1,15 @@
 #include "common/GridColumnFit.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 // The rows measured: about one screen of a tall grid.
@@ -40,8 +44,27 @@ int GridColumnFit::neededWidth(const QTableView* view, int column)
     const QAbstractItemModel* model = view->model();
     int width = view->horizontalHeader()->sectionSizeHint(column);
     const int rows = std::min(model->rowCount(), firstScreenRows);
-    for (int r = 0; r < rows; ++r)
-        width = std::max(width, view->sizeHintForIndex(model->index(r, column)).width());
+    // A plain text drawn by the standard delegate in the grid's own font is
+    // as wide wherever it stands: each such text is measured once.
+    QHash<std::pair<QString, int>, int> plainWidths;
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = model->index(r, column);
+        const QVariant display = index.data(Qt::DisplayRole);
+        const QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+        const bool plain = display.typeId() == QMetaType::QString && delegate
+                           && typeid(*delegate) == typeid(QStyledItemDelegate)
+                           && !index.data(Qt::SizeHintRole).isValid() && !index.data(Qt::FontRole).isValid()
+                           && !index.data(Qt::DecorationRole).isValid() && !index.data(Qt::CheckStateRole).isValid();
+        if (!plain) {
+            width = std::max(width, view->sizeHintForIndex(index).width());
+            continue;
+        }
+        const std::pair key(display.toString(), index.data(Qt::TextAlignmentRole).toInt());
+        auto it = plainWidths.find(key);
+        if (it == plainWidths.end())
+            it = plainWidths.insert(key, view->sizeHintForIndex(index).width());
+        width = std::max(width, *it);
+    }
     return width + padding + (view->showGrid() ? 1 : 0);
 }
 

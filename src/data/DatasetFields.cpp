@@ -69,23 +69,33 @@ void DatasetFields::build(const QList<FieldDef>& columns)
     byName_.clear();
     for (int i = 0; i < fields_.size(); ++i)
         byName_.insert(lowered(fields_[i].name), i);
+    byExactName_.clear();
+    for (const FieldDef& f : fields_)
+        byExactName_.insert(f.name, byName_.value(lowered(f.name)));
 }
 
 void DatasetFields::clear()
 {
     fields_.clear();
     byName_.clear();
+    byExactName_.clear();
 }
 
 int DatasetFields::indexOf(const QString& name) const
 {
-    const auto it = byName_.constFind(lowered(name));
-    if (it == byName_.constEnd())
+    const int i = find(name);
+    if (i < 0)
         throw DatasetError(QStringLiteral("Zbiór %1 nie ma pola „%2”.").arg(datasetName_, name));
-    return *it;
+    return i;
 }
 
-int DatasetFields::find(const QString& name) const { return byName_.value(lowered(name), -1); }
+int DatasetFields::find(const QString& name) const
+{
+    const auto exact = byExactName_.constFind(name);
+    if (exact != byExactName_.constEnd())
+        return *exact;
+    return byName_.value(lowered(name), -1);
+}
 
 QVector<QVariant> DatasetFields::readRow(QVector<QVariant> values) const
 {

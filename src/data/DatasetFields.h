@@ -68,4 +68,7 @@ private:
 
     QList<FieldDef> fields_;
     QHash<QString, int> byName_; // by lowered field name
+    // by each field's own name, to what byName_ gives for it: most lookups
+    // spell a name as the field does and need not lower it
+    QHash<QString, int> byExactName_;
 };

@@ -5,6 +5,8 @@
 #include "data/DatasetError.h"
 #include "data/FieldText.h"
 
+#include <algorithm>
+
 
 DatasetTableModel::DatasetTableModel(DataSource& source, QObject* parent)
     : QAbstractTableModel(parent), source_(source)
@@ -25,25 +27,18 @@ void DatasetTableModel::setColumns(const QList<GridColumn>& columns)
     endResetModel();
 }
 
-QStringList DatasetTableModel::shownFields() const
-{
-    QStringList names;
-    if (!columns_.isEmpty()) {
-        for (const GridColumn& c : columns_)
-            names << c.field;
-        return names;
-    }
-    for (const FieldDef& f : source_.dataset().fields()) {
-        if (!f.hidden)
-            names << f.name;
-    }
-    return names;
-}
-
 QString DatasetTableModel::fieldAt(int column) const
 {
-    const QStringList names = shownFields();
-    return column >= 0 && column < names.size() ? names[column] : QString();
+    // Asked for every value drawn: found without building the list of names.
+    if (column < 0)
+        return {};
+    if (!columns_.isEmpty())
+        return column < columns_.size() ? columns_[column].field : QString();
+    for (const FieldDef& f : source_.dataset().fields()) {
+        if (!f.hidden && column-- == 0)
+            return f.name;
+    }
+    return {};
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const
@@ -53,7 +48,12 @@ int DatasetTableModel::rowCount(const QModelIndex& parent) const
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(shownFields().size());
+    if (parent.isValid())
+        return 0;
+    if (!columns_.isEmpty())
+        return int(columns_.size());
+    const QList<FieldDef>& fields = source_.dataset().fields();
+    return int(std::count_if(fields.begin(), fields.end(), [](const FieldDef& f) { return !f.hidden; }));
 }
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
@@ -61,6 +61,9 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     const CachedDataset& ds = source_.dataset();
     if (index.isValid() && index.column() < columns_.size() && columns_[index.column()].computed)
         return role == Qt::EditRole ? QVariant() : columns_[index.column()].computed(index.row(), role);
+    // A field's column answers only these roles: the others need no lookup.
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
+        return {};
     const QString field = fieldAt(index.column());
     if (!index.isValid() || field.isEmpty() || !ds.hasField(field))
         return {};

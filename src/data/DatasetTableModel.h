@@ -40,8 +40,6 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 private:
-    QStringList shownFields() const;
-
     DataSource& source_;
     QList<GridColumn> columns_;
     std::function<void(const QString&)> onError_;
