@@ -375,17 +375,25 @@ void TestKeyboard::theSaveQuestionAnswersByItsKeys()
     int tries = 0;
     connect(&poll, &QTimer::timeout, this, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && !pressed) {
+        // the access keys work once the box is shown and active (under load
+        // that can come some polls after it became the modal widget)
+        if (box && !pressed && box->isVisible() && QApplication::activeWindow() == box) {
             pressed = true;
             QTest::keyClick(box, Qt::Key(key), Qt::AltModifier);
             // a key that answers nothing leaves it open: closed as Anuluj, and the answer differs
-            QTimer::singleShot(200, box, [box] {
+            QTimer::singleShot(2000, box, [box] {
                 if (box->isVisible())
                     box->done(0);
             });
         }
-        if (pressed || ++tries > 250)
+        if (pressed) {
             poll.stop();
+        } else if (++tries > 500) {
+            // never active: closed unanswered, and the check below fails
+            if (box)
+                box->done(0);
+            poll.stop();
+        }
     });
     poll.start(20);
     QtMessageBoxes boxes;
